@@ -1,0 +1,166 @@
+#include "engine/platform/Log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::FILE* file = nullptr;
+    std::filesystem::path filePath;
+    bool echo = true;
+    LogLevel minEcho = LogLevel::Info;
+    LogLevel minFile = LogLevel::Debug;
+    bool capturing = false;
+    std::vector<LogEntry> captured;
+    std::function<int()> frameSource;
+};
+
+LogState& State() {
+    static LogState* state = new LogState();  // never destroyed: logging may happen during exit
+    return *state;
+}
+
+// One entry is one line in the file and on the terminal.
+std::string OneLine(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c == '\n' || c == '\r') c = ' ';
+    return out;
+}
+
+}  // namespace
+
+const char* Log::LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug: return "Debug";
+        case LogLevel::Info: return "Info";
+        case LogLevel::Warning: return "Warning";
+        case LogLevel::Error: return "Error";
+    }
+    return "Info";
+}
+
+void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    std::function<int()> source;
+    {
+        std::lock_guard lock(s.mutex);
+        source = s.frameSource;
+    }
+    // The frame source is called outside the lock so it may log itself without deadlocking.
+    const int frame = source ? source() : 0;
+
+    std::lock_guard lock(s.mutex);
+    const bool toEcho = s.echo && level >= s.minEcho;
+    const bool toFile = s.file && level >= s.minFile;
+    if (toEcho || toFile) {
+        const std::string line = "frame " + std::to_string(frame) + " [" + LevelName(level) + "] " + OneLine(text) + "\n";
+        if (toEcho) std::fwrite(line.data(), 1, line.size(), stderr);
+        if (toFile) {
+            std::fwrite(line.data(), 1, line.size(), s.file);
+            std::fflush(s.file);
+        }
+    }
+    if (s.capturing) s.captured.push_back(LogEntry{level, frame, std::string(text)});
+}
+
+bool Log::OpenFile(const std::filesystem::path& path) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (std::filesystem::exists(path, ec)) {
+        std::filesystem::path old = path;
+        old += ".old";
+        std::filesystem::rename(path, old, ec);
+    }
+    s.file = std::fopen(path.c_str(), "w");
+    s.filePath = s.file ? path : std::filesystem::path();
+    return s.file != nullptr;
+}
+
+void Log::CloseFile() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    s.filePath.clear();
+}
+
+std::filesystem::path Log::FilePath() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.filePath;
+}
+
+void Log::SetEcho(bool toStderr) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.echo = toStderr;
+}
+
+void Log::SetMinEchoLevel(LogLevel level) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.minEcho = level;
+}
+
+void Log::SetMinFileLevel(LogLevel level) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.minFile = level;
+}
+
+void Log::StartCapture() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.capturing = true;
+    s.captured.clear();
+}
+
+void Log::StopCapture() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.capturing = false;
+}
+
+const std::vector<LogEntry>& Log::Captured() { return State().captured; }
+
+void Log::ClearCaptured() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.captured.clear();
+}
+
+bool Log::Contains(std::string_view substring) { return Count(substring) > 0; }
+
+size_t Log::Count(std::string_view substring) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    size_t n = 0;
+    for (const LogEntry& e : s.captured)
+        if (e.text.find(substring) != std::string::npos) ++n;
+    return n;
+}
+
+void Log::SetFrameSource(std::function<int()> source) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.frameSource = std::move(source);
+}
+
+}  // namespace engine

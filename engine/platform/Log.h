@@ -1,0 +1,52 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+struct LogEntry {
+    LogLevel level = LogLevel::Info;
+    int frame = 0;
+    std::string text;
+};
+
+// The game's log. Lines go to stderr (when echo is on), to the log file (when one is open) as
+// "frame N [Info] text", and to an in-memory list while capture is on (tests). Thread-safe.
+class Log {
+public:
+    static void Debug(std::string_view text);
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Write(LogLevel level, std::string_view text);
+
+    // Opens (truncating) the log file; the previous session's file is kept as "<name>.old".
+    static bool OpenFile(const std::filesystem::path& path);
+    static void CloseFile();
+    static std::filesystem::path FilePath();
+
+    static void SetEcho(bool toStderr);  // on by default
+    static void SetMinEchoLevel(LogLevel level);  // Info by default
+    static void SetMinFileLevel(LogLevel level);  // Debug by default
+
+    // Capture is off by default; StartCapture clears what was captured before.
+    static void StartCapture();
+    static void StopCapture();
+    static const std::vector<LogEntry>& Captured();
+    static void ClearCaptured();
+    static bool Contains(std::string_view substring);
+    static size_t Count(std::string_view substring);
+
+    // Where the frame number of each line comes from (the frame loop installs it).
+    static void SetFrameSource(std::function<int()> source);
+
+    static const char* LevelName(LogLevel level);
+};
+
+}  // namespace engine

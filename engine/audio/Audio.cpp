@@ -1,0 +1,110 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/loop/Time.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+struct State {
+  std::unordered_map<std::string, SoundDef> bank;
+  std::unordered_map<std::string, int> channels;
+  std::unique_ptr<AudioBackend> backend;
+  std::vector<SoundEvent> recorded;
+};
+State& St() {
+  static State s;
+  return s;
+}
+int ChannelOf(const std::string& name) {
+  auto& ch = St().channels;
+  auto it = ch.find(name);
+  if (it != ch.end()) return it->second;
+  int id = static_cast<int>(ch.size());
+  ch[name] = id;
+  return id;
+}
+}  // namespace
+
+bool Audio::LoadBank(const std::filesystem::path& file) {
+  auto text = ReadWholeFile(file);
+  if (!text) {
+    Log::Warning("sound table not found: " + file.string());
+    return false;
+  }
+  std::string err;
+  auto doc = ParseJson(*text, &err);
+  if (!doc || !doc->is_object()) {
+    Log::Error("sound table unreadable: " + file.string() + ": " + err);
+    return false;
+  }
+  for (auto& [name, v] : doc->items()) {
+    if (!v.is_object()) continue;
+    SoundDef d;
+    d.name = name;
+    auto num = [&](const char* k, float& out) {
+      if (v.contains(k) && v[k].is_number()) out = v[k].get<float>();
+    };
+    if (v.contains("wave") && v["wave"].is_string()) d.wave = v["wave"].get<std::string>();
+    num("frequency", d.frequency);
+    num("endFrequency", d.endFrequency);
+    num("duration", d.duration);
+    num("volume", d.volume);
+    num("attack", d.attack);
+    num("release", d.release);
+    if (v.contains("loop") && v["loop"].is_boolean()) d.loop = v["loop"].get<bool>();
+    St().bank[name] = d;
+  }
+  return true;
+}
+
+const SoundDef* Audio::Find(const std::string& name) {
+  auto it = St().bank.find(name);
+  return it == St().bank.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> Audio::Names() {
+  std::vector<std::string> out;
+  for (auto& [k, v] : St().bank) out.push_back(k);
+  return out;
+}
+
+bool Audio::Play(const std::string& name, float pitch, float volume, bool loop) {
+  const SoundDef* d = Find(name);
+  if (!d) return false;
+  int ch = ChannelOf(name);
+  St().recorded.push_back({SoundEvent::Kind::Play, name, pitch, volume, loop || d->loop,
+                           Time::frameCount, ch});
+  if (St().backend) St().backend->Play(ch, *d, pitch, volume, loop || d->loop);
+  return true;
+}
+
+void Audio::Stop(const std::string& name) {
+  auto it = St().channels.find(name);
+  if (it == St().channels.end()) return;
+  St().recorded.push_back({SoundEvent::Kind::Stop, name, 0, 0, false, Time::frameCount, it->second});
+  if (St().backend) St().backend->Stop(it->second);
+}
+
+void Audio::StopAll() {
+  if (St().backend) St().backend->StopAll();
+}
+
+void Audio::SetBackend(std::unique_ptr<AudioBackend> b) { St().backend = std::move(b); }
+const std::vector<SoundEvent>& Audio::Recorded() { return St().recorded; }
+void Audio::ClearRecorded() { St().recorded.clear(); }
+
+int Audio::PlayCount(const std::string& name) {
+  int n = 0;
+  for (auto& e : St().recorded) n += (e.kind == SoundEvent::Kind::Play && e.name == name);
+  return n;
+}
+
+void Audio::Reset() {
+  St().recorded.clear();
+  if (St().backend) St().backend->StopAll();
+}
+
+}  // namespace engine

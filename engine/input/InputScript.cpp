@@ -1,0 +1,136 @@
+#include "engine/input/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <sstream>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIElement.h"
+
+namespace engine {
+
+namespace {
+bool ParseInt(std::string_view s, int& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+bool ParseFloat(const std::string& s, float& out) {
+  try {
+    size_t n = 0;
+    out = std::stof(s, &n);
+    return n == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+}  // namespace
+
+bool InputScript::LoadFile(const std::filesystem::path& file) {
+  auto text = ReadWholeFile(file, 4 << 20);
+  if (!text) {
+    Log::Error("input script not readable: " + file.string());
+    return false;
+  }
+  Parse(*text);
+  return true;
+}
+
+void InputScript::Parse(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int lineNo = 0;
+  auto bad = [&](const std::string& why) {
+    ++errors_;
+    Log::Warning("input script line " + std::to_string(lineNo) + " skipped: " + why);
+  };
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream ls(line);
+    std::string frameS, verb;
+    ls >> frameS >> verb;
+    Event e{};
+    if (!ParseInt(frameS, e.frame) || e.frame < 0) { bad("frame number expected"); continue; }
+    if (verb == "key") {
+      std::string phase, key;
+      ls >> phase >> key;
+      if (KeyFromName(key) == KeyCode::None) { bad("unknown key \"" + key + "\""); continue; }
+      e.arg = key;
+      if (phase == "down") {
+        e.kind = Event::Kind::KeyDown;
+      } else if (phase == "up") {
+        e.kind = Event::Kind::KeyUp;
+      } else if (phase == "press") {
+        e.kind = Event::Kind::KeyDown;
+        events_.push_back(e);
+        e.frame += 1;
+        e.kind = Event::Kind::KeyUp;
+      } else {
+        bad("key down, up or press expected");
+        continue;
+      }
+    } else if (verb == "click") {
+      ls >> e.arg;
+      if (e.arg.empty()) { bad("object name expected"); continue; }
+      e.kind = Event::Kind::Click;
+    } else if (verb == "pointer") {
+      std::string phase, xs, ys;
+      ls >> phase >> xs >> ys;
+      if (!ParseFloat(xs, e.x) || !ParseFloat(ys, e.y)) { bad("pointer x y expected"); continue; }
+      if (phase == "down") e.kind = Event::Kind::PointerDown;
+      else if (phase == "move") e.kind = Event::Kind::PointerMove;
+      else if (phase == "up") e.kind = Event::Kind::PointerUp;
+      else { bad("pointer down, move or up expected"); continue; }
+    } else if (verb == "text") {
+      std::string rest;
+      std::getline(ls, rest);
+      if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+      e.kind = Event::Kind::Text;
+      e.arg = rest;
+    } else {
+      bad("unknown event \"" + verb + "\"");
+      continue;
+    }
+    events_.push_back(e);
+  }
+  std::stable_sort(events_.begin(), events_.end(),
+                   [](const Event& a, const Event& b) { return a.frame < b.frame; });
+  next_ = 0;
+}
+
+void InputScript::Apply(int frame) {
+  while (next_ < events_.size() && events_[next_].frame <= frame) {
+    const Event& e = events_[next_++];
+    if (e.frame < frame) continue;  // missed (script started late)
+    switch (e.kind) {
+      case Event::Kind::KeyDown: Input::QueueKey(KeyFromName(e.arg), true); break;
+      case Event::Kind::KeyUp: Input::QueueKey(KeyFromName(e.arg), false); break;
+      case Event::Kind::PointerDown: Input::QueuePointer(PointerPhase::Down, {e.x, e.y}); break;
+      case Event::Kind::PointerMove: Input::QueuePointer(PointerPhase::Move, {e.x, e.y}); break;
+      case Event::Kind::PointerUp: Input::QueuePointer(PointerPhase::Up, {e.x, e.y}); break;
+      case Event::Kind::Text: Input::QueueText(e.arg); break;
+      case Event::Kind::Click: {
+        Button* target = nullptr;
+        for (Button* b : World::Get().FindObjectsOfType<Button>())
+          if (b->gameObject()->name == e.arg) { target = b; break; }
+        if (!target) {
+          Log::Warning("input script: no active button \"" + e.arg + "\" at frame " +
+                       std::to_string(frame));
+          break;
+        }
+        // A real tap at the button's centre, so blockers and covering panels still count.
+        Vec2 p = target->ScreenCentre();
+        Input::QueuePointer(PointerPhase::Down, p);
+        Input::QueuePointer(PointerPhase::Up, p);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace engine

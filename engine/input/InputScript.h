@@ -1,0 +1,36 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A script of frame-numbered input events, one per line:
+//   120 key down Space        120 key up Space        200 key press W   (down, up a frame later)
+//   300 click PlayButton      (taps the centre of the active button of that name)
+//   310 pointer down 640 296  315 pointer move 700 296  320 pointer up 700 296   (screen pixels)
+//   400 text سلام             (types UTF-8 text into the focused field)
+// Blank lines and lines starting with # are ignored. A bad line is logged and skipped.
+class InputScript {
+ public:
+  struct Event {
+    int frame;
+    enum class Kind { KeyDown, KeyUp, Click, PointerDown, PointerMove, PointerUp, Text } kind;
+    std::string arg;  // key name, object name or text
+    float x = 0, y = 0;
+  };
+  bool LoadFile(const std::filesystem::path& file);
+  void Parse(std::string_view text);
+  // Queues the events of the given frame into Input.
+  void Apply(int frame);
+  const std::vector<Event>& events() const { return events_; }
+  int errors() const { return errors_; }
+
+ private:
+  std::vector<Event> events_;
+  size_t next_ = 0;
+  int errors_ = 0;
+};
+
+}  // namespace engine

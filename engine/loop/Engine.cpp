@@ -1,0 +1,167 @@
+#include "engine/loop/Engine.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Scheduler.h"
+#include "engine/loop/Time.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteCatalog.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/UIElement.h"
+
+namespace engine {
+
+namespace {
+struct State {
+  EngineOptions options;
+  RenderBackend* renderer = nullptr;
+  std::unique_ptr<InputScript> script;
+  std::vector<std::function<void()>> hooks;
+  double fixedAccumulator = 0;
+  bool initialised = false;
+};
+State& St() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+std::filesystem::path Engine::DataPath(const std::string& relative) {
+  std::filesystem::path base;
+  if (const char* env = std::getenv("VELKARA_DATA"); env && *env)
+    base = env;
+  else
+    base = std::filesystem::path(VELKARA_SOURCE_DIR) / "data";
+  return relative.empty() ? base : base / relative;
+}
+
+const EngineOptions& Engine::options() { return St().options; }
+
+void Engine::Init(const EngineOptions& o) {
+  State& s = St();
+  s.options = o;
+  if (!o.dataDir.empty()) DataFolder::Set(o.dataDir);
+  Log::OpenFile(DataFolder::File("velkara.log"));
+  Log::SetEcho(o.logToStderr);
+  Log::SetFrameSource([] { return Time::frameCount; });
+  Random::InitState(o.seed);
+  if (o.clock)
+    DeviceClock::SetFixed(*o.clock);
+  else
+    DeviceClock::UseSystemClock();
+  Network::SetReachable(!o.offline);
+  Application::isHeadless = o.headless;
+  World::Get().onComponentRemoved = [](Component* c) { Physics2D::Get().OnComponentRemoved(c); };
+  if (!s.initialised) {
+    SpriteCatalog::Get().Load(DataPath("sprites.json"));
+    Audio::LoadBank(DataPath("sounds.json"));
+  }
+  s.initialised = true;
+}
+
+void Engine::SetRenderer(RenderBackend* r) { St().renderer = r; }
+RenderBackend* Engine::renderer() { return St().renderer; }
+void Engine::SetInputScript(std::unique_ptr<InputScript> script) { St().script = std::move(script); }
+void Engine::AddFrameHook(std::function<void()> hook) { St().hooks.push_back(std::move(hook)); }
+
+void Engine::Step() {
+  State& s = St();
+  World& world = World::Get();
+  Scheduler& sched = Scheduler::Get();
+
+  // The game's frame is always 1/60 s of real time, whatever the display does.
+  const double frame = Time::kFrameSeconds;
+  Time::frameCount += 1;
+  Time::unscaledDeltaTime = static_cast<float>(frame);
+  Time::deltaTime = static_cast<float>(frame * Time::timeScale);
+  Time::realtimeD += frame;
+  Time::timeD += frame * Time::timeScale;
+  Time::realtimeSinceStartup = static_cast<float>(Time::realtimeD);
+  Time::unscaledTime = Time::realtimeSinceStartup;
+  Time::time = static_cast<float>(Time::timeD);
+  if (DeviceClock::IsFixed()) DeviceClock::Advance(frame);
+
+  // 1. input (and replies of outside services)
+  MainThread::RunPending();
+  for (auto& h : s.hooks) h();
+  if (s.script) s.script->Apply(Time::frameCount);
+  Input::BeginFrame();
+  EventSystem::ProcessPointer();
+  world.StartPass();
+
+  // 2. fixed steps
+  s.fixedAccumulator += frame * Time::timeScale;
+  int steps = 0;
+  const float savedDt = Time::deltaTime;
+  while (s.fixedAccumulator + 1e-9 >= Time::fixedDeltaTime && steps < Time::kMaxFixedStepsPerFrame) {
+    s.fixedAccumulator -= Time::fixedDeltaTime;
+    ++steps;
+    Time::fixedTime += Time::fixedDeltaTime;
+    Time::deltaTime = Time::fixedDeltaTime;
+    Time::inFixedStep = true;
+    world.FixedUpdatePass();
+    sched.ResumeFixed();
+    Physics2D::Get().ContactPass();
+    Time::inFixedStep = false;
+  }
+  if (steps == Time::kMaxFixedStepsPerFrame && s.fixedAccumulator > Time::fixedDeltaTime)
+    s.fixedAccumulator = 0;  // never spiral
+  Time::deltaTime = savedDt;
+
+  // 3. Update
+  world.UpdatePass();
+  // 4. routines, Invoke
+  sched.ResumeFrame();
+  // 5. tweens, LateUpdate
+  Tween::Update();
+  world.LateUpdatePass();
+  // 6. removal, scene load
+  world.FlushDestroyed();
+  if (SceneManager::HasPendingLoad()) {
+    Physics2D::Get().Clear();
+    SceneManager::ProcessPendingLoad();
+    s.fixedAccumulator = 0;
+  }
+  // 7. drawing
+  if (s.renderer) s.renderer->RenderFrame();
+}
+
+void Engine::RunFrames(int frames) {
+  for (int i = 0; i < frames && !Application::quitRequested; ++i) Step();
+}
+
+void Engine::Reset() {
+  World::Get().Clear();
+  Scheduler::Get().Clear();
+  Tween::Clear();
+  Physics2D::Get().Clear();
+  Input::Reset();
+  EventSystem::Reset();
+  SceneManager::Reset();
+  Audio::Reset();
+  Time::Reset();
+  Camera::main = nullptr;
+  St().script.reset();
+  St().hooks.clear();
+  St().fixedAccumulator = 0;
+  Application::quitRequested = false;
+}
+
+void Engine::Shutdown() {
+  Reset();
+  Log::CloseFile();
+}
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/loop/Routine.h"
+
+namespace engine {
+
+class Component;
+
+struct RoutineRunner {
+  int id = 0;
+  Component* owner = nullptr;
+  std::string name;
+  Routine::Handle root;
+  Routine::Handle current;
+  WaitKind kind = WaitKind::None;
+  double until = 0;
+  int waitFrame = 0;
+  std::function<bool()> condition;
+  bool negate = false;
+  bool running = false;
+  bool stopped = false;
+  bool done = false;
+};
+
+// Owns every running routine and pending Invoke. Resumed once per frame after Update.
+class Scheduler {
+ public:
+  static Scheduler& Get();
+
+  Coroutine Start(Component* owner, Routine r, std::string name);
+  void Stop(Component* owner, int id);
+  void Stop(Component* owner, const std::string& name);
+  void StopAll(Component* owner);
+  bool IsRunning(int id) const;
+
+  int Invoke(Component* owner, std::string name, std::function<void()> fn, float delay,
+             float period, bool repeating);
+  void CancelInvoke(Component* owner, const std::string& name);  // empty name: all of owner's
+  void CancelInvoke(int id);
+  bool IsInvoking(Component* owner, const std::string& name) const;
+
+  void ResumeFrame();  // routines, then Invoke
+  void ResumeFixed();  // routines waiting for the fixed step
+  void Clear();
+  size_t RunningCount() const;
+
+ private:
+  void Resume(RoutineRunner& r);
+  void Finish(RoutineRunner& r);
+  bool Ready(const RoutineRunner& r) const;
+  void Sweep();
+
+  struct InvokeEntry {
+    int id;
+    Component* owner;
+    std::string name;
+    std::function<void()> fn;
+    double due;
+    double period;
+    bool repeating;
+    int frameScheduled;
+    bool cancelled = false;
+  };
+
+  std::vector<std::unique_ptr<RoutineRunner>> runners_;
+  std::vector<InvokeEntry> invokes_;
+  int nextId_ = 1;
+  bool resuming_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,118 @@
+#include "engine/physics/Physics2D.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Physics2D& Physics2D::Get() {
+  static Physics2D p;
+  return p;
+}
+
+void Physics2D::Unregister(Collider2D* c) {
+  auto it = std::find(colliders_.begin(), colliders_.end(), c);
+  if (it != colliders_.end()) {
+    *it = colliders_.back();
+    colliders_.pop_back();
+  }
+}
+
+void Physics2D::Clear() {
+  contacts_.clear();
+  next_.clear();
+}
+
+bool Physics2D::Touching(const Collider2D* a, const Collider2D* b) const {
+  uint64_t lo = std::min(a->id(), b->id()), hi = std::max(a->id(), b->id());
+  for (auto& c : contacts_)
+    if (c.lo == lo && c.hi == hi) return true;
+  return false;
+}
+
+void Physics2D::Deliver(Collider2D* self, Collider2D* other, bool enter) {
+  GameObject* g = self->gameObject();
+  if (!g->IsAlive() || !g->activeInHierarchy()) return;
+  auto send = [&](GameObject* target) {
+    const auto& comps = target->components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+      Component* c = comps[i].get();
+      if (!c->IsAlive() || (enter && !other->IsAlive())) continue;
+      if (enter)
+        c->OnTriggerEnter2D(*other);
+      else
+        c->OnTriggerExit2D(*other);
+    }
+  };
+  send(g);
+  if (Rigidbody2D* rb = self->attachedRigidbody(); rb && rb->gameObject() != g && g->IsAlive())
+    send(rb->gameObject());
+}
+
+void Physics2D::ContactPass() {
+  scratch_.clear();
+  for (Collider2D* c : colliders_) {
+    if (!c->IsAlive() || !c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
+    Rigidbody2D* rb = c->attachedRigidbody();
+    if (rb && (!rb->simulated || !rb->enabled())) rb = nullptr;
+    scratch_.push_back({c, rb, c->Bounds()});
+  }
+  std::sort(scratch_.begin(), scratch_.end(),
+            [](const Entry& a, const Entry& b) { return a.box.minX < b.box.minX; });
+  next_.clear();
+  for (size_t i = 0; i < scratch_.size(); ++i) {
+    const Entry& a = scratch_[i];
+    for (size_t j = i + 1; j < scratch_.size() && scratch_[j].box.minX < a.box.maxX; ++j) {
+      const Entry& b = scratch_[j];
+      if (!a.body && !b.body) continue;
+      if (a.body == b.body) continue;  // parts of one body do not touch each other
+      if (a.box.maxY <= b.box.minY || b.box.maxY <= a.box.minY) continue;
+      if (!a.c->Overlaps(*b.c)) continue;
+      uint64_t lo = std::min(a.c->id(), b.c->id()), hi = std::max(a.c->id(), b.c->id());
+      next_.push_back({lo, hi, a.c, b.c});
+    }
+  }
+  auto less = [](const Contact& x, const Contact& y) {
+    return x.lo < y.lo || (x.lo == y.lo && x.hi < y.hi);
+  };
+  std::sort(next_.begin(), next_.end(), less);
+
+  std::vector<Contact> entered, exited;
+  size_t i = 0, j = 0;
+  while (i < contacts_.size() || j < next_.size()) {
+    if (j == next_.size() || (i < contacts_.size() && less(contacts_[i], next_[j]))) {
+      exited.push_back(contacts_[i++]);
+    } else if (i == contacts_.size() || less(next_[j], contacts_[i])) {
+      entered.push_back(next_[j++]);
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  contacts_.swap(next_);
+  // Exits go to whichever side is still there, with the other collider as it was.
+  for (auto& c : exited) {
+    if (c.a->IsAlive()) Deliver(c.a, c.b, false);
+    if (c.b->IsAlive()) Deliver(c.b, c.a, false);
+  }
+  for (auto& c : entered) {
+    if (c.a->IsAlive() && c.b->IsAlive()) Deliver(c.a, c.b, true);
+    if (c.a->IsAlive() && c.b->IsAlive()) Deliver(c.b, c.a, true);
+  }
+}
+
+void Physics2D::OnComponentRemoved(Component* comp) {
+  auto* gone = dynamic_cast<Collider2D*>(comp);
+  if (!gone) return;
+  std::vector<Collider2D*> others;
+  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                 [&](const Contact& c) {
+                                   if (c.lo != gone->id() && c.hi != gone->id()) return false;
+                                   others.push_back(c.a == gone ? c.b : c.a);
+                                   return true;
+                                 }),
+                  contacts_.end());
+  for (Collider2D* o : others)
+    if (o->IsAlive()) Deliver(o, gone, false);
+}
+
+}  // namespace engine

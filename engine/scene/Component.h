@@ -1,0 +1,67 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/loop/Routine.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+
+// Behaviour attached to a GameObject. Override what you need; the frame loop calls them.
+class Component : public Object {
+ public:
+  virtual ~Component();
+
+  GameObject* gameObject() const { return owner_; }
+  Transform& transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool on);
+  // Enabled and on an active object.
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+  // Routines die with this component, with its object's deactivation, or when stopped.
+  Coroutine StartCoroutine(Routine r, std::string name = {});
+  void StopCoroutine(Coroutine c);
+  void StopCoroutine(const std::string& name);
+  void StopAllCoroutines();
+
+  // Game-time delayed and repeated calls, named so they can be cancelled.
+  void Invoke(std::string name, std::function<void()> fn, float delay);
+  void InvokeRepeating(std::string name, std::function<void()> fn, float first, float period);
+  void CancelInvoke(const std::string& name = {});
+  bool IsInvoking(const std::string& name = {}) const;
+
+ private:
+  friend class GameObject;
+  friend class World;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool onEnableCalled_ = false;  // OnEnable delivered and OnDisable not yet
+  bool destroyed_ = false;
+  int order_ = 0;
+};
+
+}  // namespace engine

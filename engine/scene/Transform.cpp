@@ -1,0 +1,121 @@
+#include "engine/scene/Transform.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+static Vec3 Apply(const Transform& t, Vec3 p) {
+  float s = std::sin(t.localRotationZ * kDeg2Rad), c = std::cos(t.localRotationZ * kDeg2Rad);
+  float x = p.x * t.localScale.x, y = p.y * t.localScale.y;
+  return {x * c - y * s + t.localPosition.x, x * s + y * c + t.localPosition.y,
+          p.z * t.localScale.z + t.localPosition.z};
+}
+
+static Vec3 Unapply(const Transform& t, Vec3 p) {
+  float s = std::sin(-t.localRotationZ * kDeg2Rad), c = std::cos(-t.localRotationZ * kDeg2Rad);
+  float x = p.x - t.localPosition.x, y = p.y - t.localPosition.y;
+  float rx = x * c - y * s, ry = x * s + y * c;
+  auto div = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
+  return {div(rx, t.localScale.x), div(ry, t.localScale.y),
+          div(p.z - t.localPosition.z, t.localScale.z)};
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 p = Apply(*this, local);
+  return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+  return Unapply(*this, p);
+}
+
+Vec3 Transform::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+}
+
+float Transform::rotationZ() const {
+  return localRotationZ + (parent_ ? parent_->rotationZ() : 0.0f);
+}
+
+void Transform::SetRotationZ(float worldDegrees) {
+  localRotationZ = worldDegrees - (parent_ ? parent_->rotationZ() : 0.0f);
+}
+
+Vec3 Transform::lossyScale() const {
+  Vec3 s = localScale;
+  if (parent_) {
+    Vec3 p = parent_->lossyScale();
+    s = {s.x * p.x, s.y * p.y, s.z * p.z};
+  }
+  return s;
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+Transform* Transform::Find(const std::string& childName) const {
+  for (Transform* c : children_)
+    if (c->gameObject()->name == childName) return c;
+  return nullptr;
+}
+
+void Transform::DetachFromParent() {
+  if (!parent_) return;
+  auto& v = parent_->children_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  for (Transform* p = newParent; p; p = p->parent_)
+    if (p == this) return;  // would make a cycle
+  Vec3 wp = position();
+  float wr = rotationZ();
+  Vec3 ws = lossyScale();
+  bool wasActive = owner_->activeInHierarchy();
+  DetachFromParent();
+  parent_ = newParent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotationZ(wr);
+    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
+    auto div = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
+    localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+  }
+  owner_->OnHierarchyActiveChanged(wasActive);
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  auto& v = parent_->children_;
+  return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+void Transform::SetAsLastSibling() {
+  if (!parent_) return;
+  auto& v = parent_->children_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  v.push_back(this);
+}
+
+void Transform::SetAsFirstSibling() {
+  if (!parent_) return;
+  auto& v = parent_->children_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  v.insert(v.begin(), this);
+}
+
+}  // namespace engine

@@ -1,0 +1,308 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/loop/Time.h"
+#include "engine/render/Tintable.h"
+
+namespace engine {
+
+namespace {
+
+struct TweenData {
+  int id;
+  Handle<GameObject> target;
+  TweenProperty prop;
+  Vec3 from{}, to{};
+  engine::Color fromColor{}, toColor{};
+  float duration = 0;
+  float delay = 0;
+  float elapsed = 0;
+  Ease ease = Ease::Linear;
+  int loops = 1;
+  int played = 0;
+  LoopType loopType = LoopType::Restart;
+  bool realtime = false;
+  bool started = false;
+  bool killed = false;
+  bool forward = true;
+  std::function<void()> onComplete;
+  std::function<void(float)> onUpdate;
+};
+
+struct Registry {
+  std::vector<std::unique_ptr<TweenData>> tweens;
+  int nextId = 1;
+  TweenData* Find(int id) {
+    for (auto& t : tweens)
+      if (t->id == id && !t->killed) return t.get();
+    return nullptr;
+  }
+};
+
+Registry& Reg() {
+  static Registry r;
+  return r;
+}
+
+template <class T>
+T* FindIface(GameObject* g) {
+  for (auto& c : g->components())
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+TweenRef Make(GameObject* go, TweenProperty p, Vec3 to, float duration) {
+  auto t = std::make_unique<TweenData>();
+  t->id = Reg().nextId++;
+  t->target = go;
+  t->prop = p;
+  t->to = to;
+  t->duration = std::max(0.0f, duration);
+  int id = t->id;
+  Reg().tweens.push_back(std::move(t));
+  return TweenRef(id);
+}
+
+Vec3 Read(GameObject* g, TweenProperty p) {
+  Transform& tr = g->transform();
+  switch (p) {
+    case TweenProperty::Move: return tr.position();
+    case TweenProperty::MoveX: return {tr.position().x, 0, 0};
+    case TweenProperty::MoveY: return {tr.position().y, 0, 0};
+    case TweenProperty::MoveZ: return {tr.position().z, 0, 0};
+    case TweenProperty::MoveLocal: return tr.localPosition;
+    case TweenProperty::MoveLocalX: return {tr.localPosition.x, 0, 0};
+    case TweenProperty::MoveLocalY: return {tr.localPosition.y, 0, 0};
+    case TweenProperty::MoveLocalZ: return {tr.localPosition.z, 0, 0};
+    case TweenProperty::Scale: return tr.localScale;
+    case TweenProperty::ScaleX: return {tr.localScale.x, 0, 0};
+    case TweenProperty::ScaleY: return {tr.localScale.y, 0, 0};
+    case TweenProperty::RotateZ:
+    case TweenProperty::RotateAround: return {tr.localRotationZ, 0, 0};
+    case TweenProperty::Alpha:
+      if (auto* c = FindIface<Tintable>(g)) return {c->GetColor().a, 0, 0};
+      return {};
+    case TweenProperty::Fill:
+      if (auto* f = FindIface<Fillable>(g)) return {f->GetFill(), 0, 0};
+      return {};
+    default: return {};
+  }
+}
+
+void Apply(TweenData& t, GameObject* g, float k) {
+  Transform& tr = g->transform();
+  Vec3 v = t.from + (t.to - t.from) * k;
+  switch (t.prop) {
+    case TweenProperty::Move: tr.SetPosition(v); break;
+    case TweenProperty::MoveX: { Vec3 p = tr.position(); p.x = v.x; tr.SetPosition(p); break; }
+    case TweenProperty::MoveY: { Vec3 p = tr.position(); p.y = v.x; tr.SetPosition(p); break; }
+    case TweenProperty::MoveZ: { Vec3 p = tr.position(); p.z = v.x; tr.SetPosition(p); break; }
+    case TweenProperty::MoveLocal: tr.localPosition = v; break;
+    case TweenProperty::MoveLocalX: tr.localPosition.x = v.x; break;
+    case TweenProperty::MoveLocalY: tr.localPosition.y = v.x; break;
+    case TweenProperty::MoveLocalZ: tr.localPosition.z = v.x; break;
+    case TweenProperty::Scale: tr.localScale = v; break;
+    case TweenProperty::ScaleX: tr.localScale.x = v.x; break;
+    case TweenProperty::ScaleY: tr.localScale.y = v.x; break;
+    case TweenProperty::RotateZ:
+    case TweenProperty::RotateAround: tr.localRotationZ = v.x; break;
+    case TweenProperty::Alpha:
+      if (auto* c = FindIface<Tintable>(g)) {
+        engine::Color col = c->GetColor();
+        col.a = v.x;
+        c->SetColor(col);
+      }
+      break;
+    case TweenProperty::Color:
+      if (auto* c = FindIface<Tintable>(g)) {
+        auto& a = t.fromColor;
+        auto& b = t.toColor;
+        c->SetColor({Lerp(a.r, b.r, k), Lerp(a.g, b.g, k), Lerp(a.b, b.b, k), Lerp(a.a, b.a, k)});
+      }
+      break;
+    case TweenProperty::Fill:
+      if (auto* f = FindIface<Fillable>(g)) f->SetFill(v.x);
+      break;
+    case TweenProperty::Value: break;
+    case TweenProperty::DelayedCall: break;
+  }
+  if (t.onUpdate) t.onUpdate(t.prop == TweenProperty::Value ? v.x : k);
+}
+
+void Begin(TweenData& t, GameObject* g) {
+  t.started = true;
+  // A tween of the same property on the same target gives way to this one.
+  if (t.prop != TweenProperty::Value && t.prop != TweenProperty::DelayedCall) {
+    for (auto& o : Reg().tweens)
+      if (o.get() != &t && !o->killed && o->started && o->prop == t.prop &&
+          o->target.get() == g)
+        o->killed = true;
+  }
+  if (t.prop == TweenProperty::Value || t.prop == TweenProperty::DelayedCall) return;
+  if (t.prop == TweenProperty::Color) {
+    if (auto* c = FindIface<Tintable>(g)) t.fromColor = c->GetColor();
+    return;
+  }
+  Vec3 cur = Read(g, t.prop);
+  if (t.prop == TweenProperty::RotateAround) {
+    t.to = {cur.x + t.to.x, 0, 0};
+  }
+  t.from = cur;
+}
+
+// Returns false when the tween is finished.
+bool Step(TweenData& t) {
+  GameObject* g = t.target.get();
+  if (!g) return false;  // target gone: stop quietly
+  float dt = t.realtime ? Time::unscaledDeltaTime : Time::deltaTime;
+  if (!t.started) {
+    t.delay -= dt;
+    if (t.delay > 1e-6f) return true;
+    dt = -t.delay;  // carry the rest of the frame into the tween
+    t.delay = 0;
+    Begin(t, g);
+    if (t.killed) return false;
+  }
+  t.elapsed += dt;
+  for (;;) {
+    float k = t.duration <= 0 ? 1.0f : std::min(1.0f, t.elapsed / t.duration);
+    float e = Evaluate(t.ease, t.forward ? k : 1 - k);
+    Apply(t, g, e);
+    if (t.killed || !t.target.get()) return false;
+    if (k < 1) return true;
+    ++t.played;
+    if (t.loops >= 0 && t.played >= t.loops) {
+      if (auto cb = std::move(t.onComplete)) {
+        t.killed = true;
+        cb();
+      }
+      return false;
+    }
+    float over = t.duration <= 0 ? 0 : t.elapsed - t.duration;
+    t.elapsed = over;
+    if (t.loopType == LoopType::PingPong) {
+      t.forward = !t.forward;
+    } else if (t.prop == TweenProperty::RotateAround) {
+      float by = t.to.x - t.from.x;
+      t.from.x = t.to.x;
+      t.to.x += by;
+    }
+    if (t.duration <= 0) return true;  // one play per frame for zero-length loops
+  }
+}
+
+}  // namespace
+
+TweenRef& TweenRef::SetDelay(float s) {
+  if (auto* t = Reg().Find(id_)) t->delay = std::max(0.0f, s);
+  return *this;
+}
+TweenRef& TweenRef::SetEase(Ease e) {
+  if (auto* t = Reg().Find(id_)) t->ease = e;
+  return *this;
+}
+TweenRef& TweenRef::SetLoops(int count, LoopType type) {
+  if (auto* t = Reg().Find(id_)) {
+    t->loops = count == 0 ? 1 : count;
+    t->loopType = type;
+  }
+  return *this;
+}
+TweenRef& TweenRef::SetIgnoreTimeScale(bool realtime) {
+  if (auto* t = Reg().Find(id_)) t->realtime = realtime;
+  return *this;
+}
+TweenRef& TweenRef::OnComplete(std::function<void()> fn) {
+  if (auto* t = Reg().Find(id_)) t->onComplete = std::move(fn);
+  return *this;
+}
+TweenRef& TweenRef::OnUpdate(std::function<void(float)> fn) {
+  if (auto* t = Reg().Find(id_)) t->onUpdate = std::move(fn);
+  return *this;
+}
+void TweenRef::Kill() {
+  if (auto* t = Reg().Find(id_)) t->killed = true;
+}
+bool TweenRef::IsActive() const { return Reg().Find(id_) != nullptr; }
+
+TweenRef Tween::Move(GameObject* go, Vec3 to, float d) { return Make(go, TweenProperty::Move, to, d); }
+TweenRef Tween::MoveLocal(GameObject* go, Vec3 to, float d) {
+  return Make(go, TweenProperty::MoveLocal, to, d);
+}
+TweenRef Tween::MoveX(GameObject* go, float to, float d) { return Make(go, TweenProperty::MoveX, {to, 0, 0}, d); }
+TweenRef Tween::MoveY(GameObject* go, float to, float d) { return Make(go, TweenProperty::MoveY, {to, 0, 0}, d); }
+TweenRef Tween::MoveZ(GameObject* go, float to, float d) { return Make(go, TweenProperty::MoveZ, {to, 0, 0}, d); }
+TweenRef Tween::MoveLocalX(GameObject* go, float to, float d) {
+  return Make(go, TweenProperty::MoveLocalX, {to, 0, 0}, d);
+}
+TweenRef Tween::MoveLocalY(GameObject* go, float to, float d) {
+  return Make(go, TweenProperty::MoveLocalY, {to, 0, 0}, d);
+}
+TweenRef Tween::MoveLocalZ(GameObject* go, float to, float d) {
+  return Make(go, TweenProperty::MoveLocalZ, {to, 0, 0}, d);
+}
+TweenRef Tween::Scale(GameObject* go, Vec3 to, float d) { return Make(go, TweenProperty::Scale, to, d); }
+TweenRef Tween::ScaleX(GameObject* go, float to, float d) { return Make(go, TweenProperty::ScaleX, {to, 0, 0}, d); }
+TweenRef Tween::ScaleY(GameObject* go, float to, float d) { return Make(go, TweenProperty::ScaleY, {to, 0, 0}, d); }
+TweenRef Tween::RotateZ(GameObject* go, float to, float d) {
+  return Make(go, TweenProperty::RotateZ, {to, 0, 0}, d);
+}
+TweenRef Tween::RotateAround(GameObject* go, float by, float d) {
+  return Make(go, TweenProperty::RotateAround, {by, 0, 0}, d);
+}
+TweenRef Tween::Alpha(GameObject* go, float to, float d) { return Make(go, TweenProperty::Alpha, {to, 0, 0}, d); }
+TweenRef Tween::ColorTo(GameObject* go, engine::Color to, float d) {
+  TweenRef r = Make(go, TweenProperty::Color, {}, d);
+  if (auto* t = Reg().Find(r.id())) t->toColor = to;
+  return r;
+}
+TweenRef Tween::Fill(GameObject* go, float to, float d) { return Make(go, TweenProperty::Fill, {to, 0, 0}, d); }
+TweenRef Tween::Value(GameObject* go, float from, float to, float d, std::function<void(float)> fn) {
+  TweenRef r = Make(go, TweenProperty::Value, {to, 0, 0}, d);
+  if (auto* t = Reg().Find(r.id())) {
+    t->from = {from, 0, 0};
+    t->onUpdate = std::move(fn);
+  }
+  return r;
+}
+TweenRef Tween::DelayedCall(GameObject* go, float delay, std::function<void()> fn) {
+  TweenRef r = Make(go, TweenProperty::DelayedCall, {}, 0);
+  r.SetDelay(delay).OnComplete(std::move(fn));
+  return r;
+}
+
+void Tween::Kill(GameObject* go) {
+  for (auto& t : Reg().tweens)
+    if (t->target.get() == go) t->killed = true;
+}
+void Tween::Kill(GameObject* go, TweenProperty p) {
+  for (auto& t : Reg().tweens)
+    if (t->target.get() == go && t->prop == p) t->killed = true;
+}
+bool Tween::IsTweening(GameObject* go) {
+  for (auto& t : Reg().tweens)
+    if (!t->killed && t->target.get() == go) return true;
+  return false;
+}
+size_t Tween::ActiveCount() {
+  size_t n = 0;
+  for (auto& t : Reg().tweens) n += !t->killed;
+  return n;
+}
+
+void Tween::Update() {
+  auto& v = Reg().tweens;
+  size_t n = v.size();  // tweens made during this pass start next frame
+  for (size_t i = 0; i < n; ++i) {
+    TweenData& t = *v[i];
+    if (t.killed) continue;
+    if (!Step(t)) t.killed = true;
+  }
+  v.erase(std::remove_if(v.begin(), v.end(), [](const auto& t) { return t->killed; }), v.end());
+}
+
+void Tween::Clear() { Reg().tweens.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,170 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Png.h"
+#include "engine/render/Tintable.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+
+namespace engine {
+
+// Root of a screen-space interface. Children's transforms are in canvas units: origin at the
+// screen's centre, y up, 592 units high (see Screen).
+class Canvas : public Component {
+ public:
+  int sortingOrder = 0;
+};
+
+// Rectangle of an interface element around its transform's position.
+class UIElement : public Component {
+ public:
+  Vec2 size{100, 100};
+  Vec2 pivot{0.5f, 0.5f};
+  bool raycastTarget = true;
+
+  struct Rect {
+    float x, y, w, h;  // canvas units, bottom-left corner
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  };
+  Rect CanvasRect() const;
+  Vec2 CanvasCentre() const;
+  Vec2 ScreenCentre() const;  // pixels, origin bottom-left
+};
+
+class Button : public UIElement {
+ public:
+  bool interactable = true;
+  void AddListener(std::function<void()> fn) { onClick_.push_back(std::move(fn)); }
+  void RemoveAllListeners() { onClick_.clear(); }
+  std::function<void()> onPointerDown;
+  std::function<void()> onPointerUp;
+  bool pressed() const { return pressed_; }
+  // Calls the click handlers as a tap would (does nothing when not interactable).
+  void Click();
+  void PointerDown();
+  void PointerUp(bool inside);
+  int clickCount() const { return clicks_; }
+
+ private:
+  std::vector<std::function<void()>> onClick_;
+  bool pressed_ = false;
+  int clicks_ = 0;
+};
+
+class Image : public UIElement, public Tintable, public Fillable {
+ public:
+  enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+  std::string sprite;
+  engine::Color color{1, 1, 1, 1};
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1;
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+  void SetNativeSize();
+
+  engine::Color GetColor() const override { return color; }
+  void SetColor(engine::Color c) override { color = c; }
+  float GetFill() const override { return fillAmount; }
+  void SetFill(float f) override { fillAmount = Clamp01(f); }
+};
+
+class Label : public UIElement, public Tintable {
+ public:
+  enum class Align { Left, Center, Right };
+  Label() { raycastTarget = false; }
+  explicit Label(std::string t, float fontSize_ = 28) : Label() {
+    text_ = std::move(t);
+    fontSize = fontSize_;
+  }
+  const std::string& text() const { return text_; }
+  void SetText(std::string t) {
+    if (t != text_) {
+      text_ = std::move(t);
+      ++version_;
+    }
+  }
+  float fontSize = 28;
+  engine::Color color{1, 1, 1, 1};
+  Align alignment = Align::Center;
+  bool wrap = true;
+  bool richText = true;
+  bool rightToLeft = true;
+  int version() const { return version_; }  // changes with the text: the shaped layout's key
+
+  engine::Color GetColor() const override { return color; }
+  void SetColor(engine::Color c) override { color = c; }
+
+ private:
+  std::string text_;
+  int version_ = 0;
+};
+
+class InputField : public UIElement {
+ public:
+  std::string text;
+  std::string placeholder;
+  int characterLimit = 0;  // 0: none
+  float fontSize = 28;
+  std::function<void(const std::string&)> onValueChanged;
+  std::function<void(const std::string&)> onEndEdit;
+  bool isFocused() const { return focused_; }
+  void Focus();
+  void Blur();
+  int caretPosition() const { return caret_; }  // in code points
+  bool caretVisible() const;
+  void Update() override;
+  void OnDisable() override { Blur(); }
+
+ private:
+  bool focused_ = false;
+  int caret_ = 0;
+  float blink_ = 0;
+};
+
+class RawImage : public UIElement, public Tintable {
+ public:
+  std::shared_ptr<const ImageRGBA> texture;
+  engine::Color color{1, 1, 1, 1};
+  engine::Color GetColor() const override { return color; }
+  void SetColor(engine::Color c) override { color = c; }
+};
+
+// Viewport with draggable content. normalizedPosition 0 shows the start, 1 the end.
+class ScrollView : public UIElement {
+ public:
+  Handle<GameObject> content;
+  bool horizontal = true;
+  bool vertical = false;
+  Vec2 contentSize{0, 0};
+  float horizontalNormalizedPosition() const;
+  void SetHorizontalNormalizedPosition(float v);
+  float verticalNormalizedPosition() const;
+  void SetVerticalNormalizedPosition(float v);
+  void Drag(Vec2 deltaCanvas);
+};
+
+// Full-screen element that swallows every touch while active.
+class TouchBlocker : public UIElement {
+ public:
+  TouchBlocker() { size = {100000, 100000}; }
+};
+
+// Routes pointer events to the topmost element under the pointer.
+class EventSystem {
+ public:
+  static void ProcessPointer();  // frame loop, after input
+  static UIElement* Raycast(Vec2 canvasPoint);
+  static Vec2 ScreenToCanvas(Vec2 screen);
+  static Vec2 CanvasToScreen(Vec2 canvas);
+  static void Reset();
+};
+
+}  // namespace engine
+
+namespace engine {
+// Every active element of every canvas, back to front.
+void CollectUIInDrawOrder(std::vector<UIElement*>& out);
+}  // namespace engine

@@ -1,1 +1,78 @@
-int main() { return 0; }
+// The velkara program: parses options, then runs the window loop or a headless run.
+#include <chrono>
+#include <thread>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/GameScenes.h"
+#include "engine/backends/Backends.h"
+#include "engine/loop/CommandLine.h"
+#include "engine/loop/Engine.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneManager.h"
+
+int BackendAdminMain(const std::vector<std::string>& args);
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto cmd = engine::ParseCommandLine(args, error);
+  if (!cmd) {
+    std::cerr << "velkara: " << error << "\n";
+    return 2;
+  }
+  if (cmd->help) {
+    std::cout << engine::CommandLineHelp();
+    return 0;
+  }
+  if (!cmd->rest.empty()) return BackendAdminMain({cmd->rest.begin() + 1, cmd->rest.end()});
+  if (!cmd->seedGiven)
+    cmd->engine.seed = static_cast<uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+
+  engine::Engine::Init(cmd->engine);
+  auto renderer = engine::CreateBackends(*cmd);
+  engine::Engine::SetRenderer(renderer.get());
+  if (!cmd->inputFile.empty()) {
+    auto script = std::make_unique<engine::InputScript>();
+    if (!script->LoadFile(cmd->inputFile)) {
+      std::cerr << "velkara: input script not readable: " << cmd->inputFile << "\n";
+      return 2;
+    }
+    engine::Engine::SetInputScript(std::move(script));
+  }
+  RegisterGameScenes();
+  std::string first = cmd->scene.empty() ? FirstSceneName() : cmd->scene;
+  if (!engine::SceneManager::IsRegistered(first)) {
+    std::cerr << "velkara: no scene named \"" << first << "\"\n";
+    return 2;
+  }
+  std::cout << "velkara: data folder " << engine::DataFolder::Path().string() << "\n";
+  engine::SceneManager::LoadSceneNow(first);
+
+  const bool windowed = renderer && !cmd->engine.headless;
+  if (windowed) {
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    while (!engine::Application::quitRequested && renderer->PumpEvents()) {
+      engine::Engine::Step();
+      next += std::chrono::microseconds(1'000'000 / 60);
+      std::this_thread::sleep_until(next);
+      if (clock::now() - next > std::chrono::milliseconds(250)) next = clock::now();
+    }
+  } else {
+    int frames = cmd->frames >= 0 ? cmd->frames : 1800;
+    int shotAt = cmd->screenshotFrame >= 0 ? cmd->screenshotFrame : frames;
+    for (int i = 1; i <= frames && !engine::Application::quitRequested; ++i) {
+      engine::Engine::Step();
+      if (!cmd->screenshot.empty() && i == shotAt) engine::SaveScreenshot(renderer.get(), cmd->screenshot);
+    }
+    std::cout << "velkara: ran " << engine::Time::frameCount << " frames, scene "
+              << engine::SceneManager::activeSceneName() << "\n";
+  }
+  engine::Engine::Shutdown();
+  return 0;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/scene/Math.h"
@@ -42,6 +43,7 @@ class Transform {
 
  private:
   friend class GameObject;
+  friend class World;
   void DetachFromParent();
   GameObject* owner_;
   Transform* parent_ = nullptr;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Png.h"
+namespace engine { struct ImageRGBA; }
 #include "engine/render/Tintable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"

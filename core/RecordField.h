@@ -1,0 +1,104 @@
+#pragma once
+
+// Shared pieces of the save records (GameData, StableGameData, LeaderboardList_Script): the field
+// descriptions generated from each record's .def list, and the small vocabulary the .def lists use
+// for a field's first-run value.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/platform/DateTime.h"
+
+enum class RecordFieldKind { Int, Float, Bool, Text, DateTime };
+
+template <class T>
+constexpr RecordFieldKind RecordFieldKindOf() {
+  if constexpr (std::is_same_v<T, int>) {
+    return RecordFieldKind::Int;
+  } else if constexpr (std::is_same_v<T, float>) {
+    return RecordFieldKind::Float;
+  } else if constexpr (std::is_same_v<T, bool>) {
+    return RecordFieldKind::Bool;
+  } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+    return RecordFieldKind::Text;
+  } else {
+    static_assert(std::is_same_v<T, engine::DateTime>, "records hold int, float, bool, text, date-time");
+    return RecordFieldKind::DateTime;
+  }
+}
+
+// One row of a record's field table, for tools that list fields (the developer panel).
+struct RecordFieldInfo {
+  const char* name;
+  RecordFieldKind kind;
+  int length;  // 0 for a single value, else the array's fixed length
+};
+
+// First-run values as the .def lists write them. The reset of each record applies them to a new
+// record; ByStep() marks a value the reset computes itself (random draws, the roster, the clock).
+namespace record_first_run {
+
+struct EmptyValue {};
+struct ComputedByStep {};
+template <class T>
+struct SingleValue {
+  T value;
+};
+template <class T>
+struct FillValue {
+  T value;
+};
+template <class T>
+struct LeadingValue {
+  int count;
+  T value;
+};
+template <class T>
+struct ListValue {
+  std::vector<T> values;
+};
+
+inline EmptyValue Empty() { return {}; }
+inline ComputedByStep ByStep() { return {}; }
+template <class T>
+SingleValue<T> Value(T v) {
+  return {v};
+}
+template <class T>
+FillValue<T> All(T v) {
+  return {v};
+}
+template <class T>
+LeadingValue<T> Leading(int count, T v) {
+  return {count, v};
+}
+template <class T, class... Rest>
+ListValue<T> List(T first, Rest... rest) {
+  return {{first, static_cast<T>(rest)...}};
+}
+
+template <class Field>
+void Apply(Field&, EmptyValue) {}
+template <class Field>
+void Apply(Field&, ComputedByStep) {}
+template <class Field, class T>
+void Apply(Field& field, const SingleValue<T>& v) {
+  field = Field(v.value);
+}
+template <class Elem, class T>
+void Apply(std::vector<Elem>& field, const FillValue<T>& v) {
+  for (auto&& e : field) e = static_cast<Elem>(v.value);
+}
+template <class Elem, class T>
+void Apply(std::vector<Elem>& field, const LeadingValue<T>& v) {
+  for (int i = 0; i < v.count && i < static_cast<int>(field.size()); ++i) field[i] = Elem(v.value);
+}
+template <class Elem, class T>
+void Apply(std::vector<Elem>& field, const ListValue<T>& v) {
+  for (size_t i = 0; i < v.values.size() && i < field.size(); ++i) field[i] = Elem(v.values[i]);
+}
+
+}  // namespace record_first_run

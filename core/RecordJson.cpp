@@ -1,0 +1,170 @@
+#include "core/RecordJson.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+using engine::Json;
+
+Json Encode(int v) { return Json(v); }
+Json Encode(bool v) { return Json(v); }
+
+// A float goes through its shortest decimal text, so the JSON shows 1.44 rather than the
+// double nearest to the float (1.440000057220459). Reading that text back as a float gives the
+// same float, which keeps save/load round trips exact.
+Json Encode(float v) {
+  if (!std::isfinite(v)) return Json(0.0);
+  char buf[32];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  double d = 0;
+  std::from_chars(buf, res.ptr, d);
+  return Json(d);
+}
+
+Json Encode(const std::optional<std::string>& v) { return v ? Json(*v) : Json(nullptr); }
+Json Encode(const engine::DateTime& v) { return Json(v.ToIso8601()); }
+
+template <class T>
+Json Encode(const std::vector<T>& values) {
+  Json a = Json::array();
+  auto& arr = a.get_ref<Json::array_t&>();
+  arr.reserve(values.size());
+  for (const auto& v : values) arr.push_back(Encode(static_cast<T>(v)));
+  return a;
+}
+
+// Each Decode sets `out` and returns true when the JSON value has the field's type; otherwise it
+// leaves `out` alone and returns false.
+bool Decode(const Json& j, int& out) {
+  if (j.is_number_integer()) {
+    if (j.is_number_unsigned()) {
+      auto u = j.get<uint64_t>();
+      if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return false;
+      out = static_cast<int>(u);
+      return true;
+    }
+    auto i = j.get<int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return false;
+    out = static_cast<int>(i);
+    return true;
+  }
+  if (j.is_number_float()) {  // 3.0 from a tool that writes every number as a float
+    double d = j.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
+        d > std::numeric_limits<int>::max())
+      return false;
+    out = static_cast<int>(d);
+    return true;
+  }
+  return false;
+}
+
+bool Decode(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  float f = static_cast<float>(j.get<double>());
+  if (!std::isfinite(f)) return false;
+  out = f;
+  return true;
+}
+
+bool Decode(const Json& j, bool& out) {
+  if (!j.is_boolean()) return false;
+  out = j.get<bool>();
+  return true;
+}
+
+bool Decode(const Json& j, std::optional<std::string>& out) {
+  if (j.is_null()) {
+    out.reset();
+    return true;
+  }
+  if (!j.is_string()) return false;
+  out = j.get_ref<const std::string&>();
+  return true;
+}
+
+bool Decode(const Json& j, engine::DateTime& out) {
+  if (!j.is_string()) return false;
+  auto t = engine::DateTime::ParseIso8601(j.get_ref<const std::string&>());
+  if (!t) return false;
+  out = *t;
+  return true;
+}
+
+// `out` arrives at its listed length with empty entries; it keeps that length whatever the JSON
+// holds.
+template <class T>
+bool Decode(const Json& j, std::vector<T>& out) {
+  if (!j.is_array()) return false;
+  bool clean = j.size() == out.size();
+  size_t n = std::min(out.size(), j.size());
+  for (size_t i = 0; i < n; ++i) {
+    T v{};
+    if (Decode(j[i], v)) {
+      out[i] = v;
+    } else {
+      clean = false;
+    }
+  }
+  return clean;
+}
+
+}  // namespace
+
+template <class Record>
+engine::Json RecordToJson(const Record& record) {
+  Json j = Json::object();
+  // The field names are unique, so members are appended without the object's per-insert lookup
+  // (an ordered object is a vector of pairs underneath).
+  auto& members = static_cast<Json::object_t::Container&>(j.get_ref<Json::object_t&>());
+  members.reserve(Record::fieldCount);
+  record.ForEachField(
+      [&](const char* name, const auto& field) { members.emplace_back(name, Encode(field)); });
+  return j;
+}
+
+template <class Record>
+Record RecordFromJson(const engine::Json& json, RecordReadReport* report) {
+  Record record;
+  RecordReadReport local;
+  RecordReadReport& r = report ? *report : local;
+  r = {};
+  if (!json.is_object()) {
+    r.notAnObject = true;
+    return record;
+  }
+  // Members normally come in field order, so walk them alongside the fields and search only when
+  // the order differs.
+  auto cursor = json.begin();
+  record.ForEachField([&](const char* name, auto& field) {
+    const Json* value = nullptr;
+    if (cursor != json.end() && cursor.key() == name) {
+      value = &*cursor;
+      ++cursor;
+    } else {
+      auto it = json.find(name);
+      if (it != json.end()) {
+        value = &*it;
+        cursor = std::next(it);
+      }
+    }
+    if (!value) {
+      ++r.missing;
+      return;
+    }
+    // A value of the wrong type leaves the new record's value (for an array: its listed length,
+    // with whatever entries did decode).
+    if (!Decode(*value, field)) ++r.mended;
+  });
+  return record;
+}
+
+template engine::Json RecordToJson(const GameData&);
+template engine::Json RecordToJson(const StableGameData&);
+template engine::Json RecordToJson(const LeaderboardList_Script&);
+template GameData RecordFromJson(const engine::Json&, RecordReadReport*);
+template StableGameData RecordFromJson(const engine::Json&, RecordReadReport*);
+template LeaderboardList_Script RecordFromJson(const engine::Json&, RecordReadReport*);

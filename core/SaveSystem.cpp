@@ -1,0 +1,300 @@
+#include "core/SaveSystem.h"
+
+#include <filesystem>
+#include <span>
+
+#include "core/RecordJson.h"
+#include "core/RosterDefaults.h"
+#include "engine/platform/Base64.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Gzip.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/SaveFile.h"
+
+namespace {
+
+using engine::Log;
+
+// The save file, read from disk the first time it is used (and again when the data folder
+// changes). A damaged file is not taken for a missing one: the platform restores the backup and
+// keeps the bad file aside, so a first-run reset never lands on top of a player's progress.
+engine::SaveFile& Store() {
+  static std::filesystem::path loadedPath;
+  engine::SaveFile& file = engine::SaveFile::Default();
+  if (loadedPath != file.FilePath()) {
+    loadedPath = file.FilePath();
+    switch (file.Load()) {
+      case engine::SaveLoadStatus::Ok:
+      case engine::SaveLoadStatus::Missing:
+        break;
+      case engine::SaveLoadStatus::RestoredFromBackup:
+        Log::Warning("Save file could not be read; loaded its backup, the damaged file is kept aside");
+        break;
+      case engine::SaveLoadStatus::Unreadable:
+        Log::Error("Save file and its backup could not be read; the damaged file is kept aside");
+        break;
+    }
+  }
+  return file;
+}
+
+template <class Record>
+std::shared_ptr<Record> ReadRecord(const char* key) {
+  const engine::Json* json = Store().Get(key);
+  if (!json) return std::make_shared<Record>();
+  RecordReadReport report;
+  auto record = std::make_shared<Record>(RecordFromJson<Record>(*json, &report));
+  if (report.notAnObject) {
+    Log::Error(std::string("Save file: \"") + key + "\" holds no record; an empty one is used");
+  } else if (report.mended > 0) {
+    Log::Warning(std::string("Save file: ") + std::to_string(report.mended) + " member(s) of \"" +
+                 key + "\" had a wrong type or length and were mended");
+  }
+  return record;
+}
+
+template <class Record>
+void PutRecord(const char* key, const std::shared_ptr<Record>& record) {
+  if (!record) {
+    Log::Warning(std::string("Save file: no record to store under \"") + key + "\"");
+    return;
+  }
+  Store().Set(key, RecordToJson(*record));
+}
+
+void WriteStore() {
+  if (!Store().Save()) Log::Error("Save file could not be written: " + Store().FilePath().string());
+}
+
+int DrawInclusive(int low, int high) { return engine::Random::Range(low, high + 1); }
+
+struct SlotKind {
+  int kind;
+  std::span<const int> steps;
+};
+
+// The reward kinds in the order the festival draws walk them (tickets, kind 4, before character
+// tokens, kind 3), so a seeded draw repeats.
+constexpr int coinKind = 0, gemKind = 1, starKind = 2, characterTokenKind = 3, ticketKind = 4,
+              multiplierKind = 5, watchKind = 6, heartKind = 7;
+const std::array<SlotKind, 8>& SlotKinds() {
+  static const std::array<SlotKind, 8> kinds{{
+      {coinKind, SaveSystem::coinIDs},
+      {gemKind, SaveSystem::gemIDs},
+      {starKind, SaveSystem::starIDs},
+      {ticketKind, SaveSystem::ticketIDs},
+      {characterTokenKind, SaveSystem::characterTokenIDs},
+      {multiplierKind, SaveSystem::multiplierIDs},
+      {watchKind, SaveSystem::watchIDs},
+      {heartKind, SaveSystem::heartIDs},
+  }};
+  return kinds;
+}
+
+void WriteStepKinds(StableGameData& record) {
+  for (const SlotKind& k : SlotKinds()) {
+    for (int step : k.steps) {
+      record.goalFestVipRewardID[step] = k.kind;
+      record.goalFestNormalRewardID[step] = k.kind;
+    }
+  }
+}
+
+}  // namespace
+
+void SaveSystem::SaveTheGame() {
+  PutRecord(dataKey, saveData);
+  PutRecord(data2Key, saveData2);
+  WriteStore();
+}
+
+void SaveSystem::LoadTheGame() {
+  saveData = ReadRecord<GameData>(dataKey);
+  saveData2 = ReadRecord<StableGameData>(data2Key);
+}
+
+void SaveSystem::SaveCloudFile() {
+  PutRecord(cloudFileKey, cloudData);
+  WriteStore();
+}
+
+void SaveSystem::LoadLocalCloudData() { cloudData = ReadRecord<GameData>(cloudFileKey); }
+
+void SaveSystem::ReplaceDownloadedFile() { saveData = ReadRecord<GameData>(cloudFileKey); }
+
+void SaveSystem::SaveDailyGoalLearderboard() {
+  PutRecord(dailyGoalBoardKey, dailyGoalBoardList);
+  WriteStore();
+}
+
+void SaveSystem::LoadDailyGoalLeadeboard() {
+  dailyGoalBoardList = ReadRecord<LeaderboardList_Script>(dailyGoalBoardKey);
+}
+
+void SaveSystem::ResetLeaderboardData() {
+  resetDailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
+  dailyGoalBoardList = resetDailyGoalBoardList;
+  SaveDailyGoalLearderboard();
+}
+
+void SaveSystem::ResetAllData() {
+  resetData = std::make_shared<GameData>();
+  ApplyListedFirstRunValues(*resetData);
+  GoalFestRewards();
+  resetData->playerName = "کاربر شماره " + std::to_string(DrawInclusive(1111, 99999));
+  saveData = resetData;
+  PutRecord(dataKey, saveData);
+  WriteStore();
+  Log::Info("<< ALL DATA RESET >>");
+}
+
+void SaveSystem::ResetAllData2() {
+  resetData2 = std::make_shared<StableGameData>();
+  StableGameData& r = *resetData2;
+  ApplyListedDefaults(r);
+  for (int i = 0; i < RosterDefaults::entryCount; ++i) {
+    r.characterName[i] = RosterDefaults::characterNames[i];
+  }
+  r.purgeReportListTime = engine::DeviceClock::Now().AddDays(7);
+  WriteStepKinds(r);
+  saveData2 = resetData2;
+  PutRecord(data2Key, saveData2);
+  WriteStore();
+  Log::Info("<< ALL STABLE DATA RESET >>");
+}
+
+void SaveSystem::GoalFestRewards() {
+  if (!resetData) resetData = std::make_shared<GameData>();
+  // Only the start-up balancing reset builds resetData2; a developer reset in a later launch
+  // finds none, and the kinds it writes are the same ones that reset wrote.
+  if (!resetData2) resetData2 = std::make_shared<StableGameData>();
+  GameData& amounts = *resetData;
+  StableGameData& kinds = *resetData2;
+  for (const SlotKind& k : SlotKinds()) {
+    size_t next = 0;
+    for (int step = 0; step < 30 && next < k.steps.size(); ++step) {
+      if (step != k.steps[next]) continue;
+      kinds.goalFestVipRewardID[step] = k.kind;
+      kinds.goalFestNormalRewardID[step] = k.kind;
+      int vip = 1, normal = 1;
+      switch (k.kind) {
+        case coinKind:
+          vip = DrawInclusive(60, 79);
+          normal = DrawInclusive(30, 49);
+          break;
+        case gemKind:
+        case ticketKind:
+          vip = DrawInclusive(1, 2);
+          break;
+        case starKind:
+          vip = 2;
+          break;
+        case characterTokenKind:
+          vip = DrawInclusive(12, 20);
+          normal = DrawInclusive(7, 9);
+          break;
+        default:
+          break;
+      }
+      amounts.goalFestVipRewardAmount[step] = vip;
+      amounts.goalFestNormalRewardAmount[step] = normal;
+      ++next;
+    }
+  }
+}
+
+bool SaveSystem::InternetCheck() { return engine::Network::IsReachable(); }
+
+std::string SaveSystem::CompressString(std::string_view text) {
+  return engine::Base64Encode(engine::GzipCompress(text));
+}
+
+std::optional<std::string> SaveSystem::DecompressString(std::string_view compressedBase64,
+                                                        std::string* error) {
+  auto compressed = engine::Base64Decode(compressedBase64);
+  if (!compressed) {
+    if (error) *error = "not Base64 text";
+    return std::nullopt;
+  }
+  std::string why;
+  auto text = engine::GzipDecompress(*compressed, maxCloudPayloadTextBytes, &why);
+  if (!text) {
+    if (error) *error = "does not decompress (" + why + ")";
+    return std::nullopt;
+  }
+  return text;
+}
+
+std::string SaveSystem::BuildCloudPayload(const GameData& record) {
+  return CompressString(engine::DumpJson(RecordToJson(record)));
+}
+
+std::shared_ptr<GameData> SaveSystem::ReadCloudPayload(std::string_view payload) {
+  std::string error;
+  auto text = DecompressString(payload, &error);
+  if (!text) {
+    Log::Error("Cloud save file could not be read: " + error);
+    return nullptr;
+  }
+  auto json = engine::ParseJson(*text, &error);
+  if (!json) {
+    Log::Error("Cloud save file could not be read: not JSON (" + error + ")");
+    return nullptr;
+  }
+  if (!json->is_object()) {
+    Log::Error("Cloud save file could not be read: it holds no record");
+    return nullptr;
+  }
+  RecordReadReport report;
+  auto record = std::make_shared<GameData>(RecordFromJson<GameData>(*json, &report));
+  if (report.mended > 0) {
+    Log::Warning("Cloud save file: " + std::to_string(report.mended) +
+                 " member(s) had a wrong type or length and were mended");
+  }
+  return record;
+}
+
+bool SaveSystem::CanOverrideReceivedCloudSaveData(const GameData& newData) {
+  if (!saveData) saveData = std::make_shared<GameData>();
+  if (newData.saveFileID != saveData->saveFileID) return true;
+  Log::Info("mismatch between local clouddata and savedata resolved");
+  if (!cloudData) cloudData = std::make_shared<GameData>();
+  cloudData->saveFileID = saveData->saveFileID;
+  SaveCloudFile();
+  return false;
+}
+
+void SaveSystem::CheckReceivedCloudSaveData(std::string_view saveFileText) {
+  std::shared_ptr<GameData> received = ReadCloudPayload(saveFileText);
+  if (!received) {
+    Log::Info("received file is null");
+    return;
+  }
+  if (CanOverrideReceivedCloudSaveData(*received)) {
+    Log::Info("A different save file Exists   Cloud save file ID: " +
+              received->saveFileID.value_or(""));
+    saveData->conflictingFiles = true;
+    cloudData = received;
+    SaveCloudFile();
+  }
+}
+
+void SaveSystem::OnDataLoadSuccessfull(const std::map<std::string, std::string>& userData) {
+  Log::Info("M_LoadData_FromCloud => successfull");
+  auto it = userData.find("SaveFile");
+  if (it != userData.end()) {
+    Log::Info("PlayFab: Load Successful");
+    CheckReceivedCloudSaveData(it->second);
+  } else {
+    Log::Info("this user has no save file on the cloud");
+    if (!saveData) saveData = std::make_shared<GameData>();
+    saveData->cloudFileOverwritePermit = true;
+  }
+}
+
+void SaveSystem::OnDataLoadError(std::string_view errorMessage) {
+  Log::Info("PlayFab: Load GameData Error => " + std::string(errorMessage));
+}

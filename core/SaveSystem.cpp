@@ -1,6 +1,5 @@
 #include "core/SaveSystem.h"
 
-#include <filesystem>
 #include <span>
 
 #include "core/RecordJson.h"
@@ -18,28 +17,10 @@ namespace {
 
 using engine::Log;
 
-// The save file, read from disk the first time it is used (and again when the data folder
-// changes). A damaged file is not taken for a missing one: the platform restores the backup and
-// keeps the bad file aside, so a first-run reset never lands on top of a player's progress.
-engine::SaveFile& Store() {
-  static std::filesystem::path loadedPath;
-  engine::SaveFile& file = engine::SaveFile::Default();
-  if (loadedPath != file.FilePath()) {
-    loadedPath = file.FilePath();
-    switch (file.Load()) {
-      case engine::SaveLoadStatus::Ok:
-      case engine::SaveLoadStatus::Missing:
-        break;
-      case engine::SaveLoadStatus::RestoredFromBackup:
-        Log::Warning("Save file could not be read; loaded its backup, the damaged file is kept aside");
-        break;
-      case engine::SaveLoadStatus::Unreadable:
-        Log::Error("Save file and its backup could not be read; the damaged file is kept aside");
-        break;
-    }
-  }
-  return file;
-}
+// The save file, read from disk on first use. A damaged file is not taken for a missing one: the
+// platform sets it aside and restores the backup, so a first-run reset never lands on top of a
+// player's progress.
+engine::SaveFile& Store() { return engine::SaveFile::Default(); }
 
 template <class Record>
 std::shared_ptr<Record> ReadRecord(const char* key) {

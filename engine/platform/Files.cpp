@@ -145,7 +145,8 @@ std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& p
         aside = path;
         aside += ".unreadable-";
         aside += stamp;
-        if (n > 1) aside += "-" + std::to_string(n);
+        if (n > 1) aside += ".";
+        if (n > 1) aside += std::to_string(n);
         if (!std::filesystem::exists(aside, ec)) break;
     }
     // link + unlink rather than rename so an existing name is never replaced.

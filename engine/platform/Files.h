@@ -21,7 +21,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size
                                          ReadStatus* status = nullptr, std::string* error = nullptr);
 
 // Moves a file that could not be read out of the way, keeping it for a person to look at:
-// "<name>.unreadable-<YYYYMMDD-HHMMSS>" (with "-2", "-3"... when taken). Returns the new path,
+// "<name>.unreadable-<YYYYMMDD-HHMMSS>" (with ".2", ".3"... when taken). Returns the new path,
 // or nullopt when it could neither be renamed nor copied.
 std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& path);
 

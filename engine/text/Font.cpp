@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,16 @@ Font::Font(FT_Library library, std::string path) : path_(std::move(path)) {
     FT_Done_Face(shape);
     return;
   }
+  // Made once: HarfBuzz keeps its parsed tables and shaping plans with the font.
+  hb_font_t* font = hb_ft_font_create_referenced(shape);
+  if (font == nullptr || font == hb_font_get_empty()) {
+    FT_Done_Face(raster);
+    FT_Done_Face(shape);
+    return;
+  }
+  // Unhinted, so advances scale exactly from the shaping size to every run's size.
+  hb_ft_font_set_load_flags(font, FT_LOAD_NO_HINTING);
+  shapeFont_ = font;
   shapeFace_ = shape;
   rasterFace_ = raster;
   if (shape->family_name) family_ = shape->family_name;
@@ -30,6 +41,7 @@ Font::Font(FT_Library library, std::string path) : path_(std::move(path)) {
 }
 
 Font::~Font() {
+  if (shapeFont_) hb_font_destroy(shapeFont_);
   if (rasterFace_) FT_Done_Face(rasterFace_);
   if (shapeFace_) FT_Done_Face(shapeFace_);
 }

@@ -9,6 +9,7 @@
 // FreeType's handles, declared as FreeType itself declares them.
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
+struct hb_font_t;
 
 namespace engine {
 
@@ -22,7 +23,8 @@ struct GlyphBitmap {
 };
 
 // One font file. It keeps two FreeType faces: one fixed at a large size for shaping (so a layout
-// is computed once in unhinted units and scaled per run), one re-sized for rasterising.
+// is computed once in unhinted units and scaled per run) with its HarfBuzz font made once, and
+// one re-sized for rasterising.
 class Font {
  public:
   // Pixel size at which text is shaped; advances are scaled from it to each run's size.
@@ -33,7 +35,7 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  bool Valid() const { return shapeFace_ != nullptr; }
+  bool Valid() const { return shapeFont_ != nullptr; }
   const std::string& Path() const { return path_; }
   const std::string& FamilyName() const { return family_; }
 
@@ -46,6 +48,7 @@ class Font {
   float LineHeight() const { return lineHeight_; }
 
   FT_Face ShapeFace() const { return shapeFace_; }
+  hb_font_t* ShapeFont() const { return shapeFont_; }
 
   // The glyph's bitmap at `pixelSize`, rendered once and kept; null when FreeType fails.
   const GlyphBitmap* Bitmap(uint32_t glyphIndex, float pixelSize) const;
@@ -56,6 +59,7 @@ class Font {
   std::string family_;
   FT_Face shapeFace_ = nullptr;
   FT_Face rasterFace_ = nullptr;
+  hb_font_t* shapeFont_ = nullptr;
   float ascender_ = 0;
   float descender_ = 0;
   float lineHeight_ = 0;

@@ -1,8 +1,7 @@
 #include "engine/text/TextLayout.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include <raqm.h>
+#include <fribidi.h>
+#include <hb.h>
 
 #include <algorithm>
 #include <memory>
@@ -76,14 +75,24 @@ struct Shaped {
   uint32_t rgba;
 };
 
-struct RaqmDeleter {
-  void operator()(raqm_t* rq) const { raqm_destroy(rq); }
+// A stretch of one line with one bidi level, font and script: HarfBuzz shapes it in one go.
+struct Item {
+  size_t first;  // code point indices into the line
+  size_t last;
+  FriBidiLevel level;
+  int fontId;
+  hb_script_t script;
 };
+
+hb_language_t Persian() {
+  static const hb_language_t language = hb_language_from_string("fa", -1);
+  return language;
+}
 
 class Shaper {
  public:
   Shaper(const RichText& rich, const FontSet& fonts, bool rightToLeft)
-      : rich_(rich), fonts_(fonts), rightToLeft_(rightToLeft) {
+      : rich_(rich), fonts_(fonts), rightToLeft_(rightToLeft), buffer_(hb_buffer_create()) {
     const std::string& s = rich.plain;
     fontOfByte_.assign(s.size(), -1);
     int previous = -1;
@@ -96,48 +105,125 @@ class Shaper {
       previous = font;
     }
   }
+  ~Shaper() { hb_buffer_destroy(buffer_); }
+  Shaper(const Shaper&) = delete;
+  Shaper& operator=(const Shaper&) = delete;
 
-  // Shapes plain[begin, end) as one paragraph; glyphs come out left to right.
+  // Shapes plain[begin, end) as one line with the base direction; glyphs come out left to right.
   std::vector<Shaped> Shape(size_t begin, size_t end) const {
     std::vector<Shaped> out;
     if (end <= begin) return out;
-    std::unique_ptr<raqm_t, RaqmDeleter> rq(raqm_create());
-    if (!rq) return out;
     const std::string& s = rich_.plain;
-    const size_t len = end - begin;
-    if (!raqm_set_text_utf8(rq.get(), s.data() + begin, len)) return out;
-    raqm_set_par_direction(rq.get(), rightToLeft_ ? RAQM_DIRECTION_RTL : RAQM_DIRECTION_LTR);
-    if (rightToLeft_) raqm_set_language(rq.get(), "fa", 0, len);
+    const char* text = s.data() + begin;
+    const int length = static_cast<int>(end - begin);
+
+    std::vector<FriBidiChar> chars;
+    std::vector<size_t> offsets;  // byte offset of each code point in the line, plus the end
+    chars.reserve(end - begin);
+    offsets.reserve(end - begin + 1);
     for (size_t i = begin; i < end;) {
-      size_t j = i + 1;
-      while (j < end && fontOfByte_[j] == fontOfByte_[i]) ++j;
-      const Font* font = fonts_.Get(std::max(0, fontOfByte_[i]));
-      if (!font || !raqm_set_freetype_face_range(rq.get(), font->ShapeFace(), i - begin, j - i)) {
-        return out;
-      }
-      i = j;
+      offsets.push_back(i - begin);
+      chars.push_back(NextCodePoint(s, i));
     }
-    // Unhinted, so advances scale exactly from the shaping size to every run's size.
-    raqm_set_freetype_load_flags(rq.get(), FT_LOAD_NO_HINTING);
-    if (!raqm_layout(rq.get())) return out;
-    size_t count = 0;
-    raqm_glyph_t* glyphs = raqm_get_glyphs(rq.get(), &count);
-    if (!glyphs) return out;
-    out.reserve(count);
-    FT_Face lastFace = nullptr;
-    int lastFontId = 0;
-    for (size_t k = 0; k < count; ++k) {
-      const raqm_glyph_t& g = glyphs[k];
-      if (g.ftface != lastFace) {
-        lastFace = g.ftface;
-        lastFontId = std::max(0, fonts_.FontIdOf(g.ftface));
+    offsets.push_back(end - begin);
+    const auto n = static_cast<FriBidiStrIndex>(chars.size());
+
+    // Unicode bidi: levels per character (digits keep their order, brackets pair up).
+    std::vector<FriBidiCharType> types(chars.size());
+    std::vector<FriBidiBracketType> brackets(chars.size());
+    std::vector<FriBidiLevel> levels(chars.size(), rightToLeft_ ? 1 : 0);
+    fribidi_get_bidi_types(chars.data(), n, types.data());
+    fribidi_get_bracket_types(chars.data(), n, types.data(), brackets.data());
+    FriBidiParType direction = rightToLeft_ ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
+                                            levels.data()) == 0) {
+      std::fill(levels.begin(), levels.end(), rightToLeft_ ? 1 : 0);
+    }
+
+    // Scripts, with spaces, digits and marks taking the script of the text around them.
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    std::vector<hb_script_t> scripts(chars.size(), HB_SCRIPT_COMMON);
+    hb_script_t last = HB_SCRIPT_INVALID;
+    size_t pendingFrom = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+      const hb_script_t sc = hb_unicode_script(unicode, chars[i]);
+      if (sc == HB_SCRIPT_COMMON || sc == HB_SCRIPT_INHERITED || sc == HB_SCRIPT_UNKNOWN) {
+        scripts[i] = last;
+        continue;
       }
-      const size_t cluster = begin + std::min<size_t>(g.cluster, len - 1);
-      const RichRun& run = RunAt(cluster);
-      const float scale = run.size / (static_cast<float>(Font::kShapePixels) * 64.0f);
-      out.push_back({g.index, lastFontId, cluster, static_cast<float>(g.x_advance) * scale,
-                     static_cast<float>(g.x_offset) * scale, -static_cast<float>(g.y_offset) * scale,
-                     run.size, run.rgba});
+      if (last == HB_SCRIPT_INVALID) {
+        std::fill(scripts.begin() + static_cast<ptrdiff_t>(pendingFrom),
+                  scripts.begin() + static_cast<ptrdiff_t>(i), sc);
+      }
+      scripts[i] = last = sc;
+      pendingFrom = i + 1;
+    }
+    if (last == HB_SCRIPT_INVALID) std::fill(scripts.begin(), scripts.end(), HB_SCRIPT_COMMON);
+
+    std::vector<Item> items;
+    for (size_t i = 0; i < chars.size(); ++i) {
+      const int font = std::max(0, fontOfByte_[begin + offsets[i]]);
+      if (!items.empty() && items.back().level == levels[i] && items.back().fontId == font &&
+          items.back().script == scripts[i]) {
+        items.back().last = i + 1;
+      } else {
+        items.push_back({i, i + 1, levels[i], font, scripts[i]});
+      }
+    }
+
+    // Visual order of the items (rule L2): from the highest level down to the lowest odd one,
+    // reverse every stretch at that level or above.
+    std::vector<size_t> order(items.size());
+    FriBidiLevel highest = 0, lowestOdd = 255;
+    for (size_t k = 0; k < items.size(); ++k) {
+      order[k] = k;
+      highest = std::max(highest, items[k].level);
+      if (items[k].level % 2 == 1) lowestOdd = std::min(lowestOdd, items[k].level);
+    }
+    for (int level = highest; level >= lowestOdd && level > 0; --level) {
+      for (size_t k = 0; k < order.size();) {
+        if (items[order[k]].level < level) {
+          ++k;
+          continue;
+        }
+        size_t stop = k;
+        while (stop < order.size() && items[order[stop]].level >= level) ++stop;
+        std::reverse(order.begin() + static_cast<ptrdiff_t>(k),
+                     order.begin() + static_cast<ptrdiff_t>(stop));
+        k = stop;
+      }
+    }
+
+    out.reserve(chars.size());
+    for (size_t k : order) {
+      const Item& item = items[k];
+      const Font* font = fonts_.Get(item.fontId);
+      if (!font) continue;
+      hb_buffer_clear_contents(buffer_);
+      const auto itemStart = static_cast<unsigned>(offsets[item.first]);
+      const auto itemLength = static_cast<int>(offsets[item.last] - offsets[item.first]);
+      // The whole line is context, so letters join across item edges.
+      hb_buffer_add_utf8(buffer_, text, length, itemStart, itemLength);
+      hb_buffer_set_direction(buffer_, item.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+      hb_buffer_set_script(buffer_, item.script);
+      hb_buffer_set_language(buffer_, rightToLeft_ ? Persian() : hb_language_get_default());
+      int flags = HB_BUFFER_FLAG_DEFAULT;
+      if (item.first == 0) flags |= HB_BUFFER_FLAG_BOT;
+      if (item.last == chars.size()) flags |= HB_BUFFER_FLAG_EOT;
+      hb_buffer_set_flags(buffer_, static_cast<hb_buffer_flags_t>(flags));
+      hb_shape(font->ShapeFont(), buffer_, nullptr, 0);
+      unsigned count = 0;
+      const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer_, &count);
+      const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
+      for (unsigned g = 0; g < count; ++g) {
+        const size_t cluster = begin + std::min<size_t>(infos[g].cluster, end - begin - 1);
+        const RichRun& run = RunAt(cluster);
+        const float scale = run.size / (static_cast<float>(Font::kShapePixels) * 64.0f);
+        out.push_back({infos[g].codepoint, item.fontId, cluster,
+                       static_cast<float>(positions[g].x_advance) * scale,
+                       static_cast<float>(positions[g].x_offset) * scale,
+                       -static_cast<float>(positions[g].y_offset) * scale, run.size, run.rgba});
+      }
     }
     return out;
   }
@@ -152,6 +238,7 @@ class Shaper {
   const RichText& rich_;
   const FontSet& fonts_;
   bool rightToLeft_;
+  hb_buffer_t* buffer_;
   std::vector<int> fontOfByte_;
 };
 

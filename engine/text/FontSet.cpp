@@ -14,7 +14,8 @@ namespace engine {
 namespace {
 
 constexpr const char* kNotoDir = "/usr/share/fonts/truetype/noto/";
-constexpr const char* kArabicFiles[] = {"NotoSansArabic-Regular.ttf", "NotoNaskhArabic-Regular.ttf"};
+constexpr const char* kArabicFiles[] = {"NotoSansArabic-Regular.ttf",
+                                        "NotoNaskhArabic-Regular.ttf"};
 constexpr const char* kLatinFiles[] = {"NotoSans-Regular.ttf"};
 constexpr const char* kLastResort = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontRoot = "/usr/share/fonts";
@@ -41,9 +42,8 @@ std::string FirstFontUnder(const std::string& root) {
   for (; !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
     const auto& entry = *it;
     std::string ext = entry.path().extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) {
-      return static_cast<char>(std::tolower(ch));
-    });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     if ((ext == ".ttf" || ext == ".otf") && entry.is_regular_file(ec)) {
       found.push_back(entry.path().string());
     }
@@ -58,7 +58,9 @@ std::string FirstFontUnder(const std::string& root) {
 
 FontSet::FontSet() = default;
 
-FontSet::FontSet(const std::vector<std::string>& paths) { Load(paths); }
+FontSet::FontSet(const std::vector<std::string>& paths) {
+  Load(paths);
+}
 
 FontSet::~FontSet() {
   fonts_.clear();

@@ -18,7 +18,7 @@ inline void Blend(uint8_t* dst, uint32_t r, uint32_t g, uint32_t b, uint32_t src
     return;
   }
   // outA = sa + da (1 - sa); outC = (sc sa + dc da (1 - sa)) / outA, all in 0..255 fixed point.
-  const uint32_t keep = dstA * (255 - srcA);  // 0..65025
+  const uint32_t keep = dstA * (255 - srcA);   // 0..65025
   const uint32_t outA255 = srcA * 255 + keep;  // outA * 255
   auto mix = [&](uint32_t s, uint32_t d) {
     return static_cast<uint8_t>((s * srcA * 255 + d * keep + outA255 / 2) / outA255);

@@ -7,7 +7,9 @@
 namespace engine {
 namespace {
 
-size_t Mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+size_t Mix(size_t h, size_t v) {
+  return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
 
 size_t HashKey(std::string_view text, const TextStyle& s) {
   size_t h = std::hash<std::string_view>{}(text);

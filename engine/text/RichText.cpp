@@ -27,7 +27,9 @@ constexpr std::array<NamedColor, 22> kNamedColors{{
 constexpr size_t kMaxTagLength = 64;
 constexpr float kMaxSize = 1000.0f;
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -130,14 +132,10 @@ RichText ParseRichText(std::string_view source, uint32_t defaultRgba, float defa
     if (piece.empty()) return;
     uint32_t rgba = currentColor();
     float size = currentSize();
-    if (!out.runs.empty()) {
-      RichRun& last = out.runs.back();
-      if (last.rgba == rgba && last.size == size &&
-          last.offset + last.text.size() == out.plain.size()) {
-        last.text.append(piece);
-        out.plain.append(piece);
-        return;
-      }
+    if (!out.runs.empty() && out.runs.back().rgba == rgba && out.runs.back().size == size) {
+      out.runs.back().text.append(piece);  // a tag that changed nothing splits no run
+      out.plain.append(piece);
+      return;
     }
     out.runs.push_back({std::string(piece), out.plain.size(), rgba, size});
     out.plain.append(piece);

@@ -21,8 +21,8 @@ struct RichRun {
 };
 
 struct RichText {
-  std::string plain;           // the text with the tags taken out
-  std::vector<RichRun> runs;   // in text order, covering `plain` exactly, no empty runs
+  std::string plain;          // the text with the tags taken out
+  std::vector<RichRun> runs;  // in text order, covering `plain` exactly, no empty runs
 };
 
 // Parses `<color=name|#RRGGBB|#RRGGBBAA>` ... `</color>` and `<size=N>` ... `</size>`.

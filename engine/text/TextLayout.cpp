@@ -23,9 +23,10 @@ std::string CleanUtf8(std::string_view in) {
       ++i;
       continue;
     }
-    size_t len = (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3
-                 : (b >= 0xF0 && b <= 0xF4)   ? 4
-                                              : 0;
+    size_t len = (b >= 0xC2 && b <= 0xDF)   ? 2
+                 : (b >= 0xE0 && b <= 0xEF) ? 3
+                 : (b >= 0xF0 && b <= 0xF4) ? 4
+                                            : 0;
     bool ok = len != 0 && i + len <= in.size();
     for (size_t k = 1; ok && k < len; ++k) {
       ok = (static_cast<unsigned char>(in[i + k]) & 0xC0) == 0x80;
@@ -245,8 +246,7 @@ class Shaper {
 // Where to end lines in plain[begin, end) so each fits `boxWidth`, measured on the paragraph's
 // shaping in text order. Returns [lineBegin, lineEnd) pairs with the breaking spaces left out.
 std::vector<std::pair<size_t, size_t>> BreakParagraph(const std::string& s, size_t begin,
-                                                      size_t end,
-                                                      const std::vector<Shaped>& shaped,
+                                                      size_t end, const std::vector<Shaped>& shaped,
                                                       float boxWidth) {
   std::vector<float> prefix(end - begin + 1, 0.0f);
   for (const Shaped& g : shaped) prefix[g.cluster - begin + 1] += g.advance;
@@ -364,13 +364,13 @@ LayoutResult LayoutText(std::string_view text, const TextStyle& style, const Fon
   float shiftY = 0;
   if (style.boxHeight > 0) {
     const float spare = style.boxHeight - contentHeight;
-    shiftY = style.valign == VAlign::Middle ? spare * 0.5f
+    shiftY = style.valign == VAlign::Middle   ? spare * 0.5f
              : style.valign == VAlign::Bottom ? spare
                                               : 0.0f;
   }
   for (TextLine& line : result.lines) {
     const float spare = result.width - line.width;
-    line.x = style.align == HAlign::Center ? spare * 0.5f
+    line.x = style.align == HAlign::Center  ? spare * 0.5f
              : style.align == HAlign::Right ? spare
                                             : 0.0f;
     line.y += shiftY;

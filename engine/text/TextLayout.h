@@ -15,12 +15,12 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
 struct TextStyle {
-  float fontSize = 24;  // pixels; <size=N> tags override it per run
+  float fontSize = 24;          // pixels; <size=N> tags override it per run
   uint32_t color = kWhiteRgba;  // 0xRRGGBBAA; <color=...> tags override it per run
   HAlign align = HAlign::Right;
   VAlign valign = VAlign::Top;
-  float boxWidth = 0;   // 0: no wrapping, lines align within the widest line
-  float boxHeight = 0;  // 0: as tall as the text (valign then has no effect)
+  float boxWidth = 0;        // 0: no wrapping, lines align within the widest line
+  float boxHeight = 0;       // 0: as tall as the text (valign then has no effect)
   float lineSpacing = 1.0f;  // multiplies the fonts' line height
   bool rightToLeft = true;   // base direction of every paragraph (Persian labels)
   bool richText = true;      // false: tags are shown as written
@@ -54,10 +54,10 @@ struct TextLine {
 
 struct LayoutResult {
   std::vector<GlyphPlacement> glyphs;  // line after line, each left to right
-  float width = 0;   // the layout box: boxWidth (or the widest line when 0)
-  float height = 0;  // boxHeight (or the lines' total height when 0)
+  float width = 0;                     // the layout box: boxWidth (or the widest line when 0)
+  float height = 0;                    // boxHeight (or the lines' total height when 0)
   std::vector<TextLine> lines;
-  std::string plainText;  // the text without tags; clusters point into it
+  std::string plainText;           // the text without tags; clusters point into it
   const FontSet* fonts = nullptr;  // what fontId refers to
 };
 

@@ -14,7 +14,9 @@ namespace {
 
 const std::string kCoinLabel = "سکه: 1250 (ویژه) <color=yellow>+50</color>";
 
-const FontSet& Fonts() { return FontSet::Default(); }
+const FontSet& Fonts() {
+  return FontSet::Default();
+}
 
 std::vector<size_t> GlyphsOfCluster(const LayoutResult& r, size_t cluster) {
   std::vector<size_t> out;
@@ -164,8 +166,7 @@ TEST(TextRuns, RichTextOffShowsTags) {
   EXPECT_EQ(r.glyphs.size(), r.plainText.size());
 }
 
-const std::string kLong =
-    "توی استادیوم یا منطقه برفی ۱۲ گل بزن و ۳۰ سکه جمع کن تا جایزه بگیری";
+const std::string kLong = "توی استادیوم یا منطقه برفی ۱۲ گل بزن و ۳۰ سکه جمع کن تا جایزه بگیری";
 
 TEST(TextWrap, LinesFitTheBoxAndKeepTheTextOrder) {
   TextStyle style;
@@ -193,9 +194,9 @@ TEST(TextWrap, LinesFitTheBoxAndKeepTheTextOrder) {
     const size_t nextWordEnd =
         std::min(r.plainText.find(' ', r.lines[i + 1].byteBegin), r.lines[i + 1].byteEnd);
     TextStyle unwrapped;
-    const float longer = LayoutText(r.plainText.substr(line.byteBegin, nextWordEnd - line.byteBegin),
-                                    unwrapped)
-                             .width;
+    const float longer =
+        LayoutText(r.plainText.substr(line.byteBegin, nextWordEnd - line.byteBegin), unwrapped)
+            .width;
     EXPECT_GT(longer, 160) << "line " << i;
   }
   EXPECT_NEAR(r.height, r.lines.back().y + r.lines.back().height, 0.01);
@@ -272,9 +273,11 @@ TEST(TextLayout, BadUtf8IsReplacedNotTrusted) {
 }
 
 TEST(TextFonts, MissingFontsLogOnceAndLayOutNothing) {
+  Log::SetEcho(false);
   Log::StartCapture();
   FontSet none({"/nonexistent/NotoSansArabic-Regular.ttf"});
   Log::StopCapture();
+  Log::SetEcho(true);
   EXPECT_TRUE(none.Empty());
   EXPECT_EQ(Log::Count("no font"), 1u);
   LayoutResult r = LayoutText(kCoinLabel, TextStyle{}, none);

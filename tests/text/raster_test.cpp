@@ -21,7 +21,9 @@ struct Image {
       pixels[i + 3] = a;
     }
   }
-  const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+  const uint8_t* At(int x, int y) const {
+    return &pixels[(static_cast<size_t>(y) * width + x) * 4];
+  }
   void Draw(const LayoutResult& r, int x, int y, float opacity = 1) {
     DrawLayout(r, pixels.data(), width, height, width * 4, x, y, opacity);
   }

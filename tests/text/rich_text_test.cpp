@@ -29,7 +29,9 @@ struct Case {
   std::vector<Run> runs;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class RichTextCases : public ::testing::TestWithParam<Case> {};
 
@@ -66,9 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
              "<color=red>a<color=blue>b</color>c</color>d",
              "abcd",
              {{"a", kRed, kSize}, {"b", kBlue, kSize}, {"c", kRed, kSize}, {"d", kDefault, kSize}}},
-        Case{"CaseAndQuotes", "<COLOR = \"Yellow\">x</Color>y", "xy",
+        Case{"CaseAndQuotes",
+             "<COLOR = \"Yellow\">x</Color>y",
+             "xy",
              {{"x", kYellow, kSize}, {"y", kDefault, kSize}}},
-        Case{"LineBreaksKept", "a\n<color=red>b</color>", "a\nb",
+        Case{"LineBreaksKept",
+             "a\n<color=red>b</color>",
+             "a\nb",
              {{"a\n", kDefault, kSize}, {"b", kRed, kSize}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -96,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
              "توی یک دور 3 گل",
              {{"توی یک دور ", kYellow, kSize}, {"3", kDefault, 45}, {" گل", kDefault, kSize}}},
         Case{"StrayClosersDropped", "a</color>b</size>c", "abc", {{"abc", kDefault, kSize}}},
-        Case{"UnclosedRunsToTheEnd", "a<color=red>b", "ab",
+        Case{"UnclosedRunsToTheEnd",
+             "a<color=red>b",
+             "ab",
              {{"a", kDefault, kSize}, {"b", kRed, kSize}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -105,9 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
     NotTags, RichTextCases,
     ::testing::Values(
         Case{"UnknownTag", "<b>x</b>", "<b>x</b>", {{"<b>x</b>", kDefault, kSize}}},
-        Case{"UnknownColorName", "<color=sky>x</color>", "<color=sky>x",
+        Case{"UnknownColorName",
+             "<color=sky>x</color>",
+             "<color=sky>x",
              {{"<color=sky>x", kDefault, kSize}}},
-        Case{"BadSizes", "<size=abc>a<size=0>b<size=-5>c", "<size=abc>a<size=0>b<size=-5>c",
+        Case{"BadSizes",
+             "<size=abc>a<size=0>b<size=-5>c",
+             "<size=abc>a<size=0>b<size=-5>c",
              {{"<size=abc>a<size=0>b<size=-5>c", kDefault, kSize}}},
         Case{"LessThan", "a < b > c", "a < b > c", {{"a < b > c", kDefault, kSize}}},
         Case{"Unterminated", "x<color=red", "x<color=red", {{"x<color=red", kDefault, kSize}}},
@@ -121,14 +133,14 @@ TEST(ParseColor, NamesAndHex) {
     const char* text;
     std::optional<uint32_t> rgba;
   } cases[] = {
-      {"red", 0xFF0000FFu},      {"green", 0x00FF00FFu},     {"blue", 0x0000FFFFu},
-      {"yellow", 0xFFFF00FFu},   {"white", 0xFFFFFFFFu},     {"black", 0x000000FFu},
-      {"orange", 0xFF8000FFu},   {"cyan", 0x00FFFFFFu},      {"magenta", 0xFF00FFFFu},
-      {"grey", 0x808080FFu},     {"gray", 0x808080FFu},      {"purple", 0xA020F0FFu},
-      {"lime", 0x00FF00FFu},     {"YELLOW", 0xFFFF00FFu},    {"#FFAE00", 0xFFAE00FFu},
-      {"#ffae00", 0xFFAE00FFu},  {"#00FFFD80", 0x00FFFD80u}, {"#FFF", std::nullopt},
-      {"#FFAE0", std::nullopt},  {"#GGGGGG", std::nullopt},  {"#", std::nullopt},
-      {"", std::nullopt},        {"reddish", std::nullopt},  {"FFAE00", std::nullopt},
+      {"red", 0xFF0000FFu},     {"green", 0x00FF00FFu},     {"blue", 0x0000FFFFu},
+      {"yellow", 0xFFFF00FFu},  {"white", 0xFFFFFFFFu},     {"black", 0x000000FFu},
+      {"orange", 0xFF8000FFu},  {"cyan", 0x00FFFFFFu},      {"magenta", 0xFF00FFFFu},
+      {"grey", 0x808080FFu},    {"gray", 0x808080FFu},      {"purple", 0xA020F0FFu},
+      {"lime", 0x00FF00FFu},    {"YELLOW", 0xFFFF00FFu},    {"#FFAE00", 0xFFAE00FFu},
+      {"#ffae00", 0xFFAE00FFu}, {"#00FFFD80", 0x00FFFD80u}, {"#FFF", std::nullopt},
+      {"#FFAE0", std::nullopt}, {"#GGGGGG", std::nullopt},  {"#", std::nullopt},
+      {"", std::nullopt},       {"reddish", std::nullopt},  {"FFAE00", std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseColor(c.text), c.rgba) << c.text;

@@ -29,12 +29,14 @@ class Component : public Object {
   template <class T>
   T* GetComponent() const;
 
+  // The frame loop drops a component from a pass the first time the default body runs, so
+  // objects without an Update cost nothing per frame. Overrides must not call these bases.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  virtual void Update() { passes_ &= ~kUpdatePass; }
+  virtual void FixedUpdate() { passes_ &= ~kFixedPass; }
+  virtual void LateUpdate() { passes_ &= ~kLatePass; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
@@ -62,6 +64,8 @@ class Component : public Object {
   bool onEnableCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyed_ = false;
   int order_ = 0;
+  static constexpr unsigned kUpdatePass = 1, kFixedPass = 2, kLatePass = 4;
+  unsigned passes_ = kUpdatePass | kFixedPass | kLatePass;
 };
 
 }  // namespace engine

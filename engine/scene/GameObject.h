@@ -86,6 +86,7 @@ class GameObject : public Object {
   void MarkTreeDead();
 
   bool activeInHierarchy_ = true;
+  bool removed_ = false;  // torn down by the world, awaiting deletion
 
   Transform transform_{this};
   bool activeSelf_ = true;

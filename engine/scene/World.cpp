@@ -20,6 +20,10 @@ void World::Register(GameObject* g) {
 void World::Register(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
+  updateList_.push_back(c);
+  fixedList_.push_back(c);
+  lateList_.push_back(c);
+  startQueue_.push_back(c);
 }
 
 void World::QueueAwake(GameObject* g) { pendingAwake_.push_back(g); }
@@ -80,45 +84,54 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) c
   return out;
 }
 
-static inline bool Runnable(const Component* c) {
-  return c->IsAlive() && c->enabled() && c->gameObject()->activeInHierarchy();
+bool World::Runnable(const Component* c) {
+  return !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_;
 }
 
 void World::StartPass() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c->started_ || !c->awoken_ || !Runnable(c)) continue;
+  // Components wait here until they first run; inactive ones stay for later.
+  size_t kept = 0;
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (!c || c->started_) continue;
+    if (!c->awoken_ || !Runnable(c)) {
+      startQueue_[kept++] = c;
+      continue;
+    }
     c->started_ = true;
     c->Start();
   }
+  startQueue_.resize(std::min(kept, startQueue_.size()));
+}
+
+template <class F>
+void World::RunPass(std::vector<Component*>& list, unsigned bit, F&& call) {
+  size_t n = list.size();
+  bool drop = false;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (!c) continue;
+    if (!c->started_ || !Runnable(c)) continue;
+    call(c);
+    if (!(c->passes_ & bit)) drop = true;
+  }
+  if (drop)
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [bit](Component* c) { return c && !(c->passes_ & bit); }),
+               list.end());
 }
 
 void World::FixedUpdatePass() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && Runnable(c)) c->FixedUpdate();
-  }
+  RunPass(fixedList_, Component::kFixedPass, [](Component* c) { c->FixedUpdate(); });
 }
 
 void World::UpdatePass() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (!c->awoken_ || !Runnable(c)) continue;
-    if (!c->started_) {  // woken during this frame's Update: Start first, Update next frame
-      continue;
-    }
-    c->Update();
-  }
+  // A component woken during this frame's Update gets its Start, then Update, next frame.
+  RunPass(updateList_, Component::kUpdatePass, [](Component* c) { c->Update(); });
 }
 
 void World::LateUpdatePass() {
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && Runnable(c)) c->LateUpdate();
-  }
+  RunPass(lateList_, Component::kLatePass, [](Component* c) { c->LateUpdate(); });
 }
 
 void World::QueueDestroy(GameObject* g, float delay) {
@@ -151,13 +164,9 @@ void World::DeleteObject(GameObject* g) {
   }
   g->transform_.DetachFromParent();
   for (Transform* ch : g->transform_.children()) ch->parent_ = nullptr;
-  auto it = std::find(objects_.begin(), objects_.end(), g);
-  if (it != objects_.end()) *it = nullptr;
-  for (auto& c : g->components_) {
-    auto ci = std::find(components_.begin(), components_.end(), c.get());
-    if (ci != components_.end()) *ci = nullptr;
-  }
-  delete g;
+  g->transform_.children_.clear();
+  g->removed_ = true;
+  graveyard_.push_back(g);
 }
 
 void World::FlushDestroyed() {
@@ -172,7 +181,7 @@ void World::FlushDestroyed() {
   delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                 [](const DelayedDestroy& d) { return !d.target; }),
                  delayed_.end());
-  bool removed = false;
+  std::vector<std::unique_ptr<Component>> loose;
   while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
     auto comps = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
@@ -186,25 +195,29 @@ void World::FlushDestroyed() {
       if (c->awoken_) c->OnDestroy();
       Scheduler::Get().StopAll(c);
       if (onComponentRemoved) onComponentRemoved(c);
-      auto ci = std::find(components_.begin(), components_.end(), c);
-      if (ci != components_.end()) *ci = nullptr;
       auto& v = g->components_;
-      v.erase(std::remove_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; }), v.end());
-      removed = true;
+      for (auto it = v.begin(); it != v.end(); ++it)
+        if (it->get() == c) {
+          loose.push_back(std::move(*it));
+          v.erase(it);
+          break;
+        }
     }
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
-    for (GameObject* g : queue) {
-      // Skip objects already deleted as a child of an earlier entry.
-      if (std::find(objects_.begin(), objects_.end(), g) == objects_.end()) continue;
-      DeleteObject(g);
-      removed = true;
-    }
+    for (GameObject* g : queue)
+      if (!g->removed_) DeleteObject(g);  // a child may have gone with an earlier parent
   }
-  if (removed) {
-    objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr),
-                      components_.end());
+  if (!graveyard_.empty() || !loose.empty()) {
+    // Compact every list before the memory goes; destroyed entries are flagged.
+    auto gone = [](Component* c) { return !c || c->destroyed_; };
+    for (auto* list : {&components_, &updateList_, &fixedList_, &lateList_, &startQueue_})
+      list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](GameObject* g) { return g->removed_; }),
+                   objects_.end());
+    for (GameObject* g : graveyard_) delete g;
+    graveyard_.clear();
   }
   flushing_ = false;
 }

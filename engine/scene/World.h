@@ -74,9 +74,15 @@ class World {
   template <class F>
   void ForEachLive(F&& f);
   void DeleteObject(GameObject* g);
+  static bool Runnable(const Component* c);
+  template <class F>
+  static void RunPass(std::vector<Component*>& list, unsigned bit, F&& call);
 
   std::vector<GameObject*> objects_;                 // owning pointers, roots and children
   std::vector<Component*> components_;               // creation order
+  // Per-pass lists in creation order; a component leaves a list once it shows it has no body
+  // for that pass. Entries of destroyed components are nulled and compacted.
+  std::vector<Component*> updateList_, fixedList_, lateList_, startQueue_;
   std::vector<GameObject*> pendingAwake_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
@@ -85,6 +91,7 @@ class World {
     double due;
   };
   std::vector<DelayedDestroy> delayed_;
+  std::vector<GameObject*> graveyard_;  // torn down, deleted once the lists are compacted
   int buildDepth_ = 0;
   int nextOrder_ = 1;
   bool flushing_ = false;

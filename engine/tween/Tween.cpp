@@ -18,7 +18,7 @@ struct TweenData {
   engine::Color fromColor{}, toColor{};
   float duration = 0;
   float delay = 0;
-  float elapsed = 0;
+  double elapsed = 0;
   Ease ease = Ease::Linear;
   int loops = 1;
   int played = 0;
@@ -167,7 +167,10 @@ bool Step(TweenData& t) {
   }
   t.elapsed += dt;
   for (;;) {
-    float k = t.duration <= 0 ? 1.0f : std::min(1.0f, t.elapsed / t.duration);
+    // Frames of 1/60 s add up to the duration only within rounding: finish when close enough.
+    float k = (t.duration <= 0 || t.elapsed + 1e-6 >= t.duration)
+                  ? 1.0f
+                  : static_cast<float>(t.elapsed / t.duration);
     float e = Evaluate(t.ease, t.forward ? k : 1 - k);
     Apply(t, g, e);
     if (t.killed || !t.target.get()) return false;
@@ -180,8 +183,7 @@ bool Step(TweenData& t) {
       }
       return false;
     }
-    float over = t.duration <= 0 ? 0 : t.elapsed - t.duration;
-    t.elapsed = over;
+    t.elapsed = t.duration <= 0 ? 0 : std::max(0.0, t.elapsed - t.duration);
     if (t.loopType == LoopType::PingPong) {
       t.forward = !t.forward;
     } else if (t.prop == TweenProperty::RotateAround) {

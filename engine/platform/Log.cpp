@@ -1,5 +1,7 @@
 #include "engine/platform/Log.h"
 
+#include "engine/platform/DataFolder.h"
+
 #include <cstdio>
 #include <mutex>
 #include <system_error>
@@ -92,6 +94,8 @@ bool Log::OpenFile(const std::filesystem::path& path) {
     s.filePath = s.file ? path : std::filesystem::path();
     return s.file != nullptr;
 }
+
+bool Log::OpenFileInDataFolder() { return OpenFile(DataFolder::File("velkara.log")); }
 
 void Log::CloseFile() {
     LogState& s = State();

@@ -28,6 +28,8 @@ public:
 
     // Opens (truncating) the log file; the previous session's file is kept as "<name>.old".
     static bool OpenFile(const std::filesystem::path& path);
+    // OpenFile on DataFolder::File("velkara.log"): where the app keeps its log.
+    static bool OpenFileInDataFolder();
     static void CloseFile();
     static std::filesystem::path FilePath();
 

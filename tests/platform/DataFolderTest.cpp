@@ -93,3 +93,10 @@ TEST(Network, SwitchIsRemembered) {
     EXPECT_FALSE(Network::IsReachable());
     Network::SetReachable(true);
 }
+
+TEST_F(DataFolderTest, LogFileLivesInTheDataFolder) {
+    ASSERT_TRUE(Log::OpenFileInDataFolder());
+    Log::Warning("kept on disk");
+    Log::CloseFile();
+    EXPECT_EQ(ReadRaw(dir / "velkara.log"), "frame 0 [Warning] kept on disk\n");
+}

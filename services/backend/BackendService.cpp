@@ -1,0 +1,524 @@
+#include "services/backend/BackendService.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "services/backend/BackendServiceImpl.h"
+#include "services/backend/Sha256.h"
+
+namespace backend {
+
+namespace {
+
+constexpr size_t kMaxCustomIdBytes = 128;
+constexpr size_t kMaxKeyBytes = 64;
+constexpr size_t kMaxKeysPerRequest = 10;
+constexpr size_t kMaxUserValueBytes = 512 * 1024;
+constexpr size_t kMinDisplayName = 3;
+constexpr size_t kMaxDisplayName = 25;
+
+std::string RandomHex(std::mt19937_64& random, int digits, bool upper) {
+  const char* hex = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+  std::string out;
+  for (int i = 0; i < digits; ++i) out.push_back(hex[random() & 0xf]);
+  return out;
+}
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// An access code in the shape of the game's own default: five letters, five digits, four more.
+std::string RandomAccessCode() {
+  std::random_device device;
+  std::mt19937_64 random((uint64_t(device()) << 32) ^ device());
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  const std::string mixed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string code;
+  for (int i = 0; i < 5; ++i) code.push_back(letters[random() % letters.size()]);
+  code += std::to_string(10000 + random() % 90000);
+  for (int i = 0; i < 4; ++i) code.push_back(mixed[random() % mixed.size()]);
+  return code;
+}
+
+bool ValidKey(const std::string& key) {
+  return !key.empty() && key.size() <= kMaxKeyBytes && IsCleanText(key);
+}
+
+}  // namespace
+
+const char* BackendErrorCodeName(BackendErrorCode code) {
+  switch (code) {
+    case BackendErrorCode::ConnectionError:
+      return "ConnectionError";
+    case BackendErrorCode::ServiceUnavailable:
+      return "ServiceUnavailable";
+    case BackendErrorCode::NotLoggedIn:
+      return "NotLoggedIn";
+    case BackendErrorCode::AccountNotFound:
+      return "AccountNotFound";
+    case BackendErrorCode::InvalidParams:
+      return "InvalidParams";
+    case BackendErrorCode::StatisticNotFound:
+      return "StatisticNotFound";
+    case BackendErrorCode::NotWritable:
+      return "NotWritable";
+    case BackendErrorCode::InvalidVirtualCurrency:
+      return "InvalidVirtualCurrency";
+    case BackendErrorCode::InsufficientFunds:
+      return "InsufficientFunds";
+    case BackendErrorCode::ScriptNotFound:
+      return "ScriptNotFound";
+    case BackendErrorCode::PermissionDenied:
+      return "PermissionDenied";
+    case BackendErrorCode::InternalError:
+      return "InternalError";
+  }
+  return "Unknown";
+}
+
+BackendError BackendError::Make(BackendErrorCode code, std::string message,
+                                const std::string& call) {
+  BackendError error;
+  error.code = code;
+  error.report = (call.empty() ? std::string() : call + " failed: ") + BackendErrorCodeName(code) +
+                 ": " + message;
+  error.errorMessage = std::move(message);
+  return error;
+}
+
+BackendError Fail(BackendErrorCode code, std::string message, const std::string& call) {
+  return BackendError::Make(code, std::move(message), call);
+}
+
+bool IsCleanText(std::string_view text) {
+  if (!engine::IsValidUtf8(text)) return false;
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+  });
+}
+
+size_t CodePointCount(std::string_view utf8) {
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+std::filesystem::path DefaultSeedFolder() {
+  return std::filesystem::path(VELKARA_SOURCE_DIR) / "data" / "backend";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening, schema and seed
+
+BackendService::Impl::Impl(BackendClock& clockRef, const BackendOptions& options)
+    : clock(clockRef), db(options.databasePath) {
+  std::random_device device;
+  idRandom.seed((uint64_t(device()) << 32) ^ device());
+  CreateSchema();
+  {
+    auto get = Stmt("SELECT value FROM meta WHERE key = 'credential_salt'");
+    if (get.Step()) {
+      credentialSalt = get.Text(0);
+    } else {
+      credentialSalt = RandomHex(idRandom, 32, false);
+      Stmt("INSERT INTO meta(key, value) VALUES('credential_salt', ?1)")
+          .Bind(1, credentialSalt)
+          .Run();
+    }
+  }
+  {
+    auto seq = Stmt("SELECT IFNULL(MAX(seq), 0) FROM statistic_values");
+    if (seq.Step()) nextSequence = seq.Int(0) + 1;
+  }
+  EnsureStatistics();
+  if (!options.seedFolder.empty()) {
+    SqliteTransaction transaction(db);
+    LoadSeed(options.seedFolder);
+    transaction.Commit();
+  }
+  RefreshEarliestReset();
+}
+
+SqliteLease BackendService::Impl::Stmt(std::string_view sql) {
+  auto it = statements.find(sql);
+  if (it == statements.end()) {
+    it = statements.emplace(std::string(sql), std::make_unique<SqliteStatement>(db, sql)).first;
+  }
+  return SqliteLease(*it->second);
+}
+
+void BackendService::Impl::CreateSchema() {
+  db.Exec("PRAGMA journal_mode = WAL");
+  db.Exec("PRAGMA synchronous = NORMAL");
+  db.Exec(R"sql(
+    CREATE TABLE IF NOT EXISTS meta(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+    CREATE TABLE IF NOT EXISTS players(
+      id INTEGER PRIMARY KEY,
+      player_id TEXT NOT NULL UNIQUE,
+      credential_hash TEXT UNIQUE,
+      display_name TEXT,
+      created_ticks INTEGER NOT NULL,
+      last_login_ticks INTEGER);
+    CREATE TABLE IF NOT EXISTS title_data(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+    CREATE TABLE IF NOT EXISTS title_seeded(key TEXT PRIMARY KEY) WITHOUT ROWID;
+    CREATE TABLE IF NOT EXISTS user_data(
+      player INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,
+      public INTEGER NOT NULL, updated_ticks INTEGER NOT NULL,
+      PRIMARY KEY(player, key)) WITHOUT ROWID;
+    CREATE TABLE IF NOT EXISTS read_only_data(
+      player INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,
+      updated_ticks INTEGER NOT NULL,
+      PRIMARY KEY(player, key)) WITHOUT ROWID;
+    CREATE TABLE IF NOT EXISTS statistics(
+      name TEXT PRIMARY KEY, version INTEGER NOT NULL, next_reset_ticks INTEGER NOT NULL)
+      WITHOUT ROWID;
+    CREATE TABLE IF NOT EXISTS statistic_values(
+      stat TEXT NOT NULL, player INTEGER NOT NULL, value INTEGER NOT NULL, seq INTEGER NOT NULL,
+      PRIMARY KEY(stat, player)) WITHOUT ROWID;
+    CREATE INDEX IF NOT EXISTS statistic_rank ON statistic_values(stat, value DESC, seq);
+    CREATE TABLE IF NOT EXISTS currencies(
+      player INTEGER NOT NULL, code TEXT NOT NULL,
+      balance INTEGER NOT NULL CHECK(balance >= 0),
+      PRIMARY KEY(player, code)) WITHOUT ROWID;
+    CREATE TABLE IF NOT EXISTS reports(
+      reporter INTEGER NOT NULL, target INTEGER NOT NULL, period INTEGER NOT NULL,
+      PRIMARY KEY(reporter, target, period)) WITHOUT ROWID;
+    CREATE TABLE IF NOT EXISTS period_winners(
+      stat TEXT NOT NULL, version INTEGER NOT NULL, rank INTEGER NOT NULL,
+      player_id TEXT NOT NULL, display_name TEXT, score INTEGER NOT NULL,
+      PRIMARY KEY(stat, version, rank)) WITHOUT ROWID;
+    INSERT OR IGNORE INTO meta(key, value) VALUES('schema_version', '1');
+  )sql");
+}
+
+void BackendService::Impl::EnsureStatistics() {
+  int64_t now = Now();
+  for (const auto& statistic : kStatistics) {
+    Stmt("INSERT OR IGNORE INTO statistics(name, version, next_reset_ticks) VALUES(?1, 0, ?2)")
+        .Bind(1, statistic.name)
+        .Bind(2, NextResetAfter(statistic.period, now))
+        .Run();
+  }
+}
+
+void BackendService::Impl::LoadSeed(const std::filesystem::path& folder) {
+  if (auto text = ReadTextFile(folder / "title-data.json")) {
+    std::string error;
+    auto json = engine::ParseJson(*text, &error);
+    if (!json || !json->is_object()) {
+      engine::Log::Error("backend: title-data.json is not a JSON object " + error);
+    } else {
+      for (const auto& [key, value] : json->items()) {
+        std::string seeded = value.is_string() ? value.get<std::string>() : engine::DumpJson(value);
+        SeedTitleValue(key, seeded);
+      }
+    }
+  } else {
+    engine::Log::Warning("backend: no title-data.json in " + folder.string());
+  }
+
+  auto text = ReadTextFile(folder / "service.json");
+  if (!text) return;
+  auto json = engine::ParseJson(*text);
+  if (!json || !json->is_object()) {
+    engine::Log::Error("backend: service.json is not a JSON object");
+    return;
+  }
+  if (auto it = json->find("reportThreshold"); it != json->end() && it->is_number_integer() &&
+                                               it->get<int64_t>() >= 1 &&
+                                               it->get<int64_t>() <= 1000) {
+    reportThreshold = it->get<int>();
+  }
+  // Title-data values that are secrets come from the environment, never from the repository.
+  // Unset, the service makes up one value and keeps it; the admin command can read it.
+  if (auto it = json->find("settingKeys"); it != json->end() && it->is_object()) {
+    for (const auto& [key, variable] : it->items()) {
+      if (!variable.is_string()) continue;
+      secretKeys.push_back(key);
+      const char* fromEnvironment = std::getenv(variable.get<std::string>().c_str());
+      if (fromEnvironment && *fromEnvironment) {
+        SetTitleValue(key, fromEnvironment);
+      } else {
+        SeedTitleValue(key, RandomAccessCode());
+      }
+    }
+  }
+}
+
+void BackendService::Impl::SeedTitleValue(std::string_view key, const std::string& value) {
+  // Each key is seeded once: what the operator changes or removes later stays so, while keys
+  // new to the seed file still arrive.
+  Stmt("INSERT OR IGNORE INTO title_seeded(key) VALUES(?1)").Bind(1, key).Run();
+  if (db.Changes() == 0) return;
+  Stmt("INSERT OR IGNORE INTO title_data(key, value) VALUES(?1, ?2)")
+      .Bind(1, key)
+      .Bind(2, value)
+      .Run();
+}
+
+void BackendService::Impl::SetTitleValue(std::string_view key, const std::string& value) {
+  Stmt(
+      "INSERT INTO title_data(key, value) VALUES(?1, ?2) "
+      "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+      .Bind(1, key)
+      .Bind(2, value)
+      .Run();
+}
+
+void BackendService::Impl::SetUserValue(int64_t player, std::string_view key,
+                                        const std::string& value, bool isPublic) {
+  Stmt(
+      "INSERT INTO user_data(player, key, value, public, updated_ticks) VALUES(?1, ?2, ?3, ?4, ?5) "
+      "ON CONFLICT(player, key) DO UPDATE SET value = excluded.value, public = excluded.public, "
+      "updated_ticks = excluded.updated_ticks")
+      .Bind(1, player)
+      .Bind(2, key)
+      .Bind(3, value)
+      .Bind(4, isPublic ? 1 : 0)
+      .Bind(5, Now())
+      .Run();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Players
+
+std::optional<int64_t> BackendService::Impl::PlayerRow(std::string_view playFabId) {
+  if (playFabId.empty()) return std::nullopt;
+  auto find = Stmt("SELECT id FROM players WHERE player_id = ?1");
+  find.Bind(1, playFabId);
+  if (!find.Step()) return std::nullopt;
+  return find.Int(0);
+}
+
+std::string BackendService::Impl::NewPlayerId() {
+  for (;;) {
+    std::string id = RandomHex(idRandom, 16, true);
+    if (!PlayerRow(id)) return id;
+  }
+}
+
+int64_t BackendService::Impl::CreatePlayer(const std::optional<std::string>& credentialHash,
+                                           const std::optional<std::string>& displayName) {
+  std::string id = NewPlayerId();
+  Stmt(
+      "INSERT INTO players(player_id, credential_hash, display_name, created_ticks) "
+      "VALUES(?1, ?2, ?3, ?4)")
+      .Bind(1, id)
+      .Bind(2, credentialHash)
+      .Bind(3, displayName)
+      .Bind(4, Now())
+      .Run();
+  return db.LastInsertRowId();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BackendService::BackendService(BackendOptions options) {
+  if (options.fixedClock) clock_.Set(*options.fixedClock);
+  impl_ = std::make_unique<Impl>(clock_, options);
+}
+
+BackendService::~BackendService() = default;
+
+int BackendService::ReportThreshold() const {
+  return impl_->reportThreshold;
+}
+
+std::vector<std::string> BackendService::SecretTitleKeys() const {
+  return impl_->secretKeys;
+}
+
+Outcome<LoginResult> BackendService::LoginWithCustomId(std::string_view customId,
+                                                       bool createAccount) {
+  const char* call = "LoginWithCustomId";
+  return Guarded<LoginResult>(call, [&]() -> Outcome<LoginResult> {
+    if (customId.empty() || customId.size() > kMaxCustomIdBytes)
+      return Fail(BackendErrorCode::InvalidParams, "the custom id must be 1 to 128 bytes", call);
+    Impl& s = *impl_;
+    s.RollOverDue();
+    std::string hash = Sha256Hex(s.credentialSalt + "\n" + std::string(customId));
+    SqliteTransaction transaction(s.db);
+    LoginResult result;
+    auto find = s.Stmt("SELECT id, player_id FROM players WHERE credential_hash = ?1");
+    find.Bind(1, hash);
+    int64_t row = 0;
+    if (find.Step()) {
+      row = find.Int(0);
+      result.playFabId = find.Text(1);
+    } else {
+      if (!createAccount)
+        return Fail(BackendErrorCode::AccountNotFound, "no account has this custom id", call);
+      row = s.CreatePlayer(hash, std::nullopt);
+      auto id = s.Stmt("SELECT player_id FROM players WHERE id = ?1");
+      id.Bind(1, row);
+      id.Step();
+      result.playFabId = id.Text(0);
+      result.newlyCreated = true;
+    }
+    s.Stmt("UPDATE players SET last_login_ticks = ?1 WHERE id = ?2")
+        .Bind(1, s.Now())
+        .Bind(2, row)
+        .Run();
+    transaction.Commit();
+    return result;
+  });
+}
+
+Outcome<TitleDataResult> BackendService::GetTitleData(const std::vector<std::string>& keys) {
+  return Guarded<TitleDataResult>("GetTitleData", [&]() -> Outcome<TitleDataResult> {
+    Impl& s = *impl_;
+    s.RollOverDue();  // the winners keys must show the period just closed
+    TitleDataResult result;
+    if (keys.empty()) {
+      auto all = s.Stmt("SELECT key, value FROM title_data");
+      while (all.Step()) result.data[all.Text(0)] = all.Text(1);
+    } else {
+      for (const auto& key : keys) {
+        auto one = s.Stmt("SELECT value FROM title_data WHERE key = ?1");
+        one.Bind(1, key);
+        if (one.Step()) result.data[key] = one.Text(0);
+      }
+    }
+    return result;
+  });
+}
+
+Outcome<ServerTimeResult> BackendService::GetTime() {
+  return ServerTimeResult{clock_.Now()};
+}
+
+Outcome<UpdateDisplayNameResult> BackendService::UpdateUserTitleDisplayName(
+    const std::string& caller, const std::string& displayName) {
+  const char* call = "UpdateUserTitleDisplayName";
+  return Guarded<UpdateDisplayNameResult>(call, [&]() -> Outcome<UpdateDisplayNameResult> {
+    Impl& s = *impl_;
+    auto row = s.PlayerRow(caller);
+    if (!row) return Fail(BackendErrorCode::NotLoggedIn, "unknown player", call);
+    size_t length = CodePointCount(displayName);
+    if (!IsCleanText(displayName) || length < kMinDisplayName || length > kMaxDisplayName)
+      return Fail(BackendErrorCode::InvalidParams,
+                  "the display name must be 3 to 25 characters of plain text", call);
+    s.Stmt("UPDATE players SET display_name = ?1 WHERE id = ?2")
+        .Bind(1, displayName)
+        .Bind(2, *row)
+        .Run();
+    return UpdateDisplayNameResult{displayName};
+  });
+}
+
+Outcome<UpdateUserDataResult> BackendService::UpdateUserData(
+    const std::string& caller, const std::map<std::string, std::string>& data,
+    std::optional<UserDataPermission> permission) {
+  const char* call = "UpdateUserData";
+  return Guarded<UpdateUserDataResult>(call, [&]() -> Outcome<UpdateUserDataResult> {
+    Impl& s = *impl_;
+    auto row = s.PlayerRow(caller);
+    if (!row) return Fail(BackendErrorCode::NotLoggedIn, "unknown player", call);
+    if (data.empty() || data.size() > kMaxKeysPerRequest)
+      return Fail(BackendErrorCode::InvalidParams, "send 1 to 10 keys per request", call);
+    for (const auto& [key, value] : data) {
+      if (!ValidKey(key))
+        return Fail(BackendErrorCode::InvalidParams, "a key must be 1 to 64 bytes of plain text",
+                    call);
+      if (value.size() > kMaxUserValueBytes || !engine::IsValidUtf8(value))
+        return Fail(BackendErrorCode::InvalidParams,
+                    "the value of \"" + key + "\" must be UTF-8 text of at most 512 KiB", call);
+    }
+    bool isPublic = permission.value_or(UserDataPermission::Private) == UserDataPermission::Public;
+    SqliteTransaction transaction(s.db);
+    for (const auto& [key, value] : data) s.SetUserValue(*row, key, value, isPublic);
+    transaction.Commit();
+    return UpdateUserDataResult{};
+  });
+}
+
+Outcome<UserDataResult> BackendService::GetUserData(const std::string& caller,
+                                                    const std::string& target,
+                                                    const std::vector<std::string>& keys) {
+  const char* call = "GetUserData";
+  return Guarded<UserDataResult>(call, [&]() -> Outcome<UserDataResult> {
+    Impl& s = *impl_;
+    auto callerRow = s.PlayerRow(caller);
+    if (!callerRow) return Fail(BackendErrorCode::NotLoggedIn, "unknown player", call);
+    std::string targetId = target.empty() ? caller : target;
+    auto targetRow = s.PlayerRow(targetId);
+    if (!targetRow) return Fail(BackendErrorCode::AccountNotFound, "no such player", call);
+    // Another player sees public keys only.
+    bool own = *targetRow == *callerRow;
+    UserDataResult result;
+    result.playFabId = targetId;
+    auto read = s.Stmt(
+        "SELECT key, value, public, updated_ticks FROM user_data "
+        "WHERE player = ?1 AND (?2 OR public = 1)");
+    read.Bind(1, *targetRow).Bind(2, own ? 1 : 0);
+    while (read.Step()) {
+      std::string key = read.Text(0);
+      if (!keys.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
+      UserDataRecord record;
+      record.value = read.Text(1);
+      record.permission = read.Int(2) ? UserDataPermission::Public : UserDataPermission::Private;
+      record.lastUpdated = UtcFromTicks(read.Int(3));
+      result.data.emplace(std::move(key), std::move(record));
+    }
+    return result;
+  });
+}
+
+Outcome<UserDataResult> BackendService::GetUserReadOnlyData(const std::string& caller,
+                                                            const std::string& target,
+                                                            const std::vector<std::string>& keys) {
+  const char* call = "GetUserReadOnlyData";
+  return Guarded<UserDataResult>(call, [&]() -> Outcome<UserDataResult> {
+    Impl& s = *impl_;
+    auto callerRow = s.PlayerRow(caller);
+    if (!callerRow) return Fail(BackendErrorCode::NotLoggedIn, "unknown player", call);
+    std::string targetId = target.empty() ? caller : target;
+    auto targetRow = s.PlayerRow(targetId);
+    if (!targetRow) return Fail(BackendErrorCode::AccountNotFound, "no such player", call);
+    UserDataResult result;
+    result.playFabId = targetId;
+    // Report and profile scores are the owner's business alone.
+    if (*targetRow != *callerRow) return result;
+    s.RollOverDue();
+    auto read = s.Stmt("SELECT key, value, updated_ticks FROM read_only_data WHERE player = ?1");
+    read.Bind(1, *targetRow);
+    while (read.Step()) {
+      std::string key = read.Text(0);
+      if (!keys.empty() && std::find(keys.begin(), keys.end(), key) == keys.end()) continue;
+      UserDataRecord record;
+      record.value = read.Text(1);
+      record.lastUpdated = UtcFromTicks(read.Int(2));
+      result.data.emplace(std::move(key), std::move(record));
+    }
+    return result;
+  });
+}
+
+Outcome<AccountInfoResult> BackendService::GetAccountInfo(const std::string& caller,
+                                                          const std::string& target) {
+  const char* call = "GetAccountInfo";
+  return Guarded<AccountInfoResult>(call, [&]() -> Outcome<AccountInfoResult> {
+    Impl& s = *impl_;
+    if (!s.PlayerRow(caller)) return Fail(BackendErrorCode::NotLoggedIn, "unknown player", call);
+    std::string targetId = target.empty() ? caller : target;
+    auto read =
+        s.Stmt("SELECT player_id, display_name, created_ticks FROM players WHERE player_id = ?1");
+    read.Bind(1, targetId);
+    if (!read.Step()) return Fail(BackendErrorCode::AccountNotFound, "no such player", call);
+    AccountInfoResult result;
+    result.playFabId = read.Text(0);
+    result.titleDisplayName = read.OptionalText(1);
+    result.created = UtcFromTicks(read.Int(2));
+    return result;
+  });
+}
+
+}  // namespace backend

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Log.h"
+#include "services/backend/BackendService.h"
+#include "services/backend/EmbeddedBackend.h"
+
+using backend::BackendError;
+using backend::BackendErrorCode;
+
+// Wednesday 2026-12-23 10:00 UTC: the daily period ends in 14 h, the weekly one on Monday.
+inline engine::DateTime TestStart() {
+  return engine::DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, engine::DateTimeKind::Utc);
+}
+
+// Collects the one reply a call is due, and when it came.
+template <class T>
+struct Reply {
+  std::optional<T> value;
+  std::optional<BackendError> error;
+  int callbacks = 0;
+
+  backend::ResultCallback<T> OnResult() {
+    return [this](const T& v) {
+      value = v;
+      ++callbacks;
+    };
+  }
+  backend::ErrorCallback OnError() {
+    return [this](const BackendError& e) {
+      error = e;
+      ++callbacks;
+    };
+  }
+  bool Arrived() const { return callbacks > 0; }
+};
+
+// A service on a private in-memory database with the shipped seed, its clock fixed.
+class BackendTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Log::SetEcho(false);
+    engine::Log::StartCapture();
+    service = MakeService(":memory:");
+  }
+  void TearDown() override {
+    engine::Log::StopCapture();
+    engine::Log::SetEcho(true);
+  }
+
+  static std::shared_ptr<backend::BackendService> MakeService(const std::string& path) {
+    return std::make_shared<backend::BackendService>(
+        backend::BackendOptions{path, backend::DefaultSeedFolder(), TestStart()});
+  }
+
+  std::string Login(const std::string& customId) {
+    auto login = service->LoginWithCustomId(customId, true);
+    EXPECT_TRUE(login.Ok());
+    return login.Ok() ? login.Value().playFabId : std::string();
+  }
+
+  void Advance(double seconds) { service->Clock().Advance(seconds); }
+
+  std::shared_ptr<backend::BackendService> service;
+};
+
+// A temporary folder removed at the end of the test.
+struct TempDir {
+  TempDir() {
+    static int counter = 0;
+    path = std::filesystem::temp_directory_path() /
+           ("velkara-backend-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TempDir() { std::filesystem::remove_all(path); }
+  std::filesystem::path path;
+};

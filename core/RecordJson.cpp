@@ -3,7 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <system_error>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,21 @@ TEST(RecordJsonTest, FloatsAreWrittenByTheirShortestText) {
   EXPECT_EQ(back.jumpPauseDuration, 0.065f);
   EXPECT_EQ(back.chasingDangerSpeed, 1.44f);
   EXPECT_EQ(back.cameraMenuYaxis, -0.3f);
+}
+
+TEST(RecordJsonTest, NonFiniteFloatsAreNeverWritten) {
+  // A NaN or infinity would come out as JSON null; the file must stay a record of numbers.
+  StableGameData s;
+  s.gravity = std::numeric_limits<float>::quiet_NaN();
+  s.jumpPower = std::numeric_limits<float>::infinity();
+  s.ch_LevelUpRate[3] = -std::numeric_limits<float>::infinity();
+  Json j = RecordToJson(s);
+  EXPECT_EQ(j["gravity"], 0.0);
+  EXPECT_EQ(j["jumpPower"], 0.0);
+  EXPECT_EQ(j["ch_LevelUpRate"][3], 0.0);
+  RecordReadReport report;
+  RecordFromJson<StableGameData>(*engine::ParseJson(engine::DumpJson(j)), &report);
+  EXPECT_EQ(report.mended, 0);
 }
 
 TEST(RecordJsonTest, TextsKeepNullApartFromEmptyAndCarryPersian) {

@@ -12,7 +12,8 @@
 // new record are the types' empty values; see GameData.def for its first-run values.
 struct GameData {
 #define RECORD_FIELD(type, name, firstRun) type name{};
-#define RECORD_ARRAY(type, name, length, firstRun) std::vector<type> name = std::vector<type>(length);
+#define RECORD_ARRAY(type, name, length, firstRun) \
+  std::vector<type> name = std::vector<type>(length);
 #include "core/GameData.def"
 
   // Calls f(name, field) for every field in stored order; field is the member itself (a

@@ -13,7 +13,8 @@ struct LeaderboardList_Script {
   static constexpr int rowCount = 23;
 
 #define RECORD_FIELD(type, name, firstRun) type name{};
-#define RECORD_ARRAY(type, name, length, firstRun) std::vector<type> name = std::vector<type>(length);
+#define RECORD_ARRAY(type, name, length, firstRun) \
+  std::vector<type> name = std::vector<type>(length);
 #include "core/LeaderboardList.def"
 
   // Calls f(name, field) for every field in stored order (see GameData::ForEachField).

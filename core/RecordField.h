@@ -25,7 +25,8 @@ constexpr RecordFieldKind RecordFieldKindOf() {
   } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
     return RecordFieldKind::Text;
   } else {
-    static_assert(std::is_same_v<T, engine::DateTime>, "records hold int, float, bool, text, date-time");
+    static_assert(std::is_same_v<T, engine::DateTime>,
+                  "records hold int, float, bool, text, date-time");
     return RecordFieldKind::DateTime;
   }
 }
@@ -61,8 +62,12 @@ struct ListValue {
   std::vector<T> values;
 };
 
-inline EmptyValue Empty() { return {}; }
-inline ComputedByStep ByStep() { return {}; }
+inline EmptyValue Empty() {
+  return {};
+}
+inline ComputedByStep ByStep() {
+  return {};
+}
 template <class T>
 SingleValue<T> Value(T v) {
   return {v};

@@ -1,17 +1,21 @@
 #include "core/RecordJson.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
-#include <algorithm>
 #include <iterator>
+#include <limits>
 
 namespace {
 
 using engine::Json;
 
-Json Encode(int v) { return Json(v); }
-Json Encode(bool v) { return Json(v); }
+Json Encode(int v) {
+  return Json(v);
+}
+Json Encode(bool v) {
+  return Json(v);
+}
 
 // A float goes through its shortest decimal text, so the JSON shows 1.44 rather than the
 // double nearest to the float (1.440000057220459). Reading that text back as a float gives the
@@ -25,8 +29,12 @@ Json Encode(float v) {
   return Json(d);
 }
 
-Json Encode(const std::optional<std::string>& v) { return v ? Json(*v) : Json(nullptr); }
-Json Encode(const engine::DateTime& v) { return Json(v.ToIso8601()); }
+Json Encode(const std::optional<std::string>& v) {
+  return v ? Json(*v) : Json(nullptr);
+}
+Json Encode(const engine::DateTime& v) {
+  return Json(v.ToIso8601());
+}
 
 template <class T>
 Json Encode(const std::vector<T>& values) {

@@ -8,7 +8,7 @@ struct RosterDefaults {
   static constexpr int entryCount = 21;
   static constexpr std::array<const char*, entryCount> characterNames{
       "تازه وارد",  // 0: the starting character
-      "آرش",       // 1
+      "آرش",        // 1
       "بهراد",      // 2
       "کیان",       // 3
       "سامان",      // 4

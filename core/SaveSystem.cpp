@@ -20,7 +20,9 @@ using engine::Log;
 // The save file, read from disk on first use. A damaged file is not taken for a missing one: the
 // platform sets it aside and restores the backup, so a first-run reset never lands on top of a
 // player's progress.
-engine::SaveFile& Store() { return engine::SaveFile::Default(); }
+engine::SaveFile& Store() {
+  return engine::SaveFile::Default();
+}
 
 template <class Record>
 std::shared_ptr<Record> ReadRecord(const char* key) {
@@ -50,7 +52,9 @@ void WriteStore() {
   if (!Store().Save()) Log::Error("Save file could not be written: " + Store().FilePath().string());
 }
 
-int DrawInclusive(int low, int high) { return engine::Random::Range(low, high + 1); }
+int DrawInclusive(int low, int high) {
+  return engine::Random::Range(low, high + 1);
+}
 
 struct SlotKind {
   int kind;
@@ -102,9 +106,13 @@ void SaveSystem::SaveCloudFile() {
   WriteStore();
 }
 
-void SaveSystem::LoadLocalCloudData() { cloudData = ReadRecord<GameData>(cloudFileKey); }
+void SaveSystem::LoadLocalCloudData() {
+  cloudData = ReadRecord<GameData>(cloudFileKey);
+}
 
-void SaveSystem::ReplaceDownloadedFile() { saveData = ReadRecord<GameData>(cloudFileKey); }
+void SaveSystem::ReplaceDownloadedFile() {
+  saveData = ReadRecord<GameData>(cloudFileKey);
+}
 
 void SaveSystem::SaveDailyGoalLearderboard() {
   PutRecord(dailyGoalBoardKey, dailyGoalBoardList);
@@ -187,7 +195,9 @@ void SaveSystem::GoalFestRewards() {
   }
 }
 
-bool SaveSystem::InternetCheck() { return engine::Network::IsReachable(); }
+bool SaveSystem::InternetCheck() {
+  return engine::Network::IsReachable();
+}
 
 std::string SaveSystem::CompressString(std::string_view text) {
   return engine::Base64Encode(engine::GzipCompress(text));
@@ -263,12 +273,12 @@ void SaveSystem::CheckReceivedCloudSaveData(std::string_view saveFileText) {
   }
 }
 
-void SaveSystem::OnDataLoadSuccessfull(const std::map<std::string, std::string>& userData) {
+void SaveSystem::OnDataLoadSuccessfull(const backend::UserDataResult& result) {
   Log::Info("M_LoadData_FromCloud => successfull");
-  auto it = userData.find("SaveFile");
-  if (it != userData.end()) {
+  auto it = result.data.find("SaveFile");
+  if (it != result.data.end()) {
     Log::Info("PlayFab: Load Successful");
-    CheckReceivedCloudSaveData(it->second);
+    CheckReceivedCloudSaveData(it->second.value);
   } else {
     Log::Info("this user has no save file on the cloud");
     if (!saveData) saveData = std::make_shared<GameData>();
@@ -276,6 +286,6 @@ void SaveSystem::OnDataLoadSuccessfull(const std::map<std::string, std::string>&
   }
 }
 
-void SaveSystem::OnDataLoadError(std::string_view errorMessage) {
-  Log::Info("PlayFab: Load GameData Error => " + std::string(errorMessage));
+void SaveSystem::OnDataLoadError(const backend::BackendError& error) {
+  Log::Warning("PlayFab: Load GameData Error => " + error.errorMessage);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "core/GameData.h"
 #include "core/LeaderboardList_Script.h"
 #include "core/StableGameData.h"
+#include "services/backend/BackendTypes.h"
 
 // The save store: the current records in static fields, stored whole under their keys of the
 // save file ("Data", "Data2", "CloudFile", "DailyGoalBoard"), the two resets, and the cloud-save
@@ -22,8 +22,9 @@ class SaveSystem {
  public:
   static inline std::shared_ptr<GameData> saveData = std::make_shared<GameData>();
   static inline std::shared_ptr<StableGameData> saveData2 = std::make_shared<StableGameData>();
-  static inline std::shared_ptr<GameData> resetData;        // scratch of ResetAllData
-  static inline std::shared_ptr<StableGameData> resetData2;  // scratch of ResetAllData2; kept after it
+  static inline std::shared_ptr<GameData> resetData;  // scratch of ResetAllData
+  static inline std::shared_ptr<StableGameData>
+      resetData2;  // scratch of ResetAllData2; kept after it
   static inline std::shared_ptr<GameData> cloudData = std::make_shared<GameData>();
   static inline std::shared_ptr<GameData> temporaryGameData = std::make_shared<GameData>();
   static inline std::shared_ptr<LeaderboardList_Script> dailyGoalBoardList =
@@ -53,9 +54,9 @@ class SaveSystem {
   static void SaveTheGame();
   // Replaces saveData and saveData2 by the stored records; a missing key gives a new empty record.
   static void LoadTheGame();
-  static void SaveCloudFile();       // cloudData under "CloudFile"
-  static void LoadLocalCloudData();  // cloudData from "CloudFile", or a new empty record
-  static void ReplaceDownloadedFile();  // saveData from "CloudFile", or a new empty record
+  static void SaveCloudFile();              // cloudData under "CloudFile"
+  static void LoadLocalCloudData();         // cloudData from "CloudFile", or a new empty record
+  static void ReplaceDownloadedFile();      // saveData from "CloudFile", or a new empty record
   static void SaveDailyGoalLearderboard();  // dailyGoalBoardList under "DailyGoalBoard"
   static void LoadDailyGoalLeadeboard();    // from "DailyGoalBoard", or a new empty record
   // A new empty board record becomes resetDailyGoalBoardList and dailyGoalBoardList, and is stored.
@@ -90,10 +91,10 @@ class SaveSystem {
   // True when newData's save id differs from saveData's (null equals only null). When they are
   // equal, aligns and stores cloudData's id so later logins skip the download.
   static bool CanOverrideReceivedCloudSaveData(const GameData& newData);
-  // Handles the "SaveFile" text of a download: a copy with another save id becomes cloudData (stored)
-  // and marks saveData.conflictingFiles. A payload that cannot be read changes nothing.
+  // Handles the "SaveFile" text of a download: a copy with another save id becomes cloudData
+  // (stored) and marks saveData.conflictingFiles. A payload that cannot be read changes nothing.
   static void CheckReceivedCloudSaveData(std::string_view saveFileText);
-  // Download outcomes, given the player's user data as key -> text value, or the error message.
-  static void OnDataLoadSuccessfull(const std::map<std::string, std::string>& userData);
-  static void OnDataLoadError(std::string_view errorMessage);
+  // Download outcomes, as the backend client's GetUserData callbacks.
+  static void OnDataLoadSuccessfull(const backend::UserDataResult& result);
+  static void OnDataLoadError(const backend::BackendError& error);
 };

@@ -58,7 +58,9 @@ TEST_F(CloudPayloadTest, CompressedBytesAreOneGzipMember) {
 }
 
 // Runs a shell pipeline; the standard tools stand in for whatever reads the payload elsewhere.
-bool RunShell(const std::string& command) { return std::system(command.c_str()) == 0; }
+bool RunShell(const std::string& command) {
+  return std::system(command.c_str()) == 0;
+}
 
 TEST_F(CloudPayloadTest, PayloadDecodesWithStandardTools) {
   if (!RunShell("command -v base64 >/dev/null 2>&1 && command -v gzip >/dev/null 2>&1")) {
@@ -195,7 +197,9 @@ TEST_F(CloudPayloadTest, APayloadThatCannotBeReadChangesNothing) {
 
 TEST_F(CloudPayloadTest, DownloadOutcomes) {
   // No cloud save yet: uploads may now replace it.
-  SaveSystem::OnDataLoadSuccessfull({{"ProfilePic", "0,0,1,1,1,1,0,0,0"}});
+  backend::UserDataResult noSave;
+  noSave.data["ProfilePic"].value = "0,0,1,1,1,1,0,0,0";
+  SaveSystem::OnDataLoadSuccessfull(noSave);
   EXPECT_TRUE(SaveSystem::saveData->cloudFileOverwritePermit);
   EXPECT_TRUE(engine::Log::Contains("M_LoadData_FromCloud => successfull"));
   EXPECT_TRUE(engine::Log::Contains("this user has no save file on the cloud"));
@@ -205,14 +209,17 @@ TEST_F(CloudPayloadTest, DownloadOutcomes) {
   SaveSystem::saveData->saveFileID = "AAAAAAAA";
   GameData other;
   other.saveFileID = "BBBBBBBB";
-  SaveSystem::OnDataLoadSuccessfull({{"SaveFile", SaveSystem::BuildCloudPayload(other)}});
+  backend::UserDataResult withSave;
+  withSave.data["SaveFile"].value = SaveSystem::BuildCloudPayload(other);
+  SaveSystem::OnDataLoadSuccessfull(withSave);
   EXPECT_TRUE(engine::Log::Contains("PlayFab: Load Successful"));
   EXPECT_TRUE(SaveSystem::saveData->conflictingFiles);
   EXPECT_FALSE(SaveSystem::saveData->cloudFileOverwritePermit);
 
   engine::Log::ClearCaptured();
   const Json before = RecordToJson(*SaveSystem::saveData);
-  SaveSystem::OnDataLoadError("timeout");
+  SaveSystem::OnDataLoadError(
+      backend::BackendError::Make(backend::BackendErrorCode::ConnectionError, "timeout"));
   EXPECT_TRUE(engine::Log::Contains("PlayFab: Load GameData Error => timeout"));
   EXPECT_EQ(RecordToJson(*SaveSystem::saveData), before);
 }

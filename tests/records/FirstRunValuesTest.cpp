@@ -44,11 +44,16 @@ Json Expected(const std::string& notation, bool isArray) {
 
 const char* KindName(RecordFieldKind k) {
   switch (k) {
-    case RecordFieldKind::Int: return "int";
-    case RecordFieldKind::Float: return "float";
-    case RecordFieldKind::Bool: return "bool";
-    case RecordFieldKind::Text: return "text";
-    case RecordFieldKind::DateTime: return "date-time";
+    case RecordFieldKind::Int:
+      return "int";
+    case RecordFieldKind::Float:
+      return "float";
+    case RecordFieldKind::Bool:
+      return "bool";
+    case RecordFieldKind::Text:
+      return "text";
+    case RecordFieldKind::DateTime:
+      return "date-time";
   }
   return "?";
 }
@@ -155,10 +160,9 @@ TEST_F(FirstRunValuesTest, GoalFestivalStepsGetOneKindAndAmountsInTheirRanges) {
   auto kindOfStep = ExpectedStepKinds();
   ASSERT_EQ(kindOfStep.size(), 30u) << "the slot tables cover every step once";
   // {vip low, vip high, normal low, normal high} per kind.
-  std::map<int, std::array<int, 4>> ranges{{0, {60, 79, 30, 49}}, {1, {1, 2, 1, 1}},
-                                           {2, {2, 2, 1, 1}},    {3, {12, 20, 7, 9}},
-                                           {4, {1, 2, 1, 1}},    {5, {1, 1, 1, 1}},
-                                           {6, {1, 1, 1, 1}},    {7, {1, 1, 1, 1}}};
+  std::map<int, std::array<int, 4>> ranges{
+      {0, {60, 79, 30, 49}}, {1, {1, 2, 1, 1}}, {2, {2, 2, 1, 1}}, {3, {12, 20, 7, 9}},
+      {4, {1, 2, 1, 1}},     {5, {1, 1, 1, 1}}, {6, {1, 1, 1, 1}}, {7, {1, 1, 1, 1}}};
   std::map<int, std::set<int>> vipSeen, normalSeen;
   SaveSystem::ResetAllData2();
   for (int run = 0; run < 150; ++run) {
@@ -257,8 +261,8 @@ TEST_F(FirstRunValuesTest, BalancingResetDiscardsEverythingElseInTheRecord) {
   StableGameData fresh;
   ApplyListedDefaults(fresh);
   Json a = RecordToJson(*SaveSystem::saveData2), b = RecordToJson(fresh);
-  for (const char* computed : {"purgeReportListTime", "goalFestVipRewardID",
-                               "goalFestNormalRewardID", "characterName"}) {
+  for (const char* computed :
+       {"purgeReportListTime", "goalFestVipRewardID", "goalFestNormalRewardID", "characterName"}) {
     a.erase(computed);
     b.erase(computed);
   }

@@ -27,31 +27,49 @@ void FillFullRecord(Record& record, int seed = 1) {
       v = (k % 3) != 0;
     } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
       switch (k % 5) {
-        case 0: v = std::nullopt; break;
-        case 1: v = std::string(); break;
-        case 2: v = "کاربر شماره " + std::to_string(k); break;
-        case 3: v = "line \"" + std::to_string(k) + "\"\n\tend"; break;
-        default: v = "0,0,1,1,1,1,0,0," + std::to_string(k); break;
+        case 0:
+          v = std::nullopt;
+          break;
+        case 1:
+          v = std::string();
+          break;
+        case 2:
+          v = "کاربر شماره " + std::to_string(k);
+          break;
+        case 3:
+          v = "line \"" + std::to_string(k) + "\"\n\tend";
+          break;
+        default:
+          v = "0,0,1,1,1,1,0,0," + std::to_string(k);
+          break;
       }
     } else {
       switch (k % 4) {
-        case 0: v = engine::DateTime{}; break;
+        case 0:
+          v = engine::DateTime{};
+          break;
         case 1:
-          v = engine::DateTime::FromParts(2025, 1 + k % 12, 1 + k % 28, k % 24, k % 60, k % 60, k % 1000,
-                                          engine::DateTimeKind::Local, 210).AddTicks(k % 10000);
+          v = engine::DateTime::FromParts(2025, 1 + k % 12, 1 + k % 28, k % 24, k % 60, k % 60,
+                                          k % 1000, engine::DateTimeKind::Local, 210)
+                  .AddTicks(k % 10000);
           break;
         case 2:
-          v = engine::DateTime::FromParts(2024, 2, 29, 12, 0, 0, 0, engine::DateTimeKind::Utc).AddTicks(k);
+          v = engine::DateTime::FromParts(2024, 2, 29, 12, 0, 0, 0, engine::DateTimeKind::Utc)
+                  .AddTicks(k);
           break;
         default:
-          v = engine::DateTime::FromParts(2030, 12, 31, 23, 59, 59, 999, engine::DateTimeKind::Local, -300);
+          v = engine::DateTime::FromParts(2030, 12, 31, 23, 59, 59, 999,
+                                          engine::DateTimeKind::Local, -300);
           break;
       }
     }
   };
   record.ForEachField([&](const char*, auto& field) {
     using F = std::remove_cvref_t<decltype(field)>;
-    if constexpr (requires { field.size(); typename F::value_type; } &&
+    if constexpr (requires {
+                    field.size();
+                    typename F::value_type;
+                  } &&
                   !std::is_same_v<F, std::optional<std::string>>) {
       for (size_t i = 0; i < field.size(); ++i) {
         typename F::value_type e{};

@@ -50,13 +50,14 @@ TEST(RecordJsonTest, LeaderboardRecordIsSixtyFourArraysOfTwentyThreeRows) {
     EXPECT_EQ(f.length, 23);
     ASSERT_EQ(j[f.name].size(), 23u);
     for (const auto& e : j[f.name]) {
-      Json empty = f.kind == RecordFieldKind::Text  ? Json(nullptr)
+      Json empty = f.kind == RecordFieldKind::Text   ? Json(nullptr)
                    : f.kind == RecordFieldKind::Bool ? Json(false)
                                                      : Json(0);
       EXPECT_EQ(e, empty);
     }
   }
-  // Group order: daily goals (22 fields, ending in the team formation), daily breaks, weekly meters.
+  // Group order: daily goals (22 fields, ending in the team formation), daily breaks, weekly
+  // meters.
   EXPECT_STREQ(LeaderboardList_Script::fieldTable[0].name, "dlyGlRnkNms");
   EXPECT_STREQ(LeaderboardList_Script::fieldTable[21].name, "dlyGlTeamFormationString");
   EXPECT_STREQ(LeaderboardList_Script::fieldTable[22].name, "dlyBrkRnkNms");
@@ -183,27 +184,35 @@ TEST(RecordJsonTest, ReadingMendsWhatItCannotTake) {
   full.consumableAmount.assign(10, 9);
   const TolerantCase cases[] = {
       {"missing member keeps the new record's value",
-       [](Json& j) { j.erase("totalCoin"); j.erase("consumableAmount"); },
+       [](Json& j) {
+         j.erase("totalCoin");
+         j.erase("consumableAmount");
+       },
        [](const GameData& d) {
          EXPECT_EQ(d.totalCoin, 0);
          EXPECT_EQ(d.consumableAmount, std::vector<int>(10, 0));
        },
        2, 0},
-      {"null array is a new array at its length",
-       [](Json& j) { j["consumableAmount"] = nullptr; },
+      {"null array is a new array at its length", [](Json& j) { j["consumableAmount"] = nullptr; },
        [](const GameData& d) { EXPECT_EQ(d.consumableAmount, std::vector<int>(10, 0)); }, 0, 1},
-      {"array of the wrong type is a new array",
-       [](Json& j) { j["ch_Energy"] = "full"; },
+      {"array of the wrong type is a new array", [](Json& j) { j["ch_Energy"] = "full"; },
        [](const GameData& d) { EXPECT_EQ(d.ch_Energy, std::vector<float>(50, 0.0f)); }, 0, 1},
       {"short array is padded",
-       [](Json& j) { j["consumableAmount"] = Json::array({5, 6}); },
+       [](Json& j) {
+         j["consumableAmount"] = Json::array({5, 6});
+       },
        [](const GameData& d) {
          EXPECT_EQ(d.consumableAmount, (std::vector<int>{5, 6, 0, 0, 0, 0, 0, 0, 0, 0}));
        },
        0, 1},
       {"long array is cut to its length",
-       [](Json& j) { j["ppColors"] = Json::array({1, 2, 3, 4, 5}); },
-       [](const GameData& d) { EXPECT_EQ(d.ppColors, (std::vector<int>{1, 2, 3})); }, 0, 1},
+       [](Json& j) {
+         j["ppColors"] = Json::array({1, 2, 3, 4, 5});
+       },
+       [](const GameData& d) {
+         EXPECT_EQ(d.ppColors, (std::vector<int>{1, 2, 3}));
+       },
+       0, 1},
       {"empty array of text is padded with nulls",
        [](Json& j) { j["ch_skinString"] = Json::array(); },
        [](const GameData& d) {
@@ -212,7 +221,10 @@ TEST(RecordJsonTest, ReadingMendsWhatItCannotTake) {
        },
        0, 1},
       {"a bad entry is emptied, the others stay",
-       [](Json& j) { j["consumableAmount"][1] = "x"; j["character_AUnlocked"][3] = 1; },
+       [](Json& j) {
+         j["consumableAmount"][1] = "x";
+         j["character_AUnlocked"][3] = 1;
+       },
        [](const GameData& d) {
          EXPECT_EQ(d.consumableAmount, (std::vector<int>{9, 0, 9, 9, 9, 9, 9, 9, 9, 9}));
          EXPECT_FALSE(d.character_AUnlocked[3]);
@@ -246,14 +258,20 @@ TEST(RecordJsonTest, ReadingMendsWhatItCannotTake) {
        },
        0, 2},
       {"integers in a float field, huge floats refused",
-       [](Json& j) { j["dailyEventBarStartingValue"] = 3; j["gk_Energy"][0] = 1e300; },
+       [](Json& j) {
+         j["dailyEventBarStartingValue"] = 3;
+         j["gk_Energy"][0] = 1e300;
+       },
        [](const GameData& d) {
          EXPECT_EQ(d.dailyEventBarStartingValue, 3.0f);
          EXPECT_EQ(d.gk_Energy[0], 0.0f);
        },
        0, 1},
       {"malformed date-time is the minimum",
-       [](Json& j) { j["banLiftTime"] = "yesterday"; j["adLimitClock"] = 5; },
+       [](Json& j) {
+         j["banLiftTime"] = "yesterday";
+         j["adLimitClock"] = 5;
+       },
        [](const GameData& d) {
          EXPECT_EQ(d.banLiftTime.ticks, 0);
          EXPECT_EQ(d.adLimitClock.ticks, 0);

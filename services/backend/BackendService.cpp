@@ -134,10 +134,6 @@ BackendService::Impl::Impl(BackendClock& clockRef, const BackendOptions& options
           .Run();
     }
   }
-  {
-    auto seq = Stmt("SELECT IFNULL(MAX(seq), 0) FROM statistic_values");
-    if (seq.Step()) nextSequence = seq.Int(0) + 1;
-  }
   EnsureStatistics();
   if (!options.seedFolder.empty()) {
     SqliteTransaction transaction(db);
@@ -169,6 +165,8 @@ void BackendService::Impl::CreateSchema() {
       last_login_ticks INTEGER);
     CREATE TABLE IF NOT EXISTS title_data(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
     CREATE TABLE IF NOT EXISTS title_seeded(key TEXT PRIMARY KEY) WITHOUT ROWID;
+    CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL)
+      WITHOUT ROWID;
     CREATE TABLE IF NOT EXISTS user_data(
       player INTEGER NOT NULL, key TEXT NOT NULL, value TEXT NOT NULL,
       public INTEGER NOT NULL, updated_ticks INTEGER NOT NULL,

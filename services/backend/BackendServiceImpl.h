@@ -24,7 +24,6 @@ struct BackendService::Impl {
   SqliteDb db;
   std::map<std::string, std::unique_ptr<SqliteStatement>, std::less<>> statements;
   std::string credentialSalt;
-  int64_t nextSequence = 1;
   // The earliest reset of any statistic, so most calls skip the roll-over query.
   int64_t earliestReset = 0;
   int reportThreshold = 5;
@@ -53,6 +52,9 @@ struct BackendService::Impl {
 
   std::optional<int64_t> StatisticValue(std::string_view name, int64_t player);
   void WriteStatistic(std::string_view name, int64_t player, int64_t value);
+  // Orders equal scores by when they were reached; kept in the database so that the game and the
+  // administration command, writing to one file, share one order.
+  int64_t NextSequence();
   // A submission: the period keeps the best value; the weekly goals follow the daily ones.
   void SubmitStatistic(const StatisticDefinition& statistic, int64_t player, int64_t value);
 

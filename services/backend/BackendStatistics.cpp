@@ -178,6 +178,14 @@ std::optional<int64_t> BackendService::Impl::StatisticValue(std::string_view nam
   return query.Int(0);
 }
 
+int64_t BackendService::Impl::NextSequence() {
+  auto next = Stmt(
+      "INSERT INTO counters(name, value) VALUES('sequence', 1) "
+      "ON CONFLICT(name) DO UPDATE SET value = value + 1 RETURNING value");
+  if (!next.Step()) throw SqliteError("the sequence counter returned nothing");
+  return next.Int(0);
+}
+
 void BackendService::Impl::WriteStatistic(std::string_view name, int64_t player, int64_t value) {
   Stmt(
       "INSERT INTO statistic_values(stat, player, value, seq) VALUES(?1, ?2, ?3, ?4) "
@@ -185,7 +193,7 @@ void BackendService::Impl::WriteStatistic(std::string_view name, int64_t player,
       .Bind(1, name)
       .Bind(2, player)
       .Bind(3, value)
-      .Bind(4, nextSequence++)
+      .Bind(4, NextSequence())
       .Run();
 }
 

@@ -59,10 +59,20 @@ const char* BackendOperationName(BackendOperation operation) {
   return "Unknown";
 }
 
-EmbeddedBackend::EmbeddedBackend()
-    : EmbeddedBackend(std::make_shared<BackendService>(
-          BackendOptions{std::filesystem::path(engine::DataFolder::File("backend.db")).string(),
-                         DefaultSeedFolder()})) {}
+namespace {
+std::shared_ptr<BackendService> OpenDefaultService() {
+  const std::string path = engine::DataFolder::File("backend.db").string();
+  try {
+    return std::make_shared<BackendService>(BackendOptions{path, DefaultSeedFolder()});
+  } catch (const std::exception& e) {
+    // The game runs on without its backend, as when offline; the file is left for inspection.
+    engine::Log::Error("backend: the database " + path + " cannot be used: " + e.what());
+    return nullptr;
+  }
+}
+}  // namespace
+
+EmbeddedBackend::EmbeddedBackend() : EmbeddedBackend(OpenDefaultService()) {}
 
 EmbeddedBackend::EmbeddedBackend(std::shared_ptr<BackendService> service)
     : service_(std::move(service)) {}
@@ -149,7 +159,10 @@ void EmbeddedBackend::Enqueue(BackendOperation operation, bool needsLogin,
   Controls& controls = ControlsOf(operation);
   // Decided when the call is made: it never reaches the service.
   std::optional<BackendError> refused;
-  if (IsOffline()) {
+  if (!service_) {
+    refused = BackendError::Make(BackendErrorCode::ServiceUnavailable,
+                                 "the backend database cannot be used", call);
+  } else if (IsOffline()) {
     refused = BackendError::Make(BackendErrorCode::ConnectionError, "the backend cannot be reached",
                                  call);
   } else if (controls.failing) {

@@ -38,7 +38,9 @@ const char* BackendOperationName(BackendOperation operation);
 // and a period that ends while a request travels is already closed when the request is served.
 class EmbeddedBackend : public BackendClient {
  public:
-  // The database "backend.db" in the data folder, title data seeded from data/backend/.
+  // The database "backend.db" in the data folder, title data seeded from data/backend/. When
+  // the file cannot be opened (unreadable, not a database), every call answers
+  // ServiceUnavailable and the reason is logged.
   EmbeddedBackend();
   // Several clients may share one service (tests with more than one player).
   explicit EmbeddedBackend(std::shared_ptr<BackendService> service);
@@ -56,7 +58,8 @@ class EmbeddedBackend : public BackendClient {
   size_t PendingCount() const { return queue_.size(); }
   int FrameCount() const { return frame_; }
 
-  BackendService& Service() { return *service_; }
+  bool IsAvailable() const { return service_ != nullptr; }
+  BackendService& Service() { return *service_; }  // only when IsAvailable
   std::shared_ptr<BackendService> SharedService() { return service_; }
   BackendClock& ServiceClock() { return service_->Clock(); }
 

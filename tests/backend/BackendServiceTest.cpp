@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "BackendTestSupport.h"
+#include "services/backend/Sha256.h"
 
 using backend::UserDataPermission;
 
@@ -269,4 +270,21 @@ TEST_F(BackendTest, CallsForAnUnknownCallerAreRefused) {
             BackendErrorCode::NotLoggedIn);
   EXPECT_EQ(service->UpdateUserData(nobody, {{"a", "b"}}, std::nullopt).Error().code,
             BackendErrorCode::NotLoggedIn);
+}
+
+TEST(BackendCredential, HashMatchesTheStandardVectors) {
+  struct Case {
+    std::string input;
+    const char* digest;
+  };
+  const Case cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      // 56 bytes: the padding needs a second block.
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(backend::Sha256Hex(c.input), c.digest);
 }

@@ -1,8 +1,12 @@
 // The embedded client: replies in a later frame on the main thread, and its test controls.
 
+#include <fstream>
+#include <sstream>
+
 #include "BackendTestSupport.h"
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Network.h"
 
 using backend::BackendOperation;
@@ -265,4 +269,36 @@ TEST_F(ClientTest, EveryCallAnswersExactlyOnce) {
   EXPECT_EQ(answers, 12);
   client->Pump();
   EXPECT_EQ(answers, 12);
+}
+
+TEST(EmbeddedBackendDefault, ADamagedDatabaseLeavesTheGameRunningWithoutItsBackend) {
+  TempDir dir;
+  engine::Log::SetEcho(false);
+  engine::Log::StartCapture();
+  engine::DataFolder::Set(dir.path);
+  const std::string garbage(4096, 'x');
+  { std::ofstream(dir.path / "backend.db", std::ios::binary) << garbage; }
+  {
+    EmbeddedBackend client;
+    EXPECT_FALSE(client.IsAvailable());
+    Reply<LoginResult> login;
+    client.LoginWithCustomId("device", true, login.OnResult(), login.OnError());
+    EXPECT_FALSE(login.Arrived());
+    client.Pump();
+    ASSERT_TRUE(login.error.has_value());
+    EXPECT_EQ(login.error->code, BackendErrorCode::ServiceUnavailable);
+  }
+  EXPECT_TRUE(engine::Log::Contains("cannot be used"));
+  std::ifstream in(dir.path / "backend.db", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), garbage);  // left for inspection, never overwritten
+
+  // A usable folder gives a working client on backend.db.
+  std::filesystem::remove(dir.path / "backend.db");
+  EmbeddedBackend fresh;
+  EXPECT_TRUE(fresh.IsAvailable());
+  EXPECT_TRUE(std::filesystem::exists(dir.path / "backend.db"));
+  engine::Log::StopCapture();
+  engine::Log::SetEcho(true);
 }

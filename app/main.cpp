@@ -14,7 +14,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 
-int BackendAdminMain(const std::vector<std::string>& args);
+#include "services/backend/BackendAdmin.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

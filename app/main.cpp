@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 
 #include "services/backend/BackendAdmin.h"
+#include "services/backend/EmbeddedBackend.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -28,12 +29,18 @@ int main(int argc, char** argv) {
     std::cout << engine::CommandLineHelp();
     return 0;
   }
-  if (!cmd->rest.empty()) return BackendAdminMain({cmd->rest.begin() + 1, cmd->rest.end()});
+  if (!cmd->rest.empty()) {
+    if (!cmd->engine.dataDir.empty()) engine::DataFolder::Set(cmd->engine.dataDir);
+    return BackendAdminMain({cmd->rest.begin() + 1, cmd->rest.end()});
+  }
   if (!cmd->seedGiven)
     cmd->engine.seed = static_cast<uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count());
 
   engine::Engine::Init(cmd->engine);
+  // The game backend runs in-process on SQLite in the data folder; replies come in later frames.
+  backend::EmbeddedBackend gameBackend;
+  backend::EmbeddedBackend::Install(&gameBackend);
   auto renderer = engine::CreateBackends(*cmd);
   engine::Engine::SetRenderer(renderer.get());
   if (!cmd->inputFile.empty()) {

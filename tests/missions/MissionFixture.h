@@ -1,0 +1,64 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/SaveSystem.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "menu/MissionManager_Script.h"
+
+// A fresh engine and data folder, first-run records with the values every launch forces, and
+// the tracker built from the shipped editor values.
+class MissionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("velkara-missions-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    engine::Engine::Reset();
+    engine::EngineOptions o;
+    o.dataDir = dir_;
+    o.seed = 3;
+    engine::Engine::Init(o);
+    engine::Log::SetEcho(false);
+    engine::Log::StartCapture();
+    SaveSystem::ResetAllData();
+    SaveSystem::ResetAllData2();
+    auto& d = *SaveSystem::saveData;
+    d.missionsCount = 26;
+    d.missionsPerDay = 3;
+    d.charactersCount = 20;
+    tracker = MissionManager_Script::CreateTrackerObject()->GetComponent<MissionManager_Script>();
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    engine::Log::StopCapture();
+    engine::Log::SetEcho(true);
+    std::filesystem::remove_all(dir_);
+  }
+
+  static GameData& G() { return *SaveSystem::saveData; }
+  static StableGameData& S() { return *SaveSystem::saveData2; }
+
+  // Makes mission `id` one of today's, in `slot`, with progress 0 and the given target.
+  static void Activate(int id, int slot, int target) {
+    auto& s = S();
+    s.activeMission[id] = true;
+    s.turnedOn[id] = true;
+    s.missionWon[id] = false;
+    s.storageID[id] = slot;
+    if (slot >= 0 && slot < static_cast<int>(s.currentDayMissions.size()))
+      s.currentDayMissions[slot] = id;
+    if (slot >= 0 && slot < 10) {
+      s.firstInt[slot] = 0;
+      s.secondInt[slot] = target;
+    }
+  }
+
+  std::filesystem::path dir_;
+  MissionManager_Script* tracker = nullptr;
+};

@@ -1,9 +1,13 @@
 #include "core/GameScenes.h"
 
+#include "core/StartupScenes.h"
 #include "engine/scene/SceneManager.h"
 
 void RegisterGameScenes() {
   engine::SceneManager::Register("Empty", [] {});
+  RegisterStartupScenes();
+  // Until the main menu is built, the start scene and the loading scene open an empty scene.
+  engine::SceneManager::Register("MainMenu_Scene", [] {});
 }
 
-std::string FirstSceneName() { return "Empty"; }
+std::string FirstSceneName() { return kStartingSceneName; }

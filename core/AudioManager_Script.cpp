@@ -1,0 +1,99 @@
+#include "core/AudioManager_Script.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+
+void AudioSource::Play() { engine::Audio::Play(clip, pitch, volume, loop); }
+void AudioSource::Stop() { engine::Audio::Stop(clip); }
+
+void AudioManager_Script::Awake() {
+  if (instance && instance != this) {
+    engine::Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  engine::DontDestroyOnLoad(gameObject());
+  for (Sound& s : sounds) {
+    auto source = std::make_shared<AudioSource>();
+    source->clip = s.clip.empty() ? s.name : s.clip;
+    source->volume = s.volume;
+    source->pitch = s.pitch;
+    source->loop = s.loop;
+    s.source = std::move(source);
+  }
+}
+
+void AudioManager_Script::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+const Sound* AudioManager_Script::Find(const std::string& name) const {
+  for (const Sound& s : sounds)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+void AudioManager_Script::Play(const std::string& name, float pitch, float volume) {
+  const Sound* s = Find(name);
+  if (!s || !s->source) return;
+  s->source->pitch = pitch;
+  s->source->volume = volume;
+  s->source->Play();
+}
+
+engine::Routine AudioManager_Script::PlayB(std::string name, float pitch, float volume,
+                                           float delay) {
+  const Sound* s = Find(name);
+  if (!s || !s->source) co_return;
+  // The channel is shared so the sound still plays if the player goes while this waits.
+  std::shared_ptr<AudioSource> source = s->source;
+  source->pitch = pitch;
+  source->volume = volume;
+  co_await engine::WaitForSeconds(delay);
+  source->Play();
+}
+
+void AudioManager_Script::Stop(const std::string& name) {
+  const Sound* s = Find(name);
+  if (s && s->source) s->source->Stop();
+}
+
+std::vector<Sound> AudioManager_Script::LoadSoundTable(const std::filesystem::path& file) {
+  std::vector<Sound> table;
+  auto text = engine::ReadWholeFile(file, 1 << 20);
+  if (!text) {
+    engine::Log::Warning("Sound table not found: " + file.string());
+    return table;
+  }
+  auto doc = engine::ParseJson(*text);
+  if (!doc || !doc->is_object()) {
+    engine::Log::Warning("Sound table unreadable: " + file.string());
+    return table;
+  }
+  for (auto& [name, v] : doc->items()) {
+    if (!v.is_object()) continue;
+    Sound s;
+    s.name = name;
+    s.clip = name;
+    auto number = [&](const char* key, float def) {
+      auto it = v.find(key);
+      return it != v.end() && it->is_number() ? it->get<float>() : def;
+    };
+    s.volume = number("volume", 1.0f);
+    s.pitch = number("pitch", 1.0f);
+    auto loop = v.find("loop");
+    s.loop = loop != v.end() && loop->is_boolean() && loop->get<bool>();
+    table.push_back(std::move(s));
+  }
+  return table;
+}
+
+engine::GameObject* AudioManager_Script::CreateObject() {
+  engine::GameObject* go = engine::GameObject::Create("AudioManager");
+  go->AddComponent<AudioManager_Script>()->sounds =
+      LoadSoundTable(engine::Engine::DataPath("sounds.json"));
+  return go;
+}

@@ -1,0 +1,65 @@
+#include "core/StartupConfig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/loop/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+
+using engine::Log;
+
+StartupConfig StartupConfig::Load(const std::filesystem::path& file) {
+  StartupConfig c;
+  auto text = engine::ReadWholeFile(file, 64 * 1024);
+  auto doc = text ? engine::ParseJson(*text) : std::nullopt;
+  if (!doc || !doc->is_object()) {
+    Log::Error("Start-up settings missing or unreadable: " + file.string());
+    doc = engine::Json::object();
+  }
+  if (auto it = doc->find("gameVersion"); it != doc->end() && it->is_number_integer())
+    c.gameVersion = it->get<int>();
+  else
+    Log::Error("Start-up settings: gameVersion is not an integer");
+
+  if (auto it = doc->find("charLevelIncreaseRate"); it != doc->end() && it->is_array()) {
+    for (auto& v : *it) {
+      float rate = v.is_number() ? v.get<float>() : NAN;
+      if (!std::isfinite(rate)) {
+        Log::Error("Start-up settings: a level-up rate is not a number; 100 is used");
+        rate = 100;
+      }
+      c.charLevelIncreaseRate.push_back(rate);
+    }
+  }
+  if (c.charLevelIncreaseRate.size() < static_cast<size_t>(levelUpRateCount)) {
+    Log::Error("Start-up settings: fewer than 51 level-up rates; the rest are 100");
+    c.charLevelIncreaseRate.resize(levelUpRateCount, 100.0f);
+  }
+
+  auto text_of = [&](const char* key) -> std::string {
+    auto it = doc->find(key);
+    return it != doc->end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  c.shopLockKeyPrefix = text_of("shopLockKeyPrefix");
+  if (c.shopLockKeyPrefix.size() != 5 ||
+      !std::all_of(c.shopLockKeyPrefix.begin(), c.shopLockKeyPrefix.end(),
+                   [](char ch) { return ch >= 'a' && ch <= 'z'; })) {
+    Log::Error("Start-up settings: shopLockKeyPrefix is not 5 lower-case letters");
+    c.shopLockKeyPrefix.clear();
+  }
+  c.shopLockKeySuffix = text_of("shopLockKeySuffix");
+  if (c.shopLockKeySuffix.size() != 4 ||
+      !std::all_of(c.shopLockKeySuffix.begin(), c.shopLockKeySuffix.end(),
+                   [](char ch) { return ch > ' ' && ch < 127; })) {
+    Log::Error("Start-up settings: shopLockKeySuffix is not 4 printable characters");
+    c.shopLockKeySuffix.clear();
+  }
+  return c;
+}
+
+const StartupConfig& StartupConfig::Shipped() {
+  static const StartupConfig config = Load(engine::Engine::DataPath("startup.json"));
+  return config;
+}

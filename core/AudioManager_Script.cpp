@@ -6,8 +6,12 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 
-void AudioSource::Play() { engine::Audio::Play(clip, pitch, volume, loop); }
-void AudioSource::Stop() { engine::Audio::Stop(clip); }
+void AudioSource::Play() {
+  engine::Audio::Play(clip, pitch, volume, loop);
+}
+void AudioSource::Stop() {
+  engine::Audio::Stop(clip);
+}
 
 void AudioManager_Script::Awake() {
   if (instance && instance != this) {

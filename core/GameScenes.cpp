@@ -10,4 +10,6 @@ void RegisterGameScenes() {
   engine::SceneManager::Register("MainMenu_Scene", [] {});
 }
 
-std::string FirstSceneName() { return kStartingSceneName; }
+std::string FirstSceneName() {
+  return kStartingSceneName;
+}

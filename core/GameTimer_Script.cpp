@@ -13,8 +13,12 @@
 using engine::PlayerPrefs;
 
 namespace {
-GameData* Player() { return SaveSystem::saveData.get(); }
-StableGameData* Stable() { return SaveSystem::saveData2.get(); }
+GameData* Player() {
+  return SaveSystem::saveData.get();
+}
+StableGameData* Stable() {
+  return SaveSystem::saveData2.get();
+}
 }  // namespace
 
 void GameTimer_Script::Awake() {
@@ -32,13 +36,20 @@ void GameTimer_Script::OnDestroy() {
 
 void GameTimer_Script::Start() {
   serverTimeTimer = serverTimeRefreshTicks;
-  InvokeRepeating("DailyEventTimer", [this] { DailyEventTimer(); }, 0.1f, 1);
-  InvokeRepeating("MatchEventTimer", [this] { MatchEventTimer(); }, 0.1f, 1);
-  InvokeRepeating("GoalFestivalTimer", [this] { GoalFestivalTimer(); }, 0.1f, 1);
-  InvokeRepeating("PlantedKickTimer", [this] { PlantedKickTimer(); }, 0.1f, 1);
-  InvokeRepeating("LuckyWheelTimer", [this] { LuckyWheelTimer(); }, 0.1f, 1);
-  InvokeRepeating("AdLimitTimer", [this] { AdLimitTimer(); }, 0.1f, 1);
-  InvokeRepeating("LeaderboardsTimers", [this] { LeaderboardsTimers(); }, 1, 1);
+  InvokeRepeating(
+      "DailyEventTimer", [this] { DailyEventTimer(); }, 0.1f, 1);
+  InvokeRepeating(
+      "MatchEventTimer", [this] { MatchEventTimer(); }, 0.1f, 1);
+  InvokeRepeating(
+      "GoalFestivalTimer", [this] { GoalFestivalTimer(); }, 0.1f, 1);
+  InvokeRepeating(
+      "PlantedKickTimer", [this] { PlantedKickTimer(); }, 0.1f, 1);
+  InvokeRepeating(
+      "LuckyWheelTimer", [this] { LuckyWheelTimer(); }, 0.1f, 1);
+  InvokeRepeating(
+      "AdLimitTimer", [this] { AdLimitTimer(); }, 0.1f, 1);
+  InvokeRepeating(
+      "LeaderboardsTimers", [this] { LeaderboardsTimers(); }, 1, 1);
 }
 
 void GameTimer_Script::Update() {
@@ -84,7 +95,8 @@ void GameTimer_Script::MatchEventTimer() {
   if (!d) return;
   const engine::DateTime now = engine::DeviceClock::Now();
   if (d->matchEventClock <= now) {
-    if (d->matchEventRoundsFinished > 0 && d->matchEventStarted) d->matchEventEndCeremonyFinished = false;
+    if (d->matchEventRoundsFinished > 0 && d->matchEventStarted)
+      d->matchEventEndCeremonyFinished = false;
     d->matchEventStarted = false;
     d->matchEventFinished = true;
   }
@@ -147,7 +159,8 @@ void GameTimer_Script::LeaderboardsTimers() {
   for (int board = 0; board < 3; ++board) {
     if (PlayerPrefs::GetFloat(updateKeys[board]) < 1 && PlayerPrefs::GetInt(dataKeys[board]) == 1) {
       PlayerPrefs::SetInt(dataKeys[board], 0);
-      if (board == 0) engine::Log::Info("DG data state: " + std::to_string(PlayerPrefs::GetInt("GotDGData")));
+      if (board == 0)
+        engine::Log::Info("DG data state: " + std::to_string(PlayerPrefs::GetInt("GotDGData")));
     }
   }
 }

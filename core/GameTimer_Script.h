@@ -12,13 +12,13 @@ class GameTimer_Script : public engine::Component {
  public:
   static inline GameTimer_Script* instance = nullptr;
 
-  static constexpr int cloudSaveCooldown = 300;      // seconds a successful upload waits
+  static constexpr int cloudSaveCooldown = 300;       // seconds a successful upload waits
   static constexpr int serverTimeRefreshTicks = 300;  // ticks between server-time requests
 
   int savingTimer = cloudSaveCooldown;  // cloud-save cool-down left, s; uploads set it to 300
   engine::DateTime serverTime;          // the last server time received
   int serverTimeTimer = serverTimeRefreshTicks;
-  bool serverTimeUpdated = false;       // a server time has arrived since the last request
+  bool serverTimeUpdated = false;  // a server time has arrived since the last request
 
   void Awake() override;
   void Start() override;

@@ -11,9 +11,15 @@
 using engine::Log;
 
 namespace {
-GameData& Player() { return *SaveSystem::saveData; }
-StableGameData& Stable() { return *SaveSystem::saveData2; }
-int Count(const std::vector<engine::Prefab>& list) { return static_cast<int>(list.size()); }
+GameData& Player() {
+  return *SaveSystem::saveData;
+}
+StableGameData& Stable() {
+  return *SaveSystem::saveData2;
+}
+int Count(const std::vector<engine::Prefab>& list) {
+  return static_cast<int>(list.size());
+}
 }  // namespace
 
 void LoadingScreen_Script::Start() {

@@ -15,11 +15,11 @@
 class LoadingScreen_Script : public engine::Component {
  public:
   static constexpr const char* loadingText_ = "در حال بارگزاری";
-  static constexpr int randomSnowyVisits = 30;   // random tips use only the first 11 of tipsPrefabsB
+  static constexpr int randomSnowyVisits = 30;  // random tips use only the first 11 of tipsPrefabsB
   static constexpr int randomSnowyTipCount = 11;
-  static constexpr int orderedSnowyVisits = 8;   // ordered snowy tips shown after the zone is known
+  static constexpr int orderedSnowyVisits = 8;  // ordered snowy tips shown after the zone is known
   static constexpr int dashTipLimit = 10;
-  static constexpr int dashTipIndex = 2;         // the dash reminder in tipsPrefabs
+  static constexpr int dashTipIndex = 2;  // the dash reminder in tipsPrefabs
 
   // Scene data.
   bool randomTip = false;

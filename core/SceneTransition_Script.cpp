@@ -10,17 +10,22 @@ using engine::Tween;
 using engine::Vec3;
 
 void SceneTransition_Script::Start() {
-  if (loadingState) InvokeRepeating("Loading", [this] { Loading(); }, 2, 2);
+  if (loadingState)
+    InvokeRepeating(
+        "Loading", [this] { Loading(); }, 2, 2);
 }
 
-void SceneTransition_Script::TransitionTestButton() { StartCoroutine(TransitionIn(), "TransitionIn"); }
+void SceneTransition_Script::TransitionTestButton() {
+  StartCoroutine(TransitionIn(), "TransitionIn");
+}
 
 void SceneTransition_Script::TransitionOutTestButton() {
   StartCoroutine(TransitionOut(), "TransitionOut");
 }
 
 void SceneTransition_Script::PaintBackground(engine::Color colour) {
-  if (auto* bg = background.get()) bg->color = {colour.r, colour.g, colour.b, engine::Clamp01(opacity_)};
+  if (auto* bg = background.get())
+    bg->color = {colour.r, colour.g, colour.b, engine::Clamp01(opacity_)};
 }
 
 engine::Routine SceneTransition_Script::TransitionIn() {
@@ -37,7 +42,8 @@ engine::Routine SceneTransition_Script::TransitionIn() {
       Tween::Scale(p->gameObject(), Vec3::one(), 0.4f)
           .SetEase(tweenAnimation)
           .SetDelay(static_cast<float>(i) * delay);
-  if (auto* g = glow.get()) Tween::MoveLocal(g->gameObject(), movePoints[1], glowSpeed).SetDelay(glowDelay);
+  if (auto* g = glow.get())
+    Tween::MoveLocal(g->gameObject(), movePoints[1], glowSpeed).SetDelay(glowDelay);
 
   while (opacity_ < 1) {
     opacity_ += engine::Time::deltaTime * colorSpeed;
@@ -86,7 +92,8 @@ void SceneTransition_Script::Loading() {
   const Vec3 pulse{loadingScaleAmount, loadingScaleAmount, loadingScaleAmount};
   for (size_t i = 0; i < n; ++i)
     if (auto* p = ballPieces[i].get())
-      Tween::Scale(p->gameObject(), pulse, loadingScaleTime).SetDelay(static_cast<float>(i) * delay2);
+      Tween::Scale(p->gameObject(), pulse, loadingScaleTime)
+          .SetDelay(static_cast<float>(i) * delay2);
   for (size_t j = 0; j < n; ++j)
     if (auto* p = ballPieces[j].get())
       Tween::Scale(p->gameObject(), Vec3::one(), loadingScaleTime)
@@ -109,7 +116,8 @@ SceneTransition_Script* SceneTransition_Script::Create(GameObject* canvas) {
   for (int i = 0; i < kPieces; ++i) {
     float angle = engine::kDeg2Rad * (90.0f - 360.0f * i / kPieces);
     auto* pieceObject = GameObject::Create("BallPiece" + std::to_string(i + 1), root);
-    pieceObject->transform().localPosition = {kRadius * std::cos(angle), kRadius * std::sin(angle), 0};
+    pieceObject->transform().localPosition = {kRadius * std::cos(angle), kRadius * std::sin(angle),
+                                              0};
     pieceObject->transform().localScale = Vec3::zero();
     auto* piece = pieceObject->AddComponent<engine::Image>();
     piece->sprite = i % 2 == 0 ? "TransitionBallPieceDark" : "TransitionBallPieceLight";

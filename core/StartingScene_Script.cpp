@@ -20,8 +20,12 @@ using engine::PlayerPrefs;
 
 namespace {
 
-GameData& Player() { return *SaveSystem::saveData; }
-StableGameData& Stable() { return *SaveSystem::saveData2; }
+GameData& Player() {
+  return *SaveSystem::saveData;
+}
+StableGameData& Stable() {
+  return *SaveSystem::saveData2;
+}
 
 const char* const kLaunchFloatKeys[] = {"UpdateTimeDG", "UpdateTimeDB", "UpdateTimeWM"};
 const char* const kLaunchIntKeys[] = {"GotDGData",  "GotDBData",  "GotWMData",
@@ -38,7 +42,9 @@ void WriteRosterName(StableGameData& s, int entry) {
   s.characterName[entry] = RosterDefaults::characterNames[entry];
 }
 
-std::string YesNo(bool b) { return b ? "True" : "False"; }
+std::string YesNo(bool b) {
+  return b ? "True" : "False";
+}
 
 }  // namespace
 
@@ -126,7 +132,8 @@ void StartingScene_Script::Start() {
   ads::Client().SetGdprConsent(true);
 
   // 12.
-  Invoke("SwitchOffDeveloperTools", [this] { SwitchOffDeveloperTools(); }, 0.5f);
+  Invoke(
+      "SwitchOffDeveloperTools", [this] { SwitchOffDeveloperTools(); }, 0.5f);
 }
 
 void StartingScene_Script::ApplyLaunchStableValues() {
@@ -185,12 +192,24 @@ void StartingScene_Script::GoToSceneButton(const std::string& sceneName) {
   engine::SceneManager::LoadScene(sceneName);
 }
 
-void StartingScene_Script::LockAButtonDown() { lock_A = true; }
-void StartingScene_Script::LockBButtonDown() { lock_B = true; }
-void StartingScene_Script::LockCButtonDown() { lock_C = true; }
-void StartingScene_Script::LockAButtonUp() { lock_A = false; }
-void StartingScene_Script::LockBButtonUp() { lock_B = false; }
-void StartingScene_Script::LockCButtonUp() { lock_C = false; }
+void StartingScene_Script::LockAButtonDown() {
+  lock_A = true;
+}
+void StartingScene_Script::LockBButtonDown() {
+  lock_B = true;
+}
+void StartingScene_Script::LockCButtonDown() {
+  lock_C = true;
+}
+void StartingScene_Script::LockAButtonUp() {
+  lock_A = false;
+}
+void StartingScene_Script::LockBButtonUp() {
+  lock_B = false;
+}
+void StartingScene_Script::LockCButtonUp() {
+  lock_C = false;
+}
 
 void StartingScene_Script::LockDButtonDown() {
   if (lock_A && lock_B && lock_C)
@@ -208,7 +227,8 @@ void StartingScene_Script::LockEButtonDown() {
 
 void StartingScene_Script::TemporaryLeaderboardPrize() {
   GameData& d = Player();
-  for (auto* prize : {&d.dailyGoalPrize, &d.weeklyGoalPrize, &d.dailyBreaksPrize, &d.weeklyMetersPrize})
+  for (auto* prize :
+       {&d.dailyGoalPrize, &d.weeklyGoalPrize, &d.dailyBreaksPrize, &d.weeklyMetersPrize})
     std::fill(prize->begin(), prize->end(), 0);
   auto grant = [](std::vector<int>& prize, bool has, int place) {
     if (has && place >= 0 && place < static_cast<int>(prize.size())) prize[place] = 1;
@@ -249,7 +269,9 @@ void StartingScene_Script::Show() {
   ads::Client().ShowRewardedVideoAd(_responseId, std::move(callbacks));
 }
 
-void StartingScene_Script::SwitchOffDeveloperTools() { Stable().developerTools = false; }
+void StartingScene_Script::SwitchOffDeveloperTools() {
+  Stable().developerTools = false;
+}
 
 void StartingScene_Script::SetUpdateNo1Variables() {
   GameData& d = Player();
@@ -316,7 +338,8 @@ void StartingScene_Script::SetUpdateNo4Variables() {
 void StartingScene_Script::CheckVipCharAndTokens() {
   GameData& d = Player();
   int owned = 0;
-  for (int entry : {3, 4, 16}) owned += d.character_AUnlocked[entry] ? 1 : 0;  // priced in VIP tokens
+  for (int entry : {3, 4, 16})
+    owned += d.character_AUnlocked[entry] ? 1 : 0;  // priced in VIP tokens
   d.vipTicketsWon = owned + d.vipCharacterToken;
   Log::Info("Tickets WON: " + std::to_string(d.vipTicketsWon));
 }

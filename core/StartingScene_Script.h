@@ -27,7 +27,8 @@ class StartingScene_Script : public engine::Component {
   std::string adZoneID_A, adZoneID_B;
   engine::Handle<engine::Image> loadingBarJuice;
   engine::Handle<engine::Image> centerBall;
-  std::vector<engine::Handle<engine::GameObject>> testButtons;  // shown while developer tools are on
+  std::vector<engine::Handle<engine::GameObject>>
+      testButtons;  // shown while developer tools are on
 
   // State.
   engine::Handle<PlayFab_Login_Script> playfabLoginScript;
@@ -72,6 +73,6 @@ class StartingScene_Script : public engine::Component {
   void ApplyLaunchPlayerValues();
   void ApplyLaunchStableValues();
 
-  std::string applicationKey_;  // configuration; never logged
+  std::string applicationKey_;    // configuration; never logged
   std::string localShopLockKey_;  // built once per launch
 };

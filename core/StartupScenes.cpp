@@ -8,6 +8,7 @@
 #include "core/AudioManager_Script.h"
 #include "core/GameTimer_Script.h"
 #include "core/LoadingScreen_Script.h"
+#include "core/LoadingTips.h"
 #include "core/StartingScene_Script.h"
 #include "core/StartupConfig.h"
 #include "engine/scene/SceneManager.h"
@@ -72,7 +73,8 @@ void BuildStartingScene() {
   ball->raycastTarget = false;
   MakeImage("LoadingBarFrame", canvas, {0, -200, 0}, {620, 34}, "LoadingBarFrame")->raycastTarget =
       false;
-  engine::Image* juice = MakeImage("LoadingBarJuice", canvas, {0, -200, 0}, {600, 22}, "LoadingBarJuice");
+  engine::Image* juice =
+      MakeImage("LoadingBarJuice", canvas, {0, -200, 0}, {600, 22}, "LoadingBarJuice");
   juice->fillMethod = engine::Image::FillMethod::Horizontal;
   juice->fillAmount = 0;
   juice->raycastTarget = false;
@@ -102,9 +104,18 @@ void BuildStartingScene() {
     void (StartingScene_Script::*up)();
   };
   const Lock locks[] = {
-      {"LockA", {-580, 236, 0}, &StartingScene_Script::LockAButtonDown, &StartingScene_Script::LockAButtonUp},
-      {"LockB", {580, 236, 0}, &StartingScene_Script::LockBButtonDown, &StartingScene_Script::LockBButtonUp},
-      {"LockC", {-580, -236, 0}, &StartingScene_Script::LockCButtonDown, &StartingScene_Script::LockCButtonUp},
+      {"LockA",
+       {-580, 236, 0},
+       &StartingScene_Script::LockAButtonDown,
+       &StartingScene_Script::LockAButtonUp},
+      {"LockB",
+       {580, 236, 0},
+       &StartingScene_Script::LockBButtonDown,
+       &StartingScene_Script::LockBButtonUp},
+      {"LockC",
+       {-580, -236, 0},
+       &StartingScene_Script::LockCButtonDown,
+       &StartingScene_Script::LockCButtonUp},
       {"LockD", {580, -236, 0}, &StartingScene_Script::LockDButtonDown, nullptr},
       {"LockE", {0, 260, 0}, &StartingScene_Script::LockEButtonDown, nullptr},
   };
@@ -142,39 +153,6 @@ void BuildStartingScene() {
 // ---------------------------------------------------------------------------------------------
 // Loading scene
 
-const std::vector<const char*> kGeneralTips = {
-    "برای پریدن از روی موانع، انگشت خود را به سمت بالا بکشید!",
-    "برای سُر خوردن از زیر موانع، انگشت خود را به سمت پایین بکشید!",
-    "وقتی خطر نزدیک شد، با حرکت سریع از آن فاصله بگیرید!",  // the dash reminder
-    "توپ را بردارید و تا دروازه برسانید تا گل بزنید!",
-    "مراقب بازیکنان حریف باشید؛ ممکن است توپ را از شما بگیرند!",
-    "با سکه‌هایی که جمع می‌کنید در فروشگاه خرید کنید.",
-    "ماموریت‌های روزانه را انجام دهید و جایزه بگیرید!",
-};
-
-const std::vector<const char*> kTipsOnceSnowyKnown = {
-    "کلید را بردارید تا به منطقه برفی بروید!",
-    "گلوله برفی روی زمین سرد بزرگ‌تر می‌شود.",
-    "زمین گرم گلوله برفی را آب می‌کند؛ مراقب باشید!",
-    "پیش از تمام شدن زمان منطقه برفی به دروازه برسید!",
-    "در منطقه‌های برفی سخت‌تر، خرس قطبی به سراغ شما می‌آید!",
-    "برای پریدن از روی موانع، انگشت خود را به سمت بالا بکشید!",
-    "برای سُر خوردن از زیر موانع، انگشت خود را به سمت پایین بکشید!",
-    "وقتی خطر نزدیک شد، با حرکت سریع از آن فاصله بگیرید!",
-    "توپ را بردارید و تا دروازه برسانید تا گل بزنید!",
-    "مراقب بازیکنان حریف باشید؛ ممکن است توپ را از شما بگیرند!",
-    "با گل زدن در منطقه برفی جایزه‌های بیشتری بگیرید!",
-    "با سکه‌هایی که جمع می‌کنید در فروشگاه خرید کنید.",
-    "ماموریت‌های روزانه را انجام دهید و جایزه بگیرید!",
-    "در رویداد روزانه امتیاز جمع کنید و به مراحل بالاتر برسید!",
-};
-
-const std::vector<const char*> kSnowyTips = {
-    "در منطقه برفی، گلوله برفی روی زمین سرد بزرگ و روی زمین گرم کوچک می‌شود.",
-    "پیش از تمام شدن زمان منطقه برفی به دروازه برسید!",
-    "در منطقه‌های برفی سخت‌تر، خرس قطبی به سراغ شما می‌آید!",
-};
-
 engine::Prefab TipCard(const char* text) {
   return [text] {
     GameObject* card = GameObject::Create("TipCard");
@@ -201,8 +179,7 @@ void BuildLoadingScene() {
   centered->transform().localPosition = {0, 110, 0};
   engine::Image* ball = MakeImage("LoadingBall", canvas, {0, -80, 0}, {120, 120}, "LoadingBall");
   ball->raycastTarget = false;
-  engine::Label* shadow =
-      MakeLabel("LoadingTextShadow", canvas, {3, -203, 0}, {600, 60}, "", 34);
+  engine::Label* shadow = MakeLabel("LoadingTextShadow", canvas, {3, -203, 0}, {600, 60}, "", 34);
   shadow->color = {0, 0, 0, 0.6f};
   engine::Label* text = MakeLabel("LoadingText", canvas, {0, -200, 0}, {600, 60}, "", 34);
 
@@ -211,9 +188,9 @@ void BuildLoadingScene() {
   loading->waitingTime = 3;
   loading->loadingText = {shadow, text};
   loading->loadingBall = ball->gameObject();
-  loading->tipsPrefabs = TipCards(kGeneralTips);
-  loading->tipsPrefabsB = TipCards(kTipsOnceSnowyKnown);
-  loading->snowyTips = TipCards(kSnowyTips);
+  loading->tipsPrefabs = TipCards(LoadingTips::general);
+  loading->tipsPrefabsB = TipCards(LoadingTips::onceSnowyKnown);
+  loading->snowyTips = TipCards(LoadingTips::snowy);
   loading->centeredObject = centered;
 }
 

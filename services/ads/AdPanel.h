@@ -18,7 +18,7 @@ class AdPanel : public engine::Component {
   AdModel model;
   ShowCallbacks callbacks;
   float videoSeconds = 5;
-  bool closeHalfway = false;  // the viewer closes once half the video has run
+  bool closeHalfway = false;       // the viewer closes once half the video has run
   bool closeWhenRewarded = false;  // nobody at the screen (headless): close once rewarded
 
   // Builds the panel object (kept across scene loads until it closes).

@@ -69,8 +69,10 @@ AdsConfig AdsConfig::Load(const std::filesystem::path& file, std::string* error)
   }
   if (auto it = doc->find("videoSeconds"); it != doc->end() && it->is_number()) {
     float s = it->get<float>();
-    if (s >= 0 && s <= 120) config.videoSeconds = s;
-    else AddFault(error, "videoSeconds lies outside 0..120.");
+    if (s >= 0 && s <= 120)
+      config.videoSeconds = s;
+    else
+      AddFault(error, "videoSeconds lies outside 0..120.");
   }
   if (auto it = doc->find("zones"); it != doc->end() && it->is_object()) {
     for (auto& [name, v] : it->items()) {

@@ -42,48 +42,60 @@ void LocalAdNetwork::Initialize(const std::string& applicationKey,
   // Compared here, answered later; the key itself never leaves this function.
   const bool keyOk = AdsConfig::IsValidApplicationKey(applicationKey) &&
                      applicationKey == state_->config.applicationKey;
-  Later(state_, [keyOk, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](State& s) {
-    std::optional<std::string> error = s.controls.initError;
-    if (!error && !keyOk) error = "Invalid application key";
-    if (error) {
-      if (onFailure) onFailure(*error);
-      return;
-    }
-    s.initialized = true;
-    if (onSuccess) onSuccess(networkName);
-  });
+  Later(state_,
+        [keyOk, onSuccess = std::move(onSuccess), onFailure = std::move(onFailure)](State& s) {
+          std::optional<std::string> error = s.controls.initError;
+          if (!error && !keyOk) error = "Invalid application key";
+          if (error) {
+            if (onFailure) onFailure(*error);
+            return;
+          }
+          s.initialized = true;
+          if (onSuccess) onSuccess(networkName);
+        });
 }
 
-void LocalAdNetwork::SetGdprConsent(bool consent) { state_->consent = consent; }
+void LocalAdNetwork::SetGdprConsent(bool consent) {
+  state_->consent = consent;
+}
 
 void LocalAdNetwork::RequestRewardedVideoAd(const std::string& zoneId,
                                             std::function<void(const std::string&)> onResponse,
                                             std::function<void(const std::string&)> onError) {
   ++state_->requests;
-  Later(state_, [zoneId, onResponse = std::move(onResponse), onError = std::move(onError)](State& s) {
-    std::optional<std::string> error;
-    if (!s.initialized) error = "Ad network is not initialized";
-    else if (!s.config.HasZoneId(zoneId)) error = "Unknown zone";
-    else if (s.controls.requestError) error = *s.controls.requestError;
-    else if (!s.controls.fill) error = "No fill";
-    if (error) {
-      if (onError) onError(*error);
-      return;
-    }
-    std::string id = "response-" + std::to_string(s.nextResponse++);
-    s.responses[id] = zoneId;
-    if (onResponse) onResponse(id);
-  });
+  Later(state_,
+        [zoneId, onResponse = std::move(onResponse), onError = std::move(onError)](State& s) {
+          std::optional<std::string> error;
+          if (!s.initialized)
+            error = "Ad network is not initialized";
+          else if (!s.config.HasZoneId(zoneId))
+            error = "Unknown zone";
+          else if (s.controls.requestError)
+            error = *s.controls.requestError;
+          else if (!s.controls.fill)
+            error = "No fill";
+          if (error) {
+            if (onError) onError(*error);
+            return;
+          }
+          std::string id = "response-" + std::to_string(s.nextResponse++);
+          s.responses[id] = zoneId;
+          if (onResponse) onResponse(id);
+        });
 }
 
 void LocalAdNetwork::ShowRewardedVideoAd(const std::string& responseId, ShowCallbacks callbacks) {
   Later(state_, [responseId, callbacks = std::move(callbacks)](State& s) mutable {
     std::optional<std::string> error;
     auto it = s.responses.find(responseId);
-    if (!s.initialized) error = "Ad network is not initialized";
-    else if (it == s.responses.end()) error = "No advert for this response";
-    else if (s.panel.get()) error = "Another advert is showing";
-    else if (s.controls.showError) error = *s.controls.showError;
+    if (!s.initialized)
+      error = "Ad network is not initialized";
+    else if (it == s.responses.end())
+      error = "No advert for this response";
+    else if (s.panel.get())
+      error = "Another advert is showing";
+    else if (s.controls.showError)
+      error = *s.controls.showError;
     if (error) {
       if (callbacks.onError) callbacks.onError(*error);
       return;
@@ -101,12 +113,24 @@ void LocalAdNetwork::ShowRewardedVideoAd(const std::string& responseId, ShowCall
   });
 }
 
-LocalAdNetwork::Controls& LocalAdNetwork::controls() { return state_->controls; }
-bool LocalAdNetwork::initialized() const { return state_->initialized; }
-std::optional<bool> LocalAdNetwork::consent() const { return state_->consent; }
-bool LocalAdNetwork::panelOpen() const { return state_->panel.get() != nullptr; }
-int LocalAdNetwork::requestCount() const { return state_->requests; }
-int LocalAdNetwork::showCount() const { return state_->shows; }
+LocalAdNetwork::Controls& LocalAdNetwork::controls() {
+  return state_->controls;
+}
+bool LocalAdNetwork::initialized() const {
+  return state_->initialized;
+}
+std::optional<bool> LocalAdNetwork::consent() const {
+  return state_->consent;
+}
+bool LocalAdNetwork::panelOpen() const {
+  return state_->panel.get() != nullptr;
+}
+int LocalAdNetwork::requestCount() const {
+  return state_->requests;
+}
+int LocalAdNetwork::showCount() const {
+  return state_->shows;
+}
 
 void LocalAdNetwork::FinishVideo() {
   if (auto* p = state_->panel.get()) p->FinishVideo();
@@ -129,6 +153,8 @@ AdsClient& Client() {
   return *c;
 }
 
-void SetClient(std::unique_ptr<AdsClient> client) { Installed() = std::move(client); }
+void SetClient(std::unique_ptr<AdsClient> client) {
+  Installed() = std::move(client);
+}
 
 }  // namespace ads

@@ -24,12 +24,12 @@ class LocalAdNetwork : public AdsClient {
     CloseEarly,  // the viewer closes halfway through: closed without a reward
   };
   struct Controls {
-    bool fill = true;                        // false: requests answer "No fill"
-    std::optional<std::string> initError;    // initialisation fails with this text
-    std::optional<std::string> requestError; // requests fail with this text
-    std::optional<std::string> showError;    // shows fail with this text instead of opening
+    bool fill = true;                         // false: requests answer "No fill"
+    std::optional<std::string> initError;     // initialisation fails with this text
+    std::optional<std::string> requestError;  // requests fail with this text
+    std::optional<std::string> showError;     // shows fail with this text instead of opening
     Viewing viewing = Viewing::WatchToEnd;
-    std::optional<float> videoSeconds;       // overrides the configured length
+    std::optional<float> videoSeconds;  // overrides the configured length
   };
 
   explicit LocalAdNetwork(AdsConfig config);

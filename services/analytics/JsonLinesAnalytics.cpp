@@ -108,6 +108,8 @@ AnalyticsClient& Client() {
   return *c;
 }
 
-void SetClient(std::unique_ptr<AnalyticsClient> client) { Installed() = std::move(client); }
+void SetClient(std::unique_ptr<AnalyticsClient> client) {
+  Installed() = std::move(client);
+}
 
 }  // namespace analytics

@@ -1,0 +1,119 @@
+#pragma once
+
+// Shared by the start-up tests: a fixture that gives each test a fresh data folder, a fixed
+// clock and seed, fresh advertising and analytics clients and empty save records, and helpers
+// to run launches of the real start scene.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameScenes.h"
+#include "core/SaveSystem.h"
+#include "core/StartupScenes.h"
+#include "engine/audio/Audio.h"
+#include "engine/loop/Engine.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "services/ads/AdsConfig.h"
+#include "services/ads/LocalAdNetwork.h"
+#include "services/analytics/JsonLinesAnalytics.h"
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("velkara-startup-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::MainThread::RunPending();  // nothing of an earlier test reaches this one
+    engine::Log::StartCapture();
+    Launch();
+  }
+
+  void TearDown() override {
+    engine::Engine::Reset();
+    engine::Log::StopCapture();
+    ads::SetClient(nullptr);
+    analytics::SetClient(nullptr);
+    ResetRecords();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // A new process on the same data folder: nothing of the last launch survives but its files.
+  void Launch(uint64_t seed = 1) {
+    engine::Engine::Reset();
+    engine::MainThread::RunPending();
+    ResetRecords();
+    engine::EngineOptions o;
+    o.dataDir = dir_;
+    o.seed = seed;
+    o.clock =
+        engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
+    engine::Engine::Init(o);
+    auto network = std::make_unique<ads::LocalAdNetwork>(ads::AdsConfig::Shipped());
+    ads_ = network.get();
+    ads::SetClient(std::move(network));
+    auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
+    analytics_ = tracker.get();
+    analytics::SetClient(std::move(tracker));
+    RegisterGameScenes();
+    engine::Log::ClearCaptured();
+  }
+
+  static void ResetRecords() {
+    SaveSystem::saveData = std::make_shared<GameData>();
+    SaveSystem::saveData2 = std::make_shared<StableGameData>();
+    SaveSystem::resetData = nullptr;
+    SaveSystem::resetData2 = nullptr;
+    SaveSystem::cloudData = std::make_shared<GameData>();
+    SaveSystem::temporaryGameData = std::make_shared<GameData>();
+    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
+    SaveSystem::resetDailyGoalBoardList = nullptr;
+  }
+
+  // Runs the start scene as the program does, for `frames` frames.
+  void RunStartScene(int frames) {
+    engine::SceneManager::LoadSceneNow(kStartingSceneName);
+    engine::Engine::RunFrames(frames);
+  }
+
+  // The save file as stored.
+  engine::Json SaveFileJson() const {
+    auto text = engine::ReadWholeFile(dir_ / "save.json");
+    EXPECT_TRUE(text.has_value());
+    auto doc = text ? engine::ParseJson(*text) : std::nullopt;
+    EXPECT_TRUE(doc.has_value());
+    return doc ? *doc : engine::Json::object();
+  }
+
+  // Info lines captured since the last launch, in order.
+  static std::vector<std::string> InfoLines() {
+    std::vector<std::string> out;
+    for (const auto& e : engine::Log::Captured())
+      if (e.level == engine::LogLevel::Info) out.push_back(e.text);
+    return out;
+  }
+
+  static int FrameOf(const std::string& text) {
+    for (const auto& e : engine::Log::Captured())
+      if (e.text == text) return e.frame;
+    return -1;
+  }
+
+  std::filesystem::path dir_;
+  ads::LocalAdNetwork* ads_ = nullptr;
+  analytics::JsonLinesAnalytics* analytics_ = nullptr;
+};

@@ -1,4 +1,5 @@
 // The velkara program: parses options, then runs the window loop or a headless run.
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <iostream>
@@ -37,6 +38,16 @@ int main(int argc, char** argv) {
     cmd->engine.seed = static_cast<uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count());
 
+  // A screenshot run stops at its frame unless told to run longer.
+  const int frames = cmd->frames >= 0                                        ? cmd->frames
+                     : (!cmd->screenshot.empty() && cmd->screenshotFrame >= 0) ? std::max(1, cmd->screenshotFrame)
+                                                                              : 1800;
+  const int shotAt = cmd->screenshotFrame >= 0 ? std::max(1, cmd->screenshotFrame) : frames;
+  if (!cmd->screenshot.empty() && shotAt > frames) {
+    std::cerr << "velkara: --screenshot-frame " << shotAt << " is after the last frame (" << frames << ")\n";
+    return 2;
+  }
+
   engine::Engine::Init(cmd->engine);
   // The game backend runs in-process on SQLite in the data folder; replies come in later frames.
   backend::EmbeddedBackend gameBackend;
@@ -66,16 +77,27 @@ int main(int argc, char** argv) {
     auto next = clock::now();
     while (!engine::Application::quitRequested && renderer->PumpEvents()) {
       engine::Engine::Step();
-      next += std::chrono::microseconds(1'000'000 / 60);
+      // Paced at the rate the game sets; each step is still one 1/60 s frame of game time.
+      const int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
+      next += std::chrono::microseconds(1'000'000 / fps);
       std::this_thread::sleep_until(next);
       if (clock::now() - next > std::chrono::milliseconds(250)) next = clock::now();
     }
   } else {
-    int frames = cmd->frames >= 0 ? cmd->frames : 1800;
-    int shotAt = cmd->screenshotFrame >= 0 ? cmd->screenshotFrame : frames;
+    bool shotFailed = false;
     for (int i = 1; i <= frames && !engine::Application::quitRequested; ++i) {
       engine::Engine::Step();
-      if (!cmd->screenshot.empty() && i == shotAt) engine::SaveScreenshot(renderer.get(), cmd->screenshot);
+      if (!cmd->screenshot.empty() && i == shotAt) {
+        if (engine::SaveScreenshot(renderer.get(), cmd->screenshot))
+          std::cout << "velkara: screenshot of frame " << i << " written to " << cmd->screenshot << "\n";
+        else
+          shotFailed = true;
+      }
+    }
+    if (shotFailed) {
+      std::cerr << "velkara: the screenshot could not be written to " << cmd->screenshot << "\n";
+      engine::Engine::Shutdown();
+      return 1;
     }
     std::cout << "velkara: ran " << engine::Time::frameCount << " frames, scene "
               << engine::SceneManager::activeSceneName() << "\n";

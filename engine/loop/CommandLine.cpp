@@ -32,6 +32,7 @@ const char* CommandLineHelp() {
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
                                             std::string& error) {
   CommandLine c;
+  c.engine.headless = false;  // the program opens a window unless told otherwise
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {

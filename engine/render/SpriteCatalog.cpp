@@ -28,6 +28,12 @@ static engine::Color ParseHexColor(const std::string& s, engine::Color def) {
   return engine::Color::FromRGBA8(v);
 }
 
+static bool IsShape(const std::string& s) {
+  for (const char* known : {"rect", "circle", "roundrect", "triangle", "diamond", "ring"})
+    if (s == known) return true;
+  return false;
+}
+
 bool SpriteCatalog::Load(const std::filesystem::path& file) {
   auto text = ReadWholeFile(file);
   if (!text) {
@@ -44,9 +50,23 @@ bool SpriteCatalog::Load(const std::filesystem::path& file) {
     if (!v.is_object()) continue;
     SpriteInfo info;
     info.known = true;
-    if (v.contains("shape") && v["shape"].is_string()) info.shape = v["shape"].get<std::string>();
-    if (v.contains("color") && v["color"].is_string())
-      info.color = ParseHexColor(v["color"].get<std::string>(), info.color);
+    info.color = {1, 1, 1, 1};  // listed without a colour: white, not the placeholder's magenta
+    if (v.contains("shape") && v["shape"].is_string()) {
+      info.shape = v["shape"].get<std::string>();
+      if (!IsShape(info.shape)) {
+        Log::Warning("sprite \"" + name + "\": unknown shape \"" + info.shape + "\", drawn as rect");
+        info.shape = "rect";
+      }
+    }
+    if (v.contains("color") && v["color"].is_string()) {
+      const std::string text = v["color"].get<std::string>();
+      const engine::Color bad{-1, -1, -1, -1};
+      const engine::Color c = ParseHexColor(text, bad);
+      if (c == bad)
+        Log::Warning("sprite \"" + name + "\": colour \"" + text + "\" is not #RRGGBB or #RRGGBBAA");
+      else
+        info.color = c;
+    }
     if (v.contains("label") && v["label"].is_string()) info.label = v["label"].get<std::string>();
     if (v.contains("size") && v["size"].is_array() && v["size"].size() == 2 &&
         v["size"][0].is_number() && v["size"][1].is_number())

@@ -1,0 +1,267 @@
+#include "engine/backends/Raster.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace engine {
+
+static_assert(std::endian::native == std::endian::little, "pixels are packed R, G, B, A in memory");
+
+namespace {
+
+// Pixels are R | G << 8 | B << 16 | A << 24: the bytes R, G, B, A in memory.
+constexpr uint32_t kRB = 0x00FF00FFu;
+constexpr uint32_t kOpaque = 0xFF000000u;
+
+inline uint32_t Pack(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  return r | (g << 8) | (b << 16) | (a << 24);
+}
+
+// 0..255 to 0..256, so that 255 keeps everything and 0 nothing.
+inline uint32_t Weight(uint32_t a) { return a + (a >> 7); }
+
+// `over` is a premultiplied pixel; the destination is opaque.
+inline uint32_t OverOpaque(uint32_t dst, uint32_t over) {
+  const uint32_t keep = 256 - Weight(over >> 24);
+  const uint32_t rb = (((dst & kRB) * keep) >> 8) & kRB;
+  const uint32_t g = (((dst >> 8) & 0xFF) * keep) >> 8;
+  return ((over & 0x00FFFFFFu) + (rb | (g << 8))) | kOpaque;
+}
+
+// Premultiplied pixel times a premultiplied tint, per channel.
+inline uint32_t Modulate(uint32_t p, const uint32_t tw[4]) {
+  const uint32_t r = ((p & 0xFF) * tw[0]) >> 8;
+  const uint32_t g = (((p >> 8) & 0xFF) * tw[1]) >> 8;
+  const uint32_t b = (((p >> 16) & 0xFF) * tw[2]) >> 8;
+  const uint32_t a = ((p >> 24) * tw[3]) >> 8;
+  return Pack(r, g, b, a);
+}
+
+// Keeps coordinates where integer conversion is defined, whatever a transform produced.
+inline float Tame(float v) {
+  if (!(v == v)) return 0;
+  return std::clamp(v, -1.0e6f, 1.0e6f);
+}
+
+inline bool NearInteger(float v) { return std::abs(v - std::round(v)) < 1e-3f; }
+
+}  // namespace
+
+Affine Affine::operator*(const Affine& f) const {
+  return {a * f.a + c * f.b,  b * f.a + d * f.b,         a * f.c + c * f.d,
+          b * f.c + d * f.d,  a * f.tx + c * f.ty + tx,  b * f.tx + d * f.ty + ty};
+}
+
+Affine Affine::Inverse() const {
+  const float det = Determinant();
+  if (std::abs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
+  const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+  return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+Affine Affine::RotateDegrees(float degrees) {
+  const float r = degrees * kDeg2Rad;
+  const float cs = std::cos(r), sn = std::sin(r);
+  return {cs, sn, -sn, cs, 0, 0};
+}
+
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+  return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+Rgba8 Rgba8::From(const Color& c) {
+  const uint32_t v = c.ToRGBA8();
+  return {static_cast<uint8_t>(v >> 24), static_cast<uint8_t>(v >> 16),
+          static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)};
+}
+
+void Raster::Resize(int width, int height) {
+  width_ = std::max(1, width);
+  height_ = std::max(1, height);
+  pixels_.assign(static_cast<size_t>(width_) * height_, kOpaque);
+  ResetClip();
+}
+
+Rgba8 Raster::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+  const uint32_t p = pixels_[static_cast<size_t>(y) * width_ + x];
+  return {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16),
+          static_cast<uint8_t>(p >> 24)};
+}
+
+ImageRGBA Raster::ToImage() const {
+  ImageRGBA img;
+  img.width = width_;
+  img.height = height_;
+  img.pixels.resize(pixels_.size() * 4);
+  std::memcpy(img.pixels.data(), pixels_.data(), img.pixels.size());
+  return img;
+}
+
+void Raster::SetClip(const PixelRect& r) { clip_ = r.Intersect({0, 0, width_, height_}); }
+void Raster::ResetClip() { clip_ = {0, 0, width_, height_}; }
+
+void Raster::Clear(Rgba8 c) {
+  std::fill(pixels_.begin(), pixels_.end(), Pack(c.r, c.g, c.b, 255));
+}
+
+namespace {
+struct Span {
+  uint32_t solid;            // the colour when opaque
+  uint32_t rb, g, keep;      // premultiplied by weight, for blending
+  bool opaque;
+  explicit Span(Rgba8 c) {
+    const uint32_t w = Weight(c.a);
+    opaque = c.a == 255;
+    solid = Pack(c.r, c.g, c.b, 255);
+    rb = (c.r | (static_cast<uint32_t>(c.b) << 16)) * w;
+    g = c.g * w;
+    keep = 256 - w;
+  }
+  void Fill(uint32_t* p, int n) const {
+    if (opaque) {
+      std::fill_n(p, n, solid);
+      return;
+    }
+    for (int i = 0; i < n; ++i) {
+      const uint32_t d = p[i];
+      const uint32_t orb = (((d & kRB) * keep + rb) >> 8) & kRB;
+      const uint32_t og = ((((d >> 8) & 0xFF) * keep + g) >> 8) & 0xFF;
+      p[i] = orb | (og << 8) | kOpaque;
+    }
+  }
+};
+}  // namespace
+
+void Raster::FillRect(const PixelRect& r, Rgba8 c) {
+  if (c.a == 0) return;
+  const PixelRect box = r.Intersect(clip_);
+  if (box.Empty()) return;
+  const Span span(c);
+  for (int y = box.y0; y < box.y1; ++y)
+    span.Fill(pixels_.data() + static_cast<size_t>(y) * width_ + box.x0, box.x1 - box.x0);
+}
+
+void Raster::FillConvex(const Vec2* pts, int count, Rgba8 c) {
+  if (count < 3 || c.a == 0 || clip_.Empty()) return;
+  edges_.clear();
+  float minY = std::numeric_limits<float>::max(), maxY = std::numeric_limits<float>::lowest();
+  for (int i = 0; i < count; ++i) {
+    Vec2 p = {Tame(pts[i].x), Tame(pts[i].y)};
+    Vec2 q = {Tame(pts[(i + 1) % count].x), Tame(pts[(i + 1) % count].y)};
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+    if (p.y == q.y) continue;
+    // Ordered by y, so two polygons sharing this edge compute the same crossings.
+    if (p.y > q.y || (p.y == q.y && p.x > q.x)) std::swap(p, q);
+    edges_.push_back({p.y, q.y, p.x, (q.x - p.x) / (q.y - p.y)});
+  }
+  const int rowBegin = std::max(clip_.y0, static_cast<int>(std::ceil(minY - 0.5f)));
+  const int rowEnd = std::min(clip_.y1, static_cast<int>(std::ceil(maxY - 0.5f)));
+  const Span span(c);
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    const float yc = y + 0.5f;
+    float xl = std::numeric_limits<float>::max(), xr = std::numeric_limits<float>::lowest();
+    for (const Edge& e : edges_) {
+      if (yc < e.y0 || yc >= e.y1) continue;
+      const float x = e.x0 + (yc - e.y0) * e.slope;
+      xl = std::min(xl, x);
+      xr = std::max(xr, x);
+    }
+    if (!(xl < xr)) continue;
+    const int x0 = std::max(clip_.x0, static_cast<int>(std::ceil(xl - 0.5f)));
+    const int x1 = std::min(clip_.x1, static_cast<int>(std::ceil(xr - 0.5f)));
+    if (x1 > x0) span.Fill(pixels_.data() + static_cast<size_t>(y) * width_ + x0, x1 - x0);
+  }
+}
+
+void Raster::DrawImage(const ImageRGBA& img, const Affine& m, Rgba8 tint) {
+  if (img.width <= 0 || img.height <= 0 || tint.a == 0 || clip_.Empty()) return;
+  if (img.pixels.size() < static_cast<size_t>(img.width) * img.height * 4) return;
+  const uint32_t* src = reinterpret_cast<const uint32_t*>(img.pixels.data());
+  const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  const uint32_t ta = Weight(tint.a);
+  const uint32_t tw[4] = {Weight(tint.r) * ta >> 8, Weight(tint.g) * ta >> 8,
+                          Weight(tint.b) * ta >> 8, ta};
+
+  // Whole-pixel placement at scale 1: straight row copies.
+  if (std::abs(m.a - 1) < 1e-4f && std::abs(m.d - 1) < 1e-4f && std::abs(m.b) < 1e-4f &&
+      std::abs(m.c) < 1e-4f && NearInteger(m.tx) && NearInteger(m.ty)) {
+    const int ox = static_cast<int>(std::round(Tame(m.tx)));
+    const int oy = static_cast<int>(std::round(Tame(m.ty)));
+    const PixelRect box = PixelRect{ox, oy, ox + img.width, oy + img.height}.Intersect(clip_);
+    for (int y = box.y0; y < box.y1; ++y) {
+      const uint32_t* s = src + static_cast<size_t>(y - oy) * img.width + (box.x0 - ox);
+      uint32_t* d = pixels_.data() + static_cast<size_t>(y) * width_ + box.x0;
+      for (int x = 0, n = box.x1 - box.x0; x < n; ++x) {
+        uint32_t p = s[x];
+        if ((p >> 24) == 0) continue;
+        if (!plain) p = Modulate(p, tw);
+        d[x] = OverOpaque(d[x], p);
+      }
+    }
+    return;
+  }
+
+  const Affine inv = m.Inverse();
+  if (inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0) return;
+  float minX = std::numeric_limits<float>::max(), minY = minX;
+  float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
+  for (Vec2 corner : {Vec2{0, 0}, Vec2{static_cast<float>(img.width), 0},
+                      Vec2{0, static_cast<float>(img.height)},
+                      Vec2{static_cast<float>(img.width), static_cast<float>(img.height)}}) {
+    Vec2 p = m.Apply(corner);
+    minX = std::min(minX, Tame(p.x));
+    maxX = std::max(maxX, Tame(p.x));
+    minY = std::min(minY, Tame(p.y));
+    maxY = std::max(maxY, Tame(p.y));
+  }
+  const PixelRect box = PixelRect{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                                  static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))}
+                            .Intersect(clip_);
+  const int w = img.width, h = img.height;
+  auto texel = [&](int x, int y) -> uint32_t {
+    return (x < 0 || y < 0 || x >= w || y >= h) ? 0u : src[static_cast<size_t>(y) * w + x];
+  };
+  for (int y = box.y0; y < box.y1; ++y) {
+    uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
+    for (int x = box.x0; x < box.x1; ++x) {
+      // Texel centres sit at half-pixel positions.
+      const Vec2 uv = inv.Apply({x + 0.5f, y + 0.5f});
+      const float u = uv.x - 0.5f, v = uv.y - 0.5f;
+      if (u <= -1 || v <= -1 || u >= w || v >= h) continue;
+      const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
+      const uint32_t fx = static_cast<uint32_t>((u - u0) * 256), fy = static_cast<uint32_t>((v - v0) * 256);
+      const uint32_t w00 = ((256 - fx) * (256 - fy)) >> 8, w10 = (fx * (256 - fy)) >> 8;
+      const uint32_t w01 = ((256 - fx) * fy) >> 8, w11 = 256 - w00 - w10 - w01;
+      const uint32_t t00 = texel(u0, v0), t10 = texel(u0 + 1, v0);
+      const uint32_t t01 = texel(u0, v0 + 1), t11 = texel(u0 + 1, v0 + 1);
+      if ((t00 | t10 | t01 | t11) == 0) continue;
+      const uint32_t rb = (((t00 & kRB) * w00 + (t10 & kRB) * w10 + (t01 & kRB) * w01 +
+                            (t11 & kRB) * w11) >> 8) & kRB;
+      const uint32_t ag = ((((t00 >> 8) & kRB) * w00 + ((t10 >> 8) & kRB) * w10 +
+                            ((t01 >> 8) & kRB) * w01 + ((t11 >> 8) & kRB) * w11)) & ~kRB;
+      uint32_t p = rb | ag;
+      if ((p >> 24) == 0) continue;
+      if (!plain) p = Modulate(p, tw);
+      row[x] = OverOpaque(row[x], p);
+    }
+  }
+}
+
+void Premultiply(ImageRGBA& image) {
+  uint8_t* p = image.pixels.data();
+  for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+    const uint32_t a = p[i + 3];
+    if (a == 255) continue;
+    const uint32_t w = Weight(a);
+    p[i] = static_cast<uint8_t>((p[i] * w) >> 8);
+    p[i + 1] = static_cast<uint8_t>((p[i + 1] * w) >> 8);
+    p[i + 2] = static_cast<uint8_t>((p[i + 2] * w) >> 8);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/backends/SoftwareSurface.h"
+#include "engine/input/Input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+// The players' window: landscape, resizable, the game letter-boxed to the reference aspect and
+// drawn at the window's own pixel size. The mouse acts as a finger (pressed moves only), keys
+// and typed text go to Input, closing the window ends the loop. Sound goes to the SDL audio
+// device while the window is open, silently when there is none.
+class SdlWindow : public DrawingBackend {
+ public:
+  // Null with the reason in `error` when no display can be opened.
+  static std::unique_ptr<SdlWindow> Open(std::string* error);
+  ~SdlWindow() override;
+
+  void RenderFrame() override;
+  bool PumpEvents() override;
+
+  // A point in window coordinates to Screen pixels (origin bottom-left of the game's area).
+  Vec2 WindowToScreen(float x, float y) const;
+  // The game's area in the window's drawable pixels: x, y (from the top-left), width, height.
+  struct Area {
+    int x = 0, y = 0, w = 1, h = 1;
+  };
+  Area viewport() const { return viewport_; }
+  uint32_t windowId() const;
+
+ private:
+  SdlWindow() = default;
+  void UpdateViewport();
+  void ReleaseAll();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int textureW_ = 0, textureH_ = 0;
+  Area viewport_;
+  float pixelsPerPointX_ = 1, pixelsPerPointY_ = 1;
+  bool pointerDown_ = false;
+  bool textInput_ = false;
+  bool ownsAudio_ = false;
+  std::set<KeyCode> held_;
+};
+
+}  // namespace engine

@@ -2,12 +2,14 @@
 
 #include "core/StartupScenes.h"
 #include "engine/scene/SceneManager.h"
+#include "run/RunScenes.h"
 
 void RegisterGameScenes() {
   engine::SceneManager::Register("Empty", [] {});
   RegisterStartupScenes();
   // Until the main menu is built, the start scene and the loading scene open an empty scene.
   engine::SceneManager::Register("MainMenu_Scene", [] {});
+  RegisterRunScenes();
 }
 
 std::string FirstSceneName() {

@@ -1,0 +1,72 @@
+// SEAMS: GameLogic operations that belong to later run issues. Each body here is the smallest
+// stand-in that keeps a run going (and says so in the log); the owning issue replaces it:
+//   coins, dash, power-ups, consumables, talents -> CollectCoin .. CharacterDistanceTalent
+//   death, revive, run end                       -> Death .. InstantExit
+//   ball phase, snowy zone, in-run display       -> GotTheBall, SnowyKeyItemPickedup,
+//                                                   MissionCompleteMessage
+#include "core/SaveSystem.h"
+#include "engine/platform/Log.h"
+#include "run/GameLogic.h"
+#include "run/Player_Script.h"
+
+using namespace engine;
+
+void GameLogic::CollectCoin() {
+  coinsCollected += coinValue + extraCoin;
+  UpdateCoinsUI();
+}
+
+void GameLogic::UpdateCoinsUI() {
+  if (Label* l = coinsText.get()) l->SetText(std::to_string(coinsCollected));
+}
+
+void GameLogic::FillingDashMeter() {}
+
+void GameLogic::Dash() { Log::Info("dash (not built yet)"); }
+
+void GameLogic::ConsumablesButton(int kind) {
+  Log::Info("consumables (not built yet): button " + std::to_string(kind));
+}
+
+void GameLogic::UpdateConsumablesInfo() {}
+void GameLogic::FinalizingPowerupsDuration() {}
+void GameLogic::ActivatePowerup(int kind) {
+  Log::Info("power-ups (not built yet): " + std::to_string(kind));
+}
+void GameLogic::CharacterTalentCheck() {}
+void GameLogic::CharacterDistanceTalent(float) {}
+
+Routine GameLogic::Death(std::string cause, std::string methodName, bool /*abrupt*/) {
+  // Stand-in until death and revive exist: the run stops where it is.
+  Log::Info("death (not built yet): " + cause + " from " + methodName + "; the run stops");
+  _DeathCause = cause;
+  gameOver = true;
+  gameState = GameState::Pause;
+  speedAtDeath = generalSpeed;
+  generalSpeed = 0;
+  if (auto* p = player_Script.get()) p->InputPermit(false);
+  co_return;
+}
+
+Routine GameLogic::RunningOutOfTime() {
+  Log::Info("time-out (not built yet)");
+  co_return;
+}
+
+Routine GameLogic::FinishTheRun() {
+  Log::Info("run end (not built yet)");
+  co_return;
+}
+
+void GameLogic::ReviveButton(int) {}
+void GameLogic::EndTheRunButton() { Log::Info("end of run (not built yet)"); }
+void GameLogic::InstantExit() { Log::Info("instant exit (not built yet)"); }
+
+void GameLogic::GotTheBall(bool) { Log::Info("ball phase (not built yet): got the ball"); }
+
+Routine GameLogic::SnowyKeyItemPickedup() {
+  Log::Info("snowy zone (not built yet): key item picked up");
+  co_return;
+}
+
+void GameLogic::MissionCompleteMessage(const std::string&) {}

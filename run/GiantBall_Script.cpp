@@ -1,0 +1,24 @@
+#include "run/GiantBall_Script.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/GameObject.h"
+
+using namespace engine;
+
+void GiantBall_Script::Start() {
+  if (Animator* a = anim.get()) a->SetInteger("Animation", rotationVariant);
+}
+
+void GiantBall_Script::Update() {
+  if (GameObject* p = rotationPivot.get()) p->transform().RotateZ(-270 * Time::deltaTime);
+}
+
+void GiantBall_Script::DustParticle() {
+  if (ParticleEffect* d = impactDust.get()) d->Play();
+  if (soundFX) Audio::Play(sfxName, 1, sfxVolume);
+}
+
+void RotatingObs_Script::Start() {
+  if (Animator* a = animator.get()) a->SetBool("FullRot", fullRotation);
+}

@@ -1,0 +1,85 @@
+// The run scene "MainScene": the controller first (its Start reads the records that the other
+// components' Start then use), then the display, the player, the seam components and the world.
+#include "run/RunScenes.h"
+
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "run/ChasingDanger_Script.h"
+#include "run/GameLogic.h"
+#include "run/MainSceneParts.h"
+#include "run/ObstacleSpawner_Script.h"
+#include "run/Penalty_Script.h"
+#include "run/RunData.h"
+#include "run/Snowball_Script.h"
+#include "run/TutorialManager_Script.h"
+
+using namespace engine;
+using namespace rundata;
+
+namespace {
+
+void ConfigureLogic(GameLogic& gl, const Json& d) {
+  gl.useFinalizedData = Bool(d, "useFinalizedData", true);
+  gl.canSave = Bool(d, "canSave", true);
+  gl.coinValue = Int(d, "coinValue", 1);
+  gl.speedDifficultyLevel = Int(d, "speedDifficultyLevel", 0);
+  gl.canFillupDashMeter = Bool(d, "canFillupDashMeter", true);
+  gl.movementControlLevel = Int(d, "movementControlLevel", 6);
+  gl.obstacleControlLevel = Int(d, "obstacleControlLevel", 6);
+  gl.obstacleSpawnTime = Float(d, "obstacleSpawnTime", 1.6f);
+  gl.obstacleSpawnTimeMin = Float(d, "obstacleSpawnTimeMin", 0.9f);
+  gl.speedBoostAmount = Float(d, "speedBoostAmount", 12);
+  gl.destructingDash = Bool(d, "destructingDash", true);
+  const Json& lanes = Child(d, "lanesPos");
+  for (int i = 0; i < 3; ++i)
+    gl.lanesPos[i] = V3(lanes.is_array() && lanes.size() > static_cast<size_t>(i) ? lanes[i] : Json(),
+                        {-8, -0.8f + 1.3f * (1 - i), 0});
+  gl.musicNames = Strings(d, "musicNames");
+  for (const std::string& hex : Strings(d, "flasherColors"))
+    gl.flasherColors.push_back(ColorOf(hex, Color::white()));
+  if (gl.flasherColors.size() < 5) {
+    Log::Error("Run scene data: flasherColors needs 5 entries; the missing ones flash white");
+    gl.flasherColors.resize(5, Color::white());
+  }
+  // The values that stand when the run tuning is not taken from the balancing record.
+  const Json& t = Child(d, "tuning");
+  gl.generalSpeedMin = Float(t, "generalSpeedMin", gl.generalSpeedMin);
+  gl.generalSpeedMax = Float(t, "generalSpeedMax", gl.generalSpeedMax);
+  gl.speedIncraseInterval = Float(t, "speedIncraseInterval", gl.speedIncraseInterval);
+  gl.diffLevelSpeedIncrease = Float(t, "diffLevelSpeedIncrease", gl.diffLevelSpeedIncrease);
+  gl.speedIncreaseAmount = Float(t, "speedIncreaseAmount", gl.speedIncreaseAmount);
+  gl.yellowCardsLimit = Int(t, "yellowCardsLimit", gl.yellowCardsLimit);
+  gl.keySpawnTime = Float(t, "keySpawnTime", gl.keySpawnTime);
+  gl.keyItemAppearChance = Int(t, "keyItemAppearChance", gl.keyItemAppearChance);
+  gl.rivalWithBallChance = Int(t, "rivalWithBallChance", gl.rivalWithBallChance);
+  gl.boosterSpawnTime = Float(t, "boosterSpawnTime", gl.boosterSpawnTime);
+  gl.boosterAppearChance = Int(t, "boosterAppearChance", gl.boosterAppearChance);
+  gl.obstacleRewardChance = Int(t, "obstacleRewardChance", gl.obstacleRewardChance);
+  gl.health = Int(t, "health", gl.health);
+  gl.reviveChance = Int(t, "reviveChance", gl.reviveChance);
+  gl.dashMeterMax = Int(t, "dashMeterMax", gl.dashMeterMax);
+}
+
+}  // namespace
+
+void BuildMainScene() {
+  const Json doc = Load("run/MainScene.json");
+
+  GameObject* logic = GameObject::Create("GameLogic");
+  auto* gl = logic->AddComponent<GameLogic>();
+  ConfigureLogic(*gl, Child(doc, "gameLogic"));
+
+  const mainscene::Named display = mainscene::BuildDisplay(*gl, doc);
+  mainscene::BuildPlayer(*gl, doc);
+  mainscene::WireDisplayToPlayer(*gl, display);
+
+  // Components of later run issues, each on its own object so that issue can grow it in place.
+  gl->obsSpawnerScript = GameObject::Create("ObstacleSpawner")->AddComponent<ObstacleSpawner_Script>();
+  gl->tutorialManager = GameObject::Create("TutorialManager")->AddComponent<TutorialManager_Script>();
+  gl->penalty_Script = GameObject::Create("Penalty")->AddComponent<Penalty_Script>();
+  gl->snowballScript = GameObject::Create("Snowball")->AddComponent<Snowball_Script>();
+
+  mainscene::BuildWorld(*gl, doc);
+}
+
+void RegisterRunScenes() { SceneManager::Register("MainScene", BuildMainScene); }

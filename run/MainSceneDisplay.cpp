@@ -1,0 +1,196 @@
+// The run scene's screen interface. Every element is listed in the scene data ("ui": name,
+// parent, kind, position, size, sprite, text); this file creates them and wires the run's
+// references and buttons by name.
+#include "engine/platform/Log.h"
+#include "engine/render/Animator.h"
+#include "engine/ui/UIElement.h"
+#include "run/GameLogic.h"
+#include "run/Joystick.h"
+#include "run/MainSceneParts.h"
+#include "run/PlayerBody_Script.h"
+#include "run/Player_Script.h"
+#include "run/RunData.h"
+#include "run/ScreenFlash.h"
+#include "run/UI_Manager.h"
+
+using namespace engine;
+using namespace rundata;
+
+namespace mainscene {
+
+namespace {
+
+GameObject* BuildElement(const Json& e, GameObject* parent) {
+  const std::string name = Str(e, "name", "Element");
+  const std::string kind = Str(e, "kind", "panel");
+  GameObject* g = GameObject::Create(name, parent);
+  g->transform().localPosition = V3(e, "pos", {});
+  const Vec2 size = V2(e, "size", {100, 100});
+  const std::string sprite = Str(e, "sprite", "");
+  if (kind == "image" || kind == "button" || kind == "joystick" || !sprite.empty()) {
+    auto* img = g->AddComponent<Image>();
+    img->size = size;
+    img->sprite = sprite.empty() ? name : sprite;
+    img->color = ColorAt(e, "color", Color::white());
+    if (Str(e, "fill", "") == "horizontal") img->fillMethod = Image::FillMethod::Horizontal;
+    if (Str(e, "fill", "") == "radial") img->fillMethod = Image::FillMethod::Radial360;
+    img->fillAmount = Float(e, "fillAmount", 1);
+    img->raycastTarget = kind == "button" || kind == "joystick" || Bool(e, "blocksTouches", false);
+  }
+  if (kind == "button" || kind == "joystick") {
+    auto* b = g->AddComponent<Button>();
+    b->size = size;
+  }
+  if (kind == "joystick") {
+    auto* j = g->AddComponent<Joystick>();
+    j->radius = Float(e, "radius", 60);
+    j->horizontalAxisOn = Bool(e, "horizontal", true);
+  }
+  if (kind == "blocker") {
+    auto* t = g->AddComponent<TouchBlocker>();
+    (void)t;
+  }
+  if (const std::string text = Str(e, "text", ""); !text.empty() || kind == "label") {
+    GameObject* holder = kind == "label" ? g : GameObject::Create(name + "Text", g);
+    auto* l = holder->AddComponent<Label>(text, Float(e, "fontSize", 28));
+    l->size = size;
+    l->color = ColorAt(e, "textColor", Color::white());
+    const std::string align = Str(e, "align", "center");
+    l->alignment = align == "left" ? Label::Align::Left
+                   : align == "right" ? Label::Align::Right
+                                      : Label::Align::Center;
+  }
+  if (!Bool(e, "active", true)) g->SetActive(false);
+  return g;
+}
+
+template <class T>
+Handle<T> Comp(const Named& n, const std::string& name) {
+  auto it = n.find(name);
+  if (it == n.end()) return {};
+  T* c = it->second->GetComponent<T>();
+  if (!c) c = it->second->GetComponentInChildren<T>(true);
+  return c;
+}
+
+Handle<GameObject> Obj(const Named& n, const std::string& name) {
+  auto it = n.find(name);
+  return it == n.end() ? Handle<GameObject>() : Handle<GameObject>(it->second);
+}
+
+void OnClick(const Named& n, const std::string& name, std::function<void()> fn) {
+  if (auto b = Comp<Button>(n, name); b.get())
+    b->AddListener(std::move(fn));
+  else
+    Log::Warning("Run scene data: no button \"" + name + "\"");
+}
+
+}  // namespace
+
+Named BuildDisplay(GameLogic& gl, const Json& doc) {
+  GameObject* uiGo = GameObject::Create("UI_Manager");
+  gl.uiManager = uiGo->AddComponent<UI_Manager>();
+
+  GameObject* canvasGo = GameObject::Create("RunCanvas");
+  canvasGo->AddComponent<Canvas>()->sortingOrder = 10;
+  Named named;
+  for (const Json& e : Child(doc, "ui")) {
+    const std::string parent = Str(e, "parent", "");
+    GameObject* p = canvasGo;
+    if (!parent.empty()) {
+      auto it = named.find(parent);
+      if (it != named.end())
+        p = it->second;
+      else
+        Log::Warning("Run scene data: ui parent \"" + parent + "\" not listed before its child");
+    }
+    GameObject* g = BuildElement(e, p);
+    named[g->name] = g;
+  }
+
+  gl.scoreText = Comp<Label>(named, "ScoreText");
+  gl.coinsText = Comp<Label>(named, "CoinsText");
+  gl.totalCoinText = Comp<Label>(named, "TotalCoinText");
+  gl.totalGemText = Comp<Label>(named, "TotalGemText");
+  gl.goalsText = Comp<Label>(named, "GoalsText");
+  gl.heartsLeftText = Comp<Label>(named, "HeartsLeftText");
+  gl.currencies = {Comp<Label>(named, "TotalCoinText"), Comp<Label>(named, "TotalGemText")};
+  gl.alertSigns = {Obj(named, "EventsAlert")};
+  gl.alertNumbers = {Comp<Label>(named, "EventsAlert")};
+  for (const char* n : {"StartButton", "CurrencyPanel", "EventsBadge", "MenuTitle", "RunHud",
+                        "InstantExitButton"})
+    gl.mainMenuElements.push_back(Obj(named, n));
+  gl.bypassingTools = {Obj(named, "DeveloperTools")};
+  gl.bypassToolsList = Obj(named, "DeveloperToolList");
+  gl.pauseMenu = Obj(named, "PauseMenu");
+  gl.pauseMenuButtons = Obj(named, "PauseMenuButtons");
+  gl.pauseBtn = Obj(named, "PauseButton");
+  gl.instantExitBTN = Obj(named, "InstantExitButton");
+  gl.endTheRunImage = Comp<Image>(named, "EndRunButton");
+  gl.endTheRunSprites = {"EndRunButton", "EndRunButtonOff"};
+  gl.touchBlocker = Obj(named, "TouchBlocker");
+  gl.gameOverBox = Obj(named, "GameOverBox");
+  gl.reviveScreen = Obj(named, "ReviveScreen");
+  gl.reviverTimerImage = Comp<Image>(named, "ReviveTimer");
+  for (const char* n : {"ConsumablesWindow", "WatchButton", "MultiplierButton", "HeartButton"})
+    gl.consumablesButtons.push_back(Obj(named, n));
+  gl.livesDisplay = Obj(named, "LivesDisplay");
+  gl.dashMeterObj = Obj(named, "DashMeter");
+  gl.dashMeter = Comp<Image>(named, "DashMeterFill");
+  gl.dashButton = Obj(named, "DashButton");
+  gl.actionButtonsHolder = Obj(named, "ActionButtons");
+  gl.joysticks = {Obj(named, "Joysticks")};
+  gl.joystickBoth = Comp<Joystick>(named, "JoystickBoth");
+  gl.joystickVertical = Comp<Joystick>(named, "JoystickVertical");
+  gl.flasher = Comp<Image>(named, "Flasher");
+  if (GameObject* f = Obj(named, "Flasher").get()) {
+    auto* a = f->AddComponent<Animator>();
+    a->AddState("Idle", 1, true);
+    a->AddState("Flash", 0.3f);
+    a->AddState("HalfFlash", 0.25f);
+    a->AddTriggerTransition("Flash", "Flash");
+    a->AddTriggerTransition("HalfFlash", "HalfFlash");
+    a->Play("Idle");
+    f->AddComponent<ScreenFlash>();
+    gl.flasherAnim = a;
+  }
+  gl.screenFadedGradient = {Comp<Image>(named, "BorderLeft"), Comp<Image>(named, "BorderRight")};
+
+  GameLogic* g = &gl;
+  OnClick(named, "StartButton", [g] { g->StartButton(); });
+  OnClick(named, "PauseButton", [g] { g->PauseTheGame(); });
+  OnClick(named, "ResumeButton", [g] { g->ResumeTheGame(); });
+  OnClick(named, "EndRunButton", [g] { g->EndTheRunButton(); });
+  OnClick(named, "InstantExitButton", [g] { g->InstantExit(); });
+  OnClick(named, "EventsBadge", [g] { g->DailyEventTimeChecker(); });
+  OnClick(named, "WatchButton", [g] { g->ConsumablesButton(0); });
+  OnClick(named, "MultiplierButton", [g] { g->ConsumablesButton(1); });
+  OnClick(named, "HeartButton", [g] { g->ConsumablesButton(2); });
+  OnClick(named, "DashButton", [g] {
+    if (auto* p = g->player_Script.get()) p->DashButton();
+  });
+  OnClick(named, "JumpButton", [g] {
+    if (auto* b = g->playerScript_A.get()) b->JumpButton();
+  });
+  OnClick(named, "SlideButton", [g] {
+    if (auto* b = g->playerScript_A.get()) b->SlideButton();
+  });
+  OnClick(named, "FreeCoinButton", [g] { g->FreeCoin(); });
+  OnClick(named, "FreeScoreButton", [g] { g->FreeScore(); });
+  OnClick(named, "BypassObstaclesButton", [g] { g->BypassObstacles(); });
+  OnClick(named, "DeveloperTools", [g] { g->BypassToolsButton(); });
+
+  return named;
+}
+
+void WireDisplayToPlayer(GameLogic& gl, const Named& named) {
+  // The standard scheme's on-screen jump and slide buttons belong to the body.
+  if (auto* body = gl.playerScript_A.get()) {
+    body->jumpButton = Obj(named, "JumpButton");
+    body->slideButton = Obj(named, "SlideButton");
+    body->jumpButtonImage = Comp<Image>(named, "JumpButton");
+    body->slideButtonImage = Comp<Image>(named, "SlideButton");
+  }
+}
+
+}  // namespace mainscene

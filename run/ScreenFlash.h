@@ -1,0 +1,11 @@
+#pragma once
+// Plays the flash image's two clips without art: on the animator's "Flash" state the image fades
+// from full alpha to clear, on "HalfFlash" from half alpha; at rest it is clear.
+#include "engine/scene/Component.h"
+
+class ScreenFlash : public engine::Component {
+ public:
+  float flashLength = 0.3f;
+  float halfFlashLength = 0.25f;
+  void LateUpdate() override;
+};

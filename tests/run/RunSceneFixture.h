@@ -1,0 +1,109 @@
+#pragma once
+// A fresh data folder with the first-run records (tutorial passed unless a test says otherwise),
+// the real "MainScene" loaded through the engine, and helpers to start and watch the run.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/GameScenes.h"
+#include "core/SaveSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "run/ChasingDanger_Script.h"
+#include "run/GameLogic.h"
+#include "run/ObstacleSpawner_Script.h"
+#include "run/PlayerBody_Script.h"
+#include "run/RunLinks.h"
+#include "run/Player_Script.h"
+
+class RunSceneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    static int counter = 0;
+    dir = std::filesystem::temp_directory_path() /
+          ("velkara-run-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    engine::Log::SetEcho(false);
+    engine::Log::StartCapture();
+    engine::EngineOptions o;
+    o.dataDir = dir;
+    o.seed = 1;
+    o.clock = engine::DateTime::FromParts(2026, 12, 26, 9, 0, 0, 0, engine::DateTimeKind::Local, 210);
+    engine::Engine::Init(o);
+    engine::Screen::SetResolution(1280, 592);
+    RunAnalytics::Sent().clear();
+    RegisterGameScenes();
+  }
+
+  void TearDown() override {
+    engine::Engine::Reset();
+    GameLogic::instance = nullptr;
+    engine::Screen::SetResolution(1280, 592);
+    engine::Log::StopCapture();
+    std::filesystem::remove_all(dir);
+  }
+
+  // The records a player has after the start scene; `edit` adjusts them before they are saved.
+  void WriteRecords(const std::function<void(GameData&, StableGameData&)>& edit = {}) {
+    SaveSystem::ResetAllData2();
+    SaveSystem::saveData2->stableDataIsSet = true;
+    SaveSystem::ResetAllData();
+    SaveSystem::saveData->tutorialPassed = true;
+    if (edit) edit(*SaveSystem::saveData, *SaveSystem::saveData2);
+    SaveSystem::SaveTheGame();
+  }
+
+  // Opens the run scene and runs its first frame (the scene start).
+  GameLogic& OpenRun(const std::function<void(GameData&, StableGameData&)>& edit = {}) {
+    WriteRecords(edit);
+    engine::SceneManager::LoadSceneNow("MainScene");
+    engine::Engine::RunFrames(1);
+    GameLogic* gl = GameLogic::instance;
+    EXPECT_NE(gl, nullptr);
+    return *gl;
+  }
+
+  // Starts the run and runs to the first frame of play. The chase meter and the spawner are kept
+  // out, so only what a test places on the track can reach the player.
+  GameLogic& StartRun(const std::function<void(GameData&, StableGameData&)>& edit = {}) {
+    GameLogic& gl = OpenRun(edit);
+    Quiet(gl);
+    gl.StartButton();
+    RunUntil([&] { return gl.gameState == GameState::Playing; }, 400);
+    return gl;
+  }
+
+  static void Quiet(GameLogic& gl) {
+    if (auto* c = gl.chasingDanger_Script.get()) c->SetEnabled(false);
+    if (auto* s = gl.obsSpawnerScript.get()) s->SetEnabled(false);
+  }
+
+  // Runs frames until `done` holds (checked after each frame); returns the frames run, or -1.
+  static int RunUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 1; i <= limit; ++i) {
+      engine::Engine::Step();
+      if (done()) return i;
+    }
+    return -1;
+  }
+
+  static void Press(engine::KeyCode k) {
+    engine::Input::QueueKey(k, true);
+    engine::Engine::Step();
+    engine::Input::QueueKey(k, false);
+  }
+
+  std::filesystem::path dir;
+};

@@ -3,6 +3,7 @@
 #include "core/SaveSystem.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
+#include "menu/MissionManager_Script.h"
 #include "run/GameLogic.h"
 
 using namespace engine;
@@ -31,7 +32,7 @@ void Environment_Script::GrassAndWeatherSwitch() {
   }
   if (Random::Range(0, 100) <= 30) {
     if (GameObject* r = rain.get()) r->SetActive(true);
-    RunMissionsLink::Get().rainy = true;
+    if (auto* m = MissionManager_Script::instance) m->rainy = true;
     InvokeRepeating("SetRainMovingSpeed", [this] { SetRainMovingSpeed(); }, 1, 0.5f);
   }
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/SaveSystem.h"
-#include "engine/audio/Audio.h"
+#include "run/RunSound.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
@@ -13,6 +13,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+#include "services/analytics/AnalyticsClient.h"
+#include "menu/MissionManager_Script.h"
 #include "run/Camera_Script.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/Environment_Script.h"
@@ -57,8 +59,8 @@ void GameLogic::Awake() {
 
 void GameLogic::OnDestroy() {
   if (instance == this) instance = nullptr;
-  RunMissionsLink& missions = RunMissionsLink::Get();
-  if (missions.mainSceneScrpt.get() == this) missions.mainSceneScrpt = nullptr;
+  if (auto* m = MissionManager_Script::instance; m && m->mainSceneScrpt.get() == this)
+    m->mainSceneScrpt = nullptr;
 }
 
 void GameLogic::Start() {
@@ -102,13 +104,13 @@ void GameLogic::Start() {
   const bool anthem = g.selectedCharacterName &&
                       (*g.selectedCharacterName == "Kestrin" || *g.selectedCharacterName == "Dovano");
   if (anthem) {
-    Audio::Play("Anthemora", 1, 0.15f);
-    Audio::Stop("Music1");
+    runsound::Play("Anthemora", 1, 0.15f);
+    runsound::Stop("Music1");
   } else {
-    for (const std::string& m : musicNames) Audio::Stop(m);
+    for (const std::string& m : musicNames) runsound::Stop(m);
     if (!musicNames.empty())
-      Audio::Play(musicNames[Random::Range(0, static_cast<int>(musicNames.size()))], 1, 0.12f);
-    Audio::Stop("Anthemora");
+      runsound::Play(musicNames[Random::Range(0, static_cast<int>(musicNames.size()))], 1, 0.12f);
+    runsound::Stop("Anthemora");
   }
   // 12.
   MissionsReleatedStuff();
@@ -206,10 +208,11 @@ void GameLogic::UsingFinalizedData(bool use) {
 }
 
 void GameLogic::MissionsReleatedStuff() {
-  RunMissionsLink& m = RunMissionsLink::Get();
-  m.mainSceneScrpt = this;
-  m.goalCount = 0;
-  m.dashing = false;
+  if (auto* m = MissionManager_Script::instance) {
+    m->mainSceneScrpt = this;
+    m->goalCount = 0;
+    m->dashing = false;
+  }
   StableGameData& s = *SaveSystem::saveData2;
   const int slots = std::min({SaveSystem::saveData->missionsPerDay, static_cast<int>(s.oneRun.size()),
                               static_cast<int>(s.firstInt.size())});
@@ -260,7 +263,7 @@ Routine GameLogic::StartTheGame() {
       if (i < consumablesButtons.size())
         if (GameObject* b = consumablesButtons[i].get())
           Tween::Scale(b, {1, 1, 1}, 0.4f).SetEase(Ease::OutElastic);
-      Audio::Play("Pop1");
+      runsound::Play("Pop1");
     }
     co_await WaitForSeconds(4);
   } else {
@@ -273,14 +276,16 @@ Routine GameLogic::StartTheGame() {
   if (auto* t = tutorialManager.get()) t->CheckTutorialStatus();
   if (!consumablesButtons.empty()) Show(consumablesButtons[0], false);
   if (powerupsDurationBonus > 0)
-    RunAnalytics::Resource("Sink", "Watch", powerupsDurationBonus, "Grind", "PowerupsExtraTime");
+    analytics::Client().NewResourceEvent(analytics::ResourceFlowType::Sink, "Watch",
+                                         powerupsDurationBonus, "Grind", "PowerupsExtraTime");
   if (multiplierDurationBonus > 0)
-    RunAnalytics::Resource("Sink", "Multiplier", multiplierDurationBonus, "Grind", "ExtraScore");
+    analytics::Client().NewResourceEvent(analytics::ResourceFlowType::Sink, "Multiplier",
+                                         multiplierDurationBonus, "Grind", "ExtraScore");
   Show(livesDisplay, true);
   FinalizingPowerupsDuration();
   timer = (g.gameSessions > 15 && g.playingTime > 600) ? 4.0f : speedIncraseInterval;
   obstaclesSwitch = true;
-  RunMissionsLink::Get().Location(1);
+  if (auto* m = MissionManager_Script::instance) m->Location(1);
   gameState = GameState::Playing;
   if (auto* p = player_Script.get()) p->meterCountActive = true;
   generalSpeed = generalSpeedMin;
@@ -331,7 +336,8 @@ void GameLogic::ManagingGameSpeed() {
   timer = speedIncraseInterval;
   speedDifficultyLevel += 1;
   if (SaveSystem::saveData->tutorialPassed)
-    RunAnalytics::Design("Gameplay:Difficulty:Level_" + std::to_string(speedDifficultyLevel));
+    analytics::Client().NewDesignEvent("Gameplay:Difficulty:Level_" +
+                                       std::to_string(speedDifficultyLevel));
   if (auto* c = chasingDanger_Script.get())
     c->meterDecreaseRate += SaveSystem::saveData2->chaseingBallsSpeedIncrease;
   if (auto* sp = obsSpawnerScript.get()) sp->ObstacleDifficultyLevel();
@@ -362,24 +368,25 @@ void GameLogic::PlayingTimeObserver() {
   if (currentRunTime == 5) {
     g.gameSessions += 1;
     if (g.gameSessions % 10 == 0 && g.gameSessions >= 10 && g.gameSessions <= 100)
-      RunAnalytics::Design("Gameplay:Sessions:" + std::to_string(g.gameSessions) + "_Sessions");
+      analytics::Client().NewDesignEvent("Gameplay:Sessions:" + std::to_string(g.gameSessions) +
+                                         "_Sessions");
   }
 }
 
 void GameLogic::ScoreCoinAndMeterObserver() {
-  RunMissionsLink& m = RunMissionsLink::Get();
+  MissionManager_Script* m = MissionManager_Script::instance;
   StableGameData& s = *SaveSystem::saveData2;
-  int meters = 0;
   if (auto* p = player_Script.get()) {
-    meters = p->meterScale > 0 ? static_cast<int>(p->missionRawMetersRun / p->meterScale) : 0;
+    const int meters =
+        p->meterScale > 0 ? static_cast<int>(p->missionRawMetersRun / p->meterScale) : 0;
     s.tempMetersRun = meters;
-    m.MeterTriggerMissions(meters);
+    if (m) m->MeterTriggerMissions(meters);
     p->missionRawMetersRun = 0;
   }
   s.tempMetersRun = 0;
-  m.ScoreTriggerMissions(static_cast<int>(tempScore));
+  if (m) m->ScoreTriggerMissions(static_cast<int>(tempScore));
   tempScore = 0;
-  m.ObsJumpSlideTriggerMissions(jumpScore, slideScore);
+  if (m) m->ObsJumpSlideTriggerMissions(jumpScore, slideScore);
   jumpScore = slideScore = 0;
 }
 

@@ -1,7 +1,7 @@
 #include "run/Gate_Script.h"
 
 #include "core/SaveSystem.h"
-#include "engine/audio/Audio.h"
+#include "run/RunSound.h"
 #include "engine/platform/Log.h"
 #include "run/GameLogic.h"
 #include "run/Snowball_Script.h"
@@ -53,7 +53,7 @@ void Gate_Script::RepositionTheGatekeeper() {
 }
 
 void Gate_Script::SFX(const std::string& name) {
-  Audio::Play(name, 1, name == "DaDaaaa" ? 0.3f : 1.0f);
+  runsound::Play(name, 1, name == "DaDaaaa" ? 0.3f : 1.0f);
 }
 
 void Gate_Script::CreatePFX() {
@@ -62,7 +62,7 @@ void Gate_Script::CreatePFX() {
     GameObject* fx = Instantiate(shootPfx, at->transform().position());
     if (fx) Destroy(fx, 2);
   }
-  Audio::Play("Shoot3", 1, 0.8f);
+  runsound::Play("Shoot3", 1, 0.8f);
   if (GameLogic* gl = GameLogic::instance) gl->FlashingScreen(4, true);
 }
 

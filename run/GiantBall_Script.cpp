@@ -1,6 +1,6 @@
 #include "run/GiantBall_Script.h"
 
-#include "engine/audio/Audio.h"
+#include "run/RunSound.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 
@@ -16,7 +16,7 @@ void GiantBall_Script::Update() {
 
 void GiantBall_Script::DustParticle() {
   if (ParticleEffect* d = impactDust.get()) d->Play();
-  if (soundFX) Audio::Play(sfxName, 1, sfxVolume);
+  if (soundFX) runsound::Play(sfxName, 1, sfxVolume);
 }
 
 void RotatingObs_Script::Start() {

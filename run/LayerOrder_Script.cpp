@@ -1,6 +1,6 @@
 #include "run/LayerOrder_Script.h"
 
-#include "engine/audio/Audio.h"
+#include "run/RunSound.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
@@ -48,7 +48,7 @@ void LayerOrder_Script::SortingGroupAdjust() {
 }
 
 void LayerOrder_Script::BallSoundFX() {
-  Audio::Play("BallKick01", Random::Range(0.95f, 1.05f), 0.4f);
+  runsound::Play("BallKick01", Random::Range(0.95f, 1.05f), 0.4f);
 }
 
 void LayerOrder_Script::SwitchSet(bool on,

@@ -2,6 +2,7 @@
 // components' Start then use), then the display, the player, the seam components and the world.
 #include "run/RunScenes.h"
 
+#include "core/AudioManager_Script.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "run/ChasingDanger_Script.h"
@@ -64,6 +65,9 @@ void ConfigureLogic(GameLogic& gl, const Json& d) {
 
 void BuildMainScene() {
   const Json doc = Load("run/MainScene.json");
+  // The sound player normally comes from the start scene and stays; a run opened on its own
+  // brings one (a second copy would remove itself).
+  if (!AudioManager_Script::instance) AudioManager_Script::CreateObject();
 
   GameObject* logic = GameObject::Create("GameLogic");
   auto* gl = logic->AddComponent<GameLogic>();

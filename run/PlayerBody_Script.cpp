@@ -1,12 +1,13 @@
 #include "run/PlayerBody_Script.h"
 
 #include "core/SaveSystem.h"
-#include "engine/audio/Audio.h"
+#include "run/RunSound.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/tween/Tween.h"
+#include "menu/MissionManager_Script.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/Character_Script.h"
 #include "run/EmojiBubble_Script.h"
@@ -18,6 +19,7 @@
 #include "run/Snowball_Script.h"
 #include "run/TutorialManager_Script.h"
 #include "run/UI_Manager.h"
+#include "services/analytics/AnalyticsClient.h"
 
 using namespace engine;
 
@@ -136,7 +138,7 @@ void PlayerBody_Script::Update() {
       }
     }
     if (jumped) {
-      Audio::Play("Swoosh" + std::to_string(Random::Range(1, 4)), RandomPitch(), 1);
+      runsound::Play("Swoosh" + std::to_string(Random::Range(1, 4)), RandomPitch(), 1);
       if (Animator* a = charAnim.get()) a->SetTrigger("Jump");
     }
     if (isGrounded && !isJumping && inputAllowed) {
@@ -156,7 +158,7 @@ void PlayerBody_Script::Update() {
     footstepTimer += Time::deltaTime;
     if (footstepTimer >= footstepRate) {
       footstepTimer = 0;
-      Audio::Play("Footstep" + std::to_string(Random::Range(1, 5)), RandomPitch(), 0.05f);
+      runsound::Play("Footstep" + std::to_string(Random::Range(1, 5)), RandomPitch(), 0.05f);
     }
   }
 }
@@ -174,7 +176,7 @@ Routine PlayerBody_Script::Slide() {
   SetHitBox(true);
   isSliding = true;
   int counter = slideDuration_inTenth;
-  Audio::Play("Slide1", RandomPitch(), 1);
+  runsound::Play("Slide1", RandomPitch(), 1);
   if (Animator* a = charAnim.get()) a->SetTrigger("Slide");
   if (GameLogic* gl = GameLogic::instance)
     if (Penalty_Script* pen = gl->penalty_Script.get(); pen && pen->tackleMiniGame) {
@@ -222,22 +224,22 @@ void PlayerBody_Script::OnTriggerEnter2D(Collider2D& other) {
   if (!gl) return;
   GameObject* o = other.gameObject();
   const std::string& tag = o->tag;
-  RunMissionsLink& missions = RunMissionsLink::Get();
+  MissionManager_Script* missions = MissionManager_Script::instance;
   Penalty_Script* pen = gl->penalty_Script.get();
 
   if (tag == "Rival") {
     if (gl->hasTheBall && vulnarable) {
       if (pen) pen->distanceBeforeLosingBall = pen->distanceMeterFill;
-      Audio::Play("Ouch1", 1, 0.7f);
+      runsound::Play("Ouch1", 1, 0.7f);
       gl->CameraShake("Small");
       if (Player_Script* p = player_Script.get())
         if (auto* e = p->emojiScript.get()) e->StartCoroutine(e->ShowEmoji("Specific", 1, 3));
-      missions.LoseTheBallTriggerMissions();
+      if (missions) missions->LoseTheBallTriggerMissions();
       if (Rival_Script* r = o->GetComponentInParent<Rival_Script>())
         r->StartCoroutine(r->StoleTheBall(), "StoleTheBall");
       gl->rivalHasTheBall = true;
-      missions.chasing = true;
-      Audio::Play("OhNo1", 1, 1);
+      if (missions) missions->chasing = true;
+      runsound::Play("OhNo1", 1, 1);
       if (pen) {
         pen->StopTheRun();
         pen->alreadyHadTheBall = true;
@@ -250,16 +252,16 @@ void PlayerBody_Script::OnTriggerEnter2D(Collider2D& other) {
       shieldHealth -= 1;
       if (shieldHealth == 0) {
         if (GameObject* s = shield.get()) s->SetActive(false);
-        if (!missions.activePowerup.empty()) missions.activePowerup[0] = false;
+        if (missions && !missions->activePowerup.empty()) missions->activePowerup[0] = false;
         gl->shieldTimer = 0;
         gl->CameraShake("Shield");
         if (auto* ui = gl->uiManager.get()) ui->PromptBoxShowsUp(10);
-        Audio::Play("Glass1", 1, 1);
+        runsound::Play("Glass1", 1, 1);
       }
     } else if (!vulnarable && gl->destructingDash && o->name != "Pitfall" &&
                o->name != "IceCube(Clone)" && gl->dashing) {
       gl->CameraShake("Obstacle");
-      Audio::Play("Break1", 1, 0.45f);
+      runsound::Play("Break1", 1, 0.45f);
       // The obstacle is the scrolling object that carries the hit box.
       LayerOrder_Script* scroller = o->GetComponentInParent<LayerOrder_Script>();
       GameObject* victim = scroller ? scroller->gameObject() : o;
@@ -269,7 +271,7 @@ void PlayerBody_Script::OnTriggerEnter2D(Collider2D& other) {
       GameData& g = *SaveSystem::saveData;
       g.brokenObs += 1;
       g.totalBrokenObs += 1;
-      missions.ObsBreakTriggerMissions(obstacleName);
+      if (missions) missions->ObsBreakTriggerMissions(obstacleName);
       Log::Info("Broken Obstacles: <" + std::to_string(g.brokenObs) + ">");
     }
   } else if (tag == "pitfall") {
@@ -332,7 +334,7 @@ void PlayerBody_Script::GetHit(bool instantDeath, bool abrupt) {
       if (auto* t = gl->tutorialManager.get()) t->saftyTimer = 7;
       static const char* const names[] = {"A", "B", "C", "D"};
       if (step >= 0 && step <= 3)
-        RunAnalytics::Design(std::string("Tutorial:Step_") + names[step] + ":Failed");
+        analytics::Client().NewDesignEvent(std::string("Tutorial:Step_") + names[step] + ":Failed");
     }
   }
   // 2.
@@ -340,7 +342,7 @@ void PlayerBody_Script::GetHit(bool instantDeath, bool abrupt) {
   if (gl->health == 2) HideThirdHeart();
   // 3.
   gl->FlashingScreen(0, true);
-  Audio::Play("Ouch1", 1, 0.7f);
+  runsound::Play("Ouch1", 1, 0.7f);
   gl->CameraShake("Obstacle");
   // 4.
   if (gl->hasTheBall)

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "core/SaveSystem.h"
-#include "engine/audio/Audio.h"
+#include "run/RunSound.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
@@ -92,7 +92,7 @@ void Player_Script::ManualLaneSwitch(int newLane) {
   laneID = newLane;
   if (auto* l = layerOrder.get()) l->laneID = laneID;
   if (auto* l = ballLayerSript.get()) l->laneID = laneID;
-  Audio::Play("Swoosh4", 1, 0.2f);
+  runsound::Play("Swoosh4", 1, 0.2f);
   if (!SaveSystem::saveData->tutorialPassed)
     if (GameLogic* gl = GameLogic::instance)
       if (auto* t = gl->tutorialManager.get()) t->moveRemiderTimer = 0;
@@ -172,7 +172,7 @@ void Player_Script::BallMovement() {
       if (bt.position().x <= target.x) {
         ballMoveForward = true;
         GameLogic* gl = GameLogic::instance;
-        if (gl && gl->hasTheBall) Audio::Play("BallKick01", Random::Range(0.95f, 1.05f), 0.4f);
+        if (gl && gl->hasTheBall) runsound::Play("BallKick01", Random::Range(0.95f, 1.05f), 0.4f);
       }
     }
   }

@@ -276,9 +276,7 @@ TEST_F(RunSceneTest, DuringTheTutorialAHitResetsHealthToTen) {
   RunTemplates::Spawn("Barrier", 1, gl.player_Script->transform().position().x + 2);
   RunUntil([&] { return gl.health != 2; }, 120);
   EXPECT_EQ(gl.health, 10);
-  bool sent = false;
-  for (auto& e : RunAnalytics::Sent()) sent |= e.path == "Tutorial:Step_A:Failed";
-  EXPECT_TRUE(sent);
+  EXPECT_TRUE(Sent("Tutorial:Step_A:Failed"));
 }
 
 TEST_F(RunSceneTest, MetresCountWhileTheRunPlays) {

@@ -5,7 +5,6 @@
 
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
-#include "run/RunLinks.h"
 #include "tests/run/RunSceneFixture.h"
 
 using engine::Engine;
@@ -179,10 +178,8 @@ TEST_P(LevelTest, FiveLevelsAtTheirTimesEndOnTheirSpeeds) {
   EXPECT_EQ(gl.speedDifficultyLevel, 5);
   EXPECT_EQ(gl.generalSpeed, 19.0f);
   EXPECT_FLOAT_EQ(gl.obstacleSpawnTime, 1.1f);  // 1.6 less 0.1 for each of the five ramps
-  int levelEvents = 0;
-  for (auto& e : RunAnalytics::Sent())
-    if (e.path.rfind("Gameplay:Difficulty:Level_", 0) == 0) ++levelEvents;
-  EXPECT_EQ(levelEvents, 5);
+  EXPECT_EQ(SentWithPrefix("Gameplay:Difficulty:Level_"), 5);
+  EXPECT_TRUE(Sent("Gameplay:Difficulty:Level_5"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, LevelTest,
@@ -227,9 +224,7 @@ TEST_F(RunSceneTest, PlayingTimeAndSessionCountAfterFiveSeconds) {
   (void)gl;
   Engine::RunFrames(5 * kFramesPerSecond);
   EXPECT_EQ(SaveSystem::saveData->gameSessions, 10);
-  bool sent = false;
-  for (auto& e : RunAnalytics::Sent()) sent |= e.path == "Gameplay:Sessions:10_Sessions";
-  EXPECT_TRUE(sent);
+  EXPECT_TRUE(Sent("Gameplay:Sessions:10_Sessions"));
 }
 
 // ---------------------------------------------------------------- pause

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameScenes.h"
 #include "core/SaveSystem.h"
@@ -24,8 +26,21 @@
 #include "run/GameLogic.h"
 #include "run/ObstacleSpawner_Script.h"
 #include "run/PlayerBody_Script.h"
-#include "run/RunLinks.h"
+#include "services/analytics/AnalyticsClient.h"
 #include "run/Player_Script.h"
+
+// Keeps the ids of design events and "currency:itemId" of resource events.
+class RecordingAnalytics : public analytics::AnalyticsClient {
+ public:
+  std::vector<std::string> events;
+  void Initialize() override {}
+  void NewDesignEvent(const std::string& id) override { events.push_back(id); }
+  void NewDesignEvent(const std::string& id, float) override { events.push_back(id); }
+  void NewResourceEvent(analytics::ResourceFlowType, const std::string& currency, float,
+                        const std::string&, const std::string& itemId) override {
+    events.push_back(currency + ":" + itemId);
+  }
+};
 
 class RunSceneTest : public testing::Test {
  protected:
@@ -43,7 +58,9 @@ class RunSceneTest : public testing::Test {
     o.clock = engine::DateTime::FromParts(2026, 12, 26, 9, 0, 0, 0, engine::DateTimeKind::Local, 210);
     engine::Engine::Init(o);
     engine::Screen::SetResolution(1280, 592);
-    RunAnalytics::Sent().clear();
+    auto recorder = std::make_unique<RecordingAnalytics>();
+    analyticsEvents = &recorder->events;
+    analytics::SetClient(std::move(recorder));
     RegisterGameScenes();
   }
 
@@ -51,6 +68,7 @@ class RunSceneTest : public testing::Test {
     engine::Engine::Reset();
     GameLogic::instance = nullptr;
     engine::Screen::SetResolution(1280, 592);
+    analytics::SetClient(nullptr);
     engine::Log::StopCapture();
     std::filesystem::remove_all(dir);
   }
@@ -105,5 +123,17 @@ class RunSceneTest : public testing::Test {
     engine::Input::QueueKey(k, false);
   }
 
+  bool Sent(const std::string& eventId) const {
+    for (const std::string& e : *analyticsEvents)
+      if (e == eventId) return true;
+    return false;
+  }
+  int SentWithPrefix(const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& e : *analyticsEvents) n += e.rfind(prefix, 0) == 0;
+    return n;
+  }
+
   std::filesystem::path dir;
+  std::vector<std::string>* analyticsEvents = nullptr;
 };

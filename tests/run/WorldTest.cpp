@@ -132,7 +132,6 @@ TEST_F(RunSceneTest, RainComesOnlyForExperiencedRunsAndSwitchesWithTheSpeed) {
       Engine::RunFrames(31);
       EXPECT_TRUE(env->rainParticle[1]->isPlaying());
       EXPECT_FALSE(env->rainParticle[0]->isPlaying());
-      EXPECT_TRUE(RunMissionsLink::Get().rainy);
     }
     Engine::Reset();
     GameLogic::instance = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/World.h"
 
 void AudioSource::Play() {
   engine::Audio::Play(clip, pitch, volume, loop);
@@ -96,8 +97,11 @@ std::vector<Sound> AudioManager_Script::LoadSoundTable(const std::filesystem::pa
 }
 
 engine::GameObject* AudioManager_Script::CreateObject() {
+  // Built as a scene builds, so the table is in place before the player wakes.
+  engine::World::Get().BeginBuild();
   engine::GameObject* go = engine::GameObject::Create("AudioManager");
   go->AddComponent<AudioManager_Script>()->sounds =
       LoadSoundTable(engine::Engine::DataPath("sounds.json"));
+  engine::World::Get().EndBuild();
   return go;
 }

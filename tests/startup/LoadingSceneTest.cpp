@@ -95,8 +95,8 @@ TEST_F(LoadingSceneTest, DotsCycleForEightSecondsThenStayAtThree) {
     if (engine::SceneManager::activeSceneName() != "Loading_Scene") break;
   }
   const std::string base = "در حال بارگزاری";
-  const std::vector<std::string> expected = {base + ".",  base + "..", base + "...", base + ".",
-                                             base + "..", base + "...", base + ".",  base + "..",
+  const std::vector<std::string> expected = {base + ".",   base + "..",  base + "...", base + ".",
+                                             base + "..",  base + "...", base + ".",   base + "..",
                                              base + "...", base + "...", base + "..."};
   EXPECT_EQ(seen, expected);
 }
@@ -108,7 +108,8 @@ TEST_F(LoadingSceneTest, OrderedTipsFollowTipIdAndWrapAtTheEnd) {
     int shown;
     int next;
   };
-  for (const Case c : {Case{0, 0, 1}, Case{3, 3, 4}, Case{last, last, 0}, Case{last + 20, last, 0}}) {
+  for (const Case c :
+       {Case{0, 0, 1}, Case{3, 3, 4}, Case{last, last, 0}, Case{last + 20, last, 0}}) {
     SCOPED_TRACE(c.tipID);
     Visit([&](GameData&, StableGameData& s) {
       s.destinationScene = "MainScene";
@@ -202,10 +203,12 @@ TEST_F(LoadingSceneTest, RandomTipsUseTheFirstElevenForThirtyVisitsAfterTheSnowy
   }
   int highest = -1;
   for (int visit = 0; visit < 30; ++visit) {
-    Visit([](GameData& d, StableGameData& s) {
-      s.destinationScene = "MainScene";
-      d.snowyIntroduced = true;
-    }, random);
+    Visit(
+        [](GameData& d, StableGameData& s) {
+          s.destinationScene = "MainScene";
+          d.snowyIntroduced = true;
+        },
+        random);
     int index = indexIn(LoadingTips::onceSnowyKnown, ShownTip());
     EXPECT_GE(index, 0);
     EXPECT_LT(index, LoadingScreen_Script::randomSnowyTipCount);
@@ -213,10 +216,12 @@ TEST_F(LoadingSceneTest, RandomTipsUseTheFirstElevenForThirtyVisitsAfterTheSnowy
     EXPECT_EQ(SaveSystem::saveData->snowyTipsRepeat, visit + 1);
   }
   for (int visit = 0; visit < 60; ++visit) {
-    Visit([](GameData& d, StableGameData& s) {
-      s.destinationScene = "MainScene";
-      d.snowyIntroduced = true;
-    }, random);
+    Visit(
+        [](GameData& d, StableGameData& s) {
+          s.destinationScene = "MainScene";
+          d.snowyIntroduced = true;
+        },
+        random);
     highest = std::max(highest, indexIn(LoadingTips::onceSnowyKnown, ShownTip()));
     SaveSystem::LoadTheGame();
     EXPECT_EQ(SaveSystem::saveData->snowyTipsRepeat, 30);

@@ -1,7 +1,6 @@
 // The data migrations on a stored player whose save lacks one migration's flag: that migration
 // runs once at the next launch, the others do not, and the launch after changes nothing.
 #include <functional>
-#include <regex>
 
 #include "StartupTestSupport.h"
 #include "core/RosterDefaults.h"
@@ -51,7 +50,7 @@ const MigrationCase kCases[] = {
     {"2", &GameData::updateNo2ValuesSet,
      [](const GameData& d, const StableGameData& s) {
        ASSERT_TRUE(d.playerName.has_value());
-       EXPECT_TRUE(std::regex_match(*d.playerName, std::regex("کاربر شماره [0-9]{4,5}")));
+       EXPECT_TRUE(IsDrawnPlayerName(*d.playerName));
        EXPECT_EQ(s.generalSpeedMax, 19.0f);  // the balancing defaults again
        EXPECT_TRUE(s.stableDataIsSet);
        EXPECT_EQ(s.bearTimeShort, 40.0f);

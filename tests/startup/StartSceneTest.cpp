@@ -1,7 +1,6 @@
 // The start scene driven headless through the real engine: the first launch, a second launch on
 // the same folder, the loading bar and the developer gesture.
 #include <algorithm>
-#include <regex>
 
 #include "StartupTestSupport.h"
 #include "core/StartingScene_Script.h"
@@ -59,8 +58,9 @@ TEST_F(StartupTest, FirstLaunchLogsTheStartUpInOrderAndEndsInTheMainMenu) {
       lines.push_back(l);  // the clock keeper's, on the empty record
   ASSERT_GE(lines.size(), expected.size() + 1);
   for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << "line " << i;
-  EXPECT_TRUE(std::regex_match(lines[expected.size()], std::regex("Save File ID: [A-Z]{8}")))
-      << lines[expected.size()];
+  const std::string idLine = lines[expected.size()];
+  EXPECT_EQ(idLine.substr(0, 14), "Save File ID: ");
+  EXPECT_TRUE(IsUpperLetters(idLine.substr(14), 8)) << idLine;
 
   EXPECT_EQ(FrameOf("Stable Data Not Set !!"), kStartFrame);
   EXPECT_EQ(FrameOf(">> ALL DATA SET <<"), kFirstRunFrame);
@@ -78,8 +78,7 @@ TEST_F(StartupTest, FirstLaunchStoresBothRecordsWithFirstRunAndForcedValues) {
   EXPECT_EQ(MemberNames(s), FieldNames<StableGameData>());
 
   // First-run values of the player record.
-  EXPECT_TRUE(
-      std::regex_match(d["playerName"].get<std::string>(), std::regex("کاربر شماره [0-9]{4,5}")));
+  EXPECT_TRUE(IsDrawnPlayerName(d["playerName"].get<std::string>()));
   EXPECT_EQ(d["profilePicString"], "0,0,1,1,1,1,0,0,0");
   EXPECT_EQ(d["achievementsString"], "0,0,0,0");
   EXPECT_EQ(d["dashMeterMax"], 18);
@@ -93,7 +92,7 @@ TEST_F(StartupTest, FirstLaunchStoresBothRecordsWithFirstRunAndForcedValues) {
        {"initialDataSet", "updateNo1ValuesSet", "updateNo2ValuesSet", "updateNo3ValuesSet",
         "updateNo4ValuesSet", "saveFileIdCreated", "timedBear", "onboarding"})
     EXPECT_EQ(d[flag], true) << flag;
-  EXPECT_TRUE(std::regex_match(d["saveFileID"].get<std::string>(), std::regex("[A-Z]{8}")));
+  EXPECT_TRUE(IsUpperLetters(d["saveFileID"].get<std::string>(), 8));
 
   // Forced at every launch, and kept through the first-run reset.
   EXPECT_EQ(d["charactersCount"], 20);
@@ -103,7 +102,7 @@ TEST_F(StartupTest, FirstLaunchStoresBothRecordsWithFirstRunAndForcedValues) {
   const std::string key = d["shopLockKey"].get<std::string>();
   ASSERT_EQ(key.size(), 14u);
   EXPECT_EQ(key.substr(0, 5), config.shopLockKeyPrefix);
-  EXPECT_TRUE(std::regex_match(key.substr(5, 5), std::regex("[1-9][0-9]{4}")));
+  EXPECT_TRUE(AllOf(key.substr(5, 5), '0', '9') && key[5] != '0') << key;
   EXPECT_EQ(key.substr(10), config.shopLockKeySuffix);
   for (const char* flag : {"nameUploaded", "conflictingFiles", "cloudSaveComplete",
                            "pollingTimeArrived", "pollScreenShowed", "newVersionAnnounced"})

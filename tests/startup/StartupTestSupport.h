@@ -30,6 +30,25 @@
 #include "services/ads/LocalAdNetwork.h"
 #include "services/analytics/JsonLinesAnalytics.h"
 
+// Text checks (std::regex trips GCC's uninitialised-use warning under the sanitizers).
+inline bool AllOf(const std::string& s, char low, char high) {
+  for (char c : s)
+    if (c < low || c > high) return false;
+  return !s.empty();
+}
+inline bool IsUpperLetters(const std::string& s, size_t length) {
+  return s.size() == length && AllOf(s, 'A', 'Z');
+}
+// "کاربر شماره " and a number from 1111 to 99999.
+inline bool IsDrawnPlayerName(const std::string& s) {
+  const std::string prefix = "کاربر شماره ";
+  if (s.rfind(prefix, 0) != 0) return false;
+  const std::string digits = s.substr(prefix.size());
+  if (!AllOf(digits, '0', '9') || digits.size() > 5) return false;
+  const int n = std::stoi(digits);
+  return n >= 1111 && n <= 99999;
+}
+
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -313,3 +313,24 @@ TEST_F(StartupTest, DeveloperKeysActOnlyWithDeveloperTools) {
     EXPECT_EQ(engine::Log::Contains("Nothing"), developer);
   }
 }
+
+TEST_F(StartupTest, TimedBearIsForcedOnlyWhileTheShortBearTimeIsNotPositive) {
+  RunStartScene(700);
+  struct Case {
+    float bearTimeShort;
+    bool stored;
+    bool expected;
+  };
+  for (const Case c :
+       {Case{0, false, true}, Case{-3, false, true}, Case{5, false, false}, Case{5, true, true}}) {
+    SCOPED_TRACE(c.bearTimeShort);
+    Launch();
+    SaveSystem::LoadTheGame();
+    SaveSystem::saveData2->bearTimeShort = c.bearTimeShort;
+    SaveSystem::saveData->timedBear = c.stored;
+    SaveSystem::SaveTheGame();
+    Launch();
+    RunStartScene(700);
+    EXPECT_EQ(SaveFileJson()["Data"]["timedBear"], c.expected);
+  }
+}

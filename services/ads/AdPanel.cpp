@@ -35,10 +35,10 @@ AdPanel* AdPanel::Open(AdModel model, ShowCallbacks callbacks, float videoSecond
   root->AddComponent<engine::Canvas>()->sortingOrder = 30000;  // above every scene's interface
   root->AddComponent<engine::TouchBlocker>();
   AddBox("AdPanelBackground", root, {0, 0, 0}, {100000, 100000}, "AdPanelBackground");
-  AddBox("AdPanelVideo", root, {0, 20, 0}, {880, 440}, "AdPanelVideo");
-  AddLabel("AdPanelTitle", root, {0, 200, 0}, "تبلیغ", 40);
+  AddBox("AdPanelVideo", root, {0, 0, 0}, {860, 400}, "AdPanelVideo");
+  AddLabel("AdPanelTitle", root, {0, 246, 0}, "تبلیغ", 36);
   auto* panel = root->AddComponent<AdPanel>();
-  panel->countdown_ = AddLabel("AdPanelCountdown", root, {0, -230, 0}, "", 30);
+  panel->countdown_ = AddLabel("AdPanelCountdown", root, {0, -246, 0}, "", 30);
   GameObject* close = AddBox("AdCloseButton", root, {560, 250, 0}, {110, 56}, "AdCloseButton");
   auto* button = close->AddComponent<engine::Button>();
   button->size = {110, 56};

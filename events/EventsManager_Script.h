@@ -1,0 +1,119 @@
+#pragma once
+// The events component of the main menu ("MainMenu_Scene") and of the run ("MainScene"). For the
+// daily event it wraps up the rewards a finished round left unclaimed, shows them in a message
+// box and pays them out, starts the next round, and sets the target of the next run. In the run
+// it also counts the seconds played for analytics.
+//
+// The menu reaches it as MainMenu_Script::eventManager, the run as GameLogic::eventManager. Scene
+// builders create it with AddMenuEventsManager / AddRunEventsManager (events/EventsScenes.h).
+//
+// Match-event, goal-festival and planted-kick duties of this component are declared here with
+// the rest of its interface; their bodies live in EventsManager_ScriptOtherEvents.cpp until those
+// events are built.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/loop/Routine.h"
+#include "engine/platform/DateTime.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UIElement.h"
+
+// The two event names stored in GameData::activeEventName and GameData::selectedEvent.
+inline constexpr const char* kDailyEventName = "Daily";
+inline constexpr const char* kMatchEventName = "Match";
+
+// A length of time in parts, as the round lengths of the balancing record give it.
+struct EventTimeSpan {
+  int days = 0, hours = 0, minutes = 0, seconds = 0;
+  double TotalSeconds() const {
+    return ((days * 24.0 + hours) * 60.0 + minutes) * 60.0 + seconds;
+  }
+};
+
+class EventsManager_Script : public engine::Component {
+ public:
+  // Order of the unclaimed-reward icons of the message box (not the order of the kind codes).
+  enum UnclaimedIcon { kIconCoin, kIconGem, kIconWatch, kIconMultiplier, kIconHeart, kIconTicket,
+                       kIconToken, kUnclaimedIconCount };
+
+  // Calls into the main menu; the menu's scene builder fills them. Unset, the currency count-up is
+  // skipped and a scene is opened by saving and loading it.
+  struct MenuLink {
+    std::function<void(int coin, int gem)> UpdateCurrencies;
+    std::function<void(const std::string& sceneName)> GoToSceneButton;
+  };
+  MenuLink menu;
+
+  // --- play time (run scene) ---
+  int temporaryTimer = 0;
+  engine::Handle<engine::Label> tempTimerText;
+
+  // --- daily round screens (scene objects; the run scene may lack them) ---
+  engine::Handle<engine::GameObject> messageBox;
+  engine::Handle<engine::GameObject> ReceiveButton;
+  std::array<engine::Handle<engine::GameObject>, kUnclaimedIconCount> unclaimedRewards;
+  std::array<engine::Handle<engine::Label>, kUnclaimedIconCount> unclaimedRewardsAmount;
+  engine::Handle<engine::GameObject> dailyEventIntroScreen;
+
+  engine::DateTime dailyEventStartTime;
+  EventTimeSpan dailyEventWaitingTime;
+
+  std::array<int, 4> timeElements{};              // festival time left: d, h, min, s
+  std::array<int, 3> rivalDefaultOutfitColors{};  // rival kit outside the match event
+
+  // --- what the run reads and writes (match event and critical moments) ---
+  bool criticalMoment = false;
+  bool noRivalAllowed = false;
+  int matchTime = 0;
+
+  void Start() override;
+
+  // --- daily round ---
+  // Wraps up an ended round, shows its unclaimed rewards or the round's announcement, and starts
+  // a new round when none runs and one may start.
+  void ActivateDailyEvent();
+  void UnclaimedRewardsWrapup();
+  engine::Routine UnclaimedRewardsMessage();
+  void ReceiveUnlaimedRewards();  // the message box's receive button
+  void SetDailyEventTimer();
+  void SetupSelectedEvent(const std::string& eventName);
+  void SelectDailyEvent();
+  void SettingEventsLevelsScore();
+  void DailyEventIntroButton();  // the announcement's button
+
+  // --- play time (run scene) ---
+  void TemporaryTimeCounter();
+
+  // The event calls of the main menu's opening, in the menu's order: the last-chance flag, the
+  // festival and planted-kick checks, the round start, then the event name and the next run's
+  // target (so the target is taken from the round just started).
+  void MainMenuOpened();
+  // The menu's per-frame check: starts a round at most once per visit while none runs.
+  void MainMenuFrame(bool& canRestartDailyEvent);
+
+  // Level i (0-9) of a round needs (required / 10) * (i + 1).
+  static int LevelScore(int requiredScore, int level) { return (requiredScore / 10) * (level + 1); }
+  // The play-time design event due at this many seconds, or "".
+  static const char* PlayTimeEvent(int seconds);
+
+  // --- other events (bodies in EventsManager_ScriptOtherEvents.cpp) ---
+  void SelectMatchEvent();
+  void CheckMatchEventStatus();
+  engine::Routine CheckGoalFestivalAvailability();
+  engine::Routine CheckPlantedKickAvailability();
+  void MatchEventMatchTimer();
+  void GoalFestivalTimerDisplay();
+  void PlantedKickTimerDisplay();
+  void StartTheMatch();
+  void UpdateMatchGoals();
+  void RivalScoresAGoal();
+  void SaveTheMatchResult();
+
+ private:
+  void SetLevelScores();
+  void OpenScene(const std::string& sceneName);
+};

@@ -1,0 +1,213 @@
+#pragma once
+
+// Shared by the events tests: each test gets a fresh data folder, a fixed device clock and seed,
+// a recording analytics client and the first-run records, stored. A minimal main menu stands in
+// for the real one: it reloads the records and makes the event calls the menu makes.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/AudioManager_Script.h"
+#include "core/GameScenes.h"
+#include "core/GameTimer_Script.h"
+#include "core/SaveSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIElement.h"
+#include "events/EventsManager_Script.h"
+#include "events/EventsScenes.h"
+#include "events/EventsUi.h"
+#include "services/analytics/JsonLinesAnalytics.h"
+
+// The test's main menu: on opening it reloads the records and runs the events calls; once a frame
+// it runs the daily check.
+class TestMenu_Script : public engine::Component {
+ public:
+  static inline TestMenu_Script* instance = nullptr;
+  engine::Handle<EventsManager_Script> eventManager;
+  bool canRestartDailyEvent = true;
+  std::vector<std::pair<int, int>> countUps;  // UpdateCurrencies calls
+  std::vector<std::string> scenesOpened;      // GoToSceneButton calls
+
+  void Awake() override { instance = this; }
+  void OnDestroy() override {
+    if (instance == this) instance = nullptr;
+  }
+  void Start() override {
+    SaveSystem::LoadTheGame();
+    SaveSystem::saveData->gameIsRunning = false;
+    if (auto* e = eventManager.get()) e->MainMenuOpened();
+  }
+  void Update() override {
+    if (auto* e = eventManager.get()) e->MainMenuFrame(canRestartDailyEvent);
+  }
+};
+
+inline void BuildTestMenu() {
+  AudioManager_Script::CreateObject();
+  GameTimer_Script::CreateObject();
+  engine::GameObject* canvas = events_ui::MakeCanvas("MenuCanvas");
+  auto* menu = engine::GameObject::Create("MainMenu")->AddComponent<TestMenu_Script>();
+  engine::Handle<TestMenu_Script> h(menu);
+  EventsManager_Script::MenuLink link;
+  link.UpdateCurrencies = [h](int coin, int gem) {
+    if (auto* m = h.get()) m->countUps.push_back({coin, gem});
+  };
+  link.GoToSceneButton = [h](const std::string& name) {
+    if (auto* m = h.get()) m->scenesOpened.push_back(name);
+  };
+  menu->eventManager = AddMenuEventsManager(canvas, link);
+}
+
+class EventsTest : public ::testing::Test {
+ protected:
+  // The device clock's start: a Tuesday morning in Tehran.
+  static engine::DateTime Start() {
+    return engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
+  }
+
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("velkara-events-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::MainThread::RunPending();
+    engine::Log::StartCapture();
+    engine::Engine::Reset();
+    ResetRecords();
+    engine::EngineOptions o;
+    o.dataDir = dir_;
+    o.seed = 3;
+    o.clock = Start();
+    engine::Engine::Init(o);
+    auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
+    analytics_ = tracker.get();
+    analytics::SetClient(std::move(tracker));
+    analytics_->Initialize();
+    RegisterGameScenes();
+    engine::SceneManager::Register("MainMenu_Scene", BuildTestMenu);
+    FirstRunRecords();
+    engine::Log::ClearCaptured();
+    engine::Audio::ClearRecorded();
+  }
+
+  void TearDown() override {
+    engine::Engine::Reset();
+    engine::Log::StopCapture();
+    analytics::SetClient(nullptr);
+    ResetRecords();
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void ResetRecords() {
+    SaveSystem::saveData = std::make_shared<GameData>();
+    SaveSystem::saveData2 = std::make_shared<StableGameData>();
+    SaveSystem::resetData = nullptr;
+    SaveSystem::resetData2 = nullptr;
+    SaveSystem::cloudData = std::make_shared<GameData>();
+    SaveSystem::temporaryGameData = std::make_shared<GameData>();
+    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
+  }
+
+  // The records a player has after the start scene's first launch, stored; past the onboarding
+  // gate of the daily event.
+  static void FirstRunRecords() {
+    SaveSystem::ResetAllData2();
+    SaveSystem::saveData2->stableDataIsSet = true;
+    SaveSystem::ResetAllData();
+    SaveSystem::saveData->playingTime = 60;
+    SaveSystem::saveData->tutorialPassed = true;
+    SaveSystem::SaveTheGame();
+  }
+
+  // Changes the stored records through `edit` (as an earlier scene would have left them).
+  template <class F>
+  static void EditStored(F edit) {
+    SaveSystem::LoadTheGame();
+    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
+    SaveSystem::SaveTheGame();
+  }
+
+  static GameData& Data() { return *SaveSystem::saveData; }
+  static StableGameData& Data2() { return *SaveSystem::saveData2; }
+
+  // The player record as the save file holds it.
+  static GameData Stored() {
+    auto keepData = SaveSystem::saveData;
+    auto keepData2 = SaveSystem::saveData2;
+    SaveSystem::LoadTheGame();
+    GameData stored = *SaveSystem::saveData;
+    SaveSystem::saveData = keepData;
+    SaveSystem::saveData2 = keepData2;
+    return stored;
+  }
+  static StableGameData StoredStable() {
+    auto keepData = SaveSystem::saveData;
+    auto keepData2 = SaveSystem::saveData2;
+    SaveSystem::LoadTheGame();
+    StableGameData stored = *SaveSystem::saveData2;
+    SaveSystem::saveData = keepData;
+    SaveSystem::saveData2 = keepData2;
+    return stored;
+  }
+
+  static void OpenMenu(int frames = 2) {
+    engine::SceneManager::LoadSceneNow("MainMenu_Scene");
+    engine::Engine::RunFrames(frames);
+  }
+  static EventsManager_Script* MenuEvents() {
+    return TestMenu_Script::instance ? TestMenu_Script::instance->eventManager.get() : nullptr;
+  }
+
+  static void Frames(int n) { engine::Engine::RunFrames(n); }
+  static engine::DateTime Now() { return engine::DeviceClock::Now(); }
+
+  // Design and resource events sent, as "design:<id>" and "resource:<flow>:<currency>:<amount>:
+  // <itemType>:<itemId>".
+  std::vector<std::string> AnalyticsLines() const {
+    std::vector<std::string> out;
+    for (const engine::Json& j : analytics_->Sent()) {
+      const std::string type = j.value("type", "");
+      if (type == "design") {
+        out.push_back("design:" + j.value("eventId", ""));
+      } else if (type == "resource") {
+        out.push_back("resource:" + j.value("flow", "") + ":" + j.value("currency", "") + ":" +
+                      std::to_string(static_cast<int>(j.value("amount", 0.0))) + ":" +
+                      j.value("itemType", "") + ":" + j.value("itemId", ""));
+      }
+    }
+    return out;
+  }
+  int CountAnalytics(const std::string& line) const {
+    int n = 0;
+    for (const std::string& l : AnalyticsLines()) n += l == line;
+    return n;
+  }
+
+  static bool Logged(const std::string& text) { return engine::Log::Contains(text); }
+  static int LogCount(const std::string& text) {
+    int n = 0;
+    for (const auto& e : engine::Log::Captured()) n += e.text == text;
+    return n;
+  }
+
+  static engine::GameObject* Find(const std::string& name) { return engine::World::Get().Find(name); }
+
+  std::filesystem::path dir_;
+  analytics::JsonLinesAnalytics* analytics_ = nullptr;
+};

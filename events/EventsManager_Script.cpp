@@ -79,12 +79,22 @@ const char* EventsManager_Script::PlayTimeEvent(int seconds) {
   return "";
 }
 
+void EventsManager_Script::Awake() {
+  if (!instance) instance = this;
+}
+
+void EventsManager_Script::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
 void EventsManager_Script::Start() {
   InvokeRepeating("MatchEventMatchTimer", [this] { MatchEventMatchTimer(); }, 1, 1);
   InvokeRepeating("GoalFestivalTimerDisplay", [this] { GoalFestivalTimerDisplay(); }, 0.3f, 1);
   InvokeRepeating("PlantedKickTimerDisplay", [this] { PlantedKickTimerDisplay(); }, 0.3f, 1);
   if (engine::SceneManager::activeSceneName() == "MainScene")
     InvokeRepeating("TemporaryTimeCounter", [this] { TemporaryTimeCounter(); }, 0.3f, 1);
+  if (engine::Label* l = tempTimerText.get())
+    l->gameObject()->SetActive(SaveSystem::saveData2->developerTools);
   for (int& c : rivalDefaultOutfitColors) c = engine::Random::Range(0, 5);  // 0 to 4
 }
 

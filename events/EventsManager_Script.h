@@ -20,7 +20,9 @@
 #include "engine/platform/DateTime.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Math.h"
 #include "engine/ui/UIElement.h"
+#include "run/RunLinks.h"
 
 // The two event names stored in GameData::activeEventName and GameData::selectedEvent.
 inline constexpr const char* kDailyEventName = "Daily";
@@ -34,8 +36,10 @@ struct EventTimeSpan {
   }
 };
 
-class EventsManager_Script : public engine::Component {
+class EventsManager_Script : public engine::Component, public RunEventsLink {
  public:
+  static inline EventsManager_Script* instance = nullptr;  // the scene's component
+
   // Order of the unclaimed-reward icons of the message box (not the order of the kind codes).
   enum UnclaimedIcon { kIconCoin, kIconGem, kIconWatch, kIconMultiplier, kIconHeart, kIconTicket,
                        kIconToken, kUnclaimedIconCount };
@@ -62,25 +66,29 @@ class EventsManager_Script : public engine::Component {
   engine::DateTime dailyEventStartTime;
   EventTimeSpan dailyEventWaitingTime;
 
-  std::array<int, 4> timeElements{};              // festival time left: d, h, min, s
-  std::array<int, 3> rivalDefaultOutfitColors{};  // rival kit outside the match event
+  std::array<int, 4> timeElements{};  // festival time left: d, h, min, s
 
-  // --- what the run reads and writes (match event and critical moments) ---
-  bool criticalMoment = false;
-  bool noRivalAllowed = false;
-  int matchTime = 0;
+  // --- what the run reads (match event and rival kits) ---
+  // Approach distance of a match run by the goals scored in it (entry 3 for 3 and more).
+  std::vector<int> distanceToGate{200, 240, 280, 320};
+  // Rival kits: country colours by country id, and the default kit outside a match run.
+  std::vector<engine::Color> countriesShirtColor, countriesPantsColor, countriesSocksColor;
+  std::vector<engine::Color> rivalDefaultColors;
+  std::array<int, 3> rivalDefaultOutfitColors{0, 1, 2};  // shirt, pants, socks; drawn at start
 
+  void Awake() override;
+  void OnDestroy() override;
   void Start() override;
 
   // --- daily round ---
   // Wraps up an ended round, shows its unclaimed rewards or the round's announcement, and starts
   // a new round when none runs and one may start.
-  void ActivateDailyEvent();
+  void ActivateDailyEvent() override;
   void UnclaimedRewardsWrapup();
   engine::Routine UnclaimedRewardsMessage();
   void ReceiveUnlaimedRewards();  // the message box's receive button
   void SetDailyEventTimer();
-  void SetupSelectedEvent(const std::string& eventName);
+  void SetupSelectedEvent(const std::string& eventName) override;
   void SelectDailyEvent();
   void SettingEventsLevelsScore();
   void DailyEventIntroButton();  // the announcement's button
@@ -108,7 +116,7 @@ class EventsManager_Script : public engine::Component {
   void MatchEventMatchTimer();
   void GoalFestivalTimerDisplay();
   void PlantedKickTimerDisplay();
-  void StartTheMatch();
+  void StartTheMatch() override;
   void UpdateMatchGoals();
   void RivalScoresAGoal();
   void SaveTheMatchResult();

@@ -5,13 +5,9 @@
 #include "events/EventsManager_Script.h"
 #include "services/analytics/AnalyticsClient.h"
 
-#if __has_include("run/GameLogic.h")
 #include "run/GameLogic.h"
-#define VELKARA_HAS_RUN 1
-#endif
 
 void EventsManager_Script::TemporaryTimeCounter() {
-#ifdef VELKARA_HAS_RUN
   const GameLogic* run = GameLogic::instance;
   if (criticalMoment || !run || run->gameState != GameState::Playing) return;
   if (!SaveSystem::saveData->tutorialPassed) return;
@@ -21,5 +17,4 @@ void EventsManager_Script::TemporaryTimeCounter() {
   if (engine::Label* l = tempTimerText.get())
     l->SetText("Time: " + std::to_string(temporaryTimer) + "-- Diff Level: <" +
                std::to_string(run->speedDifficultyLevel) + ">");
-#endif
 }

@@ -394,3 +394,20 @@ TEST_F(FinishSceneTest, TheSelectedCharacterIsShownInItsSkin) {
   Frames(1);
   EXPECT_EQ(f->theCharacter.get(), nullptr);
 }
+
+TEST_F(FinishSceneTest, EverySoundOfTheEventsScenesIsInTheSoundTable) {
+  const std::vector<Sound> table =
+      AudioManager_Script::LoadSoundTable(engine::Engine::DataPath("sounds.json"));
+  auto has = [&](const std::string& name) {
+    for (const Sound& s : table)
+      if (s.name == name) return true;
+    return false;
+  };
+  FinishRun({});
+  FinishScene_Script* f = Scene();
+  for (const std::string& name : {std::string("DoublePop"), std::string("Pop1"),
+                                  std::string("Button1"), std::string("Button2"),
+                                  std::string("Upgrade1"), f->coinSFX.clip, f->scoreSFX.clip})
+    EXPECT_TRUE(has(name)) << name;
+  EXPECT_TRUE(f->coinSFX.loop);
+}

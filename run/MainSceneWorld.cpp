@@ -139,10 +139,13 @@ void BuildEnvironment(GameLogic& gl, const Json& e, Environment_Script* env) {
   rain->SetActive(false);
   env->rain = rain;
 
+  // Wind and speed lines blow in from the right edge of the view.
   GameObject* wind = GameObject::Create("WindParticle");
+  wind->transform().localPosition = V3(e, "windPosition", {12, 4, 0});
   gl.windParticle = wind->AddComponent<ParticleEffect>();
   gl.windParticle->loop = true;
   GameObject* speed = GameObject::Create("SpeedParticle");
+  speed->transform().localPosition = V3(e, "speedLinesPosition", {12, -1, 0});
   gl.speedParticle = speed->AddComponent<ParticleEffect>();
   gl.speedParticle->loop = true;
 }

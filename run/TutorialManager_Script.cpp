@@ -12,5 +12,7 @@ void TutorialManager_Script::CheckTutorialStatus() {
       if (auto* sp = gl->obsSpawnerScript.get()) sp->difficultyIncreaseAllowed = true;
     return;
   }
-  engine::Log::Info("tutorial (not built yet): step A would start here");
+  // Until the tutorial's steps exist a first run plays as a normal run.
+  engine::Log::Info("tutorial (not built yet): the first run plays as a normal run");
+  tutorialStep = 6;
 }

@@ -5,6 +5,7 @@
 #include "run/Joystick.h"
 #include "run/LayerOrder_Script.h"
 #include "run/RunTemplates.h"
+#include "run/TutorialManager_Script.h"
 #include "tests/run/RunSceneFixture.h"
 
 using engine::Engine;
@@ -273,6 +274,7 @@ TEST_F(RunSceneTest, APitfallKillsAtOnceEvenWithLivesLeft) {
 TEST_F(RunSceneTest, DuringTheTutorialAHitResetsHealthToTen) {
   GameLogic& gl = StartRun([](GameData& g, StableGameData&) { g.tutorialPassed = false; });
   Engine::RunFrames(150);  // the first run begins with a sweep of the track
+  gl.tutorialManager->tutorialStep = 0;  // step A
   RunTemplates::Spawn("Barrier", 1, gl.player_Script->transform().position().x + 2);
   RunUntil([&] { return gl.health != 2; }, 120);
   EXPECT_EQ(gl.health, 10);

@@ -5,6 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
+#include "run/TutorialManager_Script.h"
 #include "tests/run/RunSceneFixture.h"
 
 using engine::Engine;
@@ -214,6 +215,7 @@ TEST_F(RunSceneTest, TenSecondsAtSpeedElevenScore110) {
 
 TEST_F(RunSceneTest, NoScoreDuringTheTutorial) {
   GameLogic& gl = StartRun([](GameData& g, StableGameData&) { g.tutorialPassed = false; });
+  gl.tutorialManager->tutorialStep = 3;  // inside the tutorial's steps
   Engine::RunFrames(5 * kFramesPerSecond);
   EXPECT_EQ(gl.rawScore, 0);
   EXPECT_EQ(SaveSystem::saveData->playingTime, 0);

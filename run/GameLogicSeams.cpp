@@ -22,7 +22,12 @@ void GameLogic::UpdateCoinsUI() {
 
 void GameLogic::FillingDashMeter() {}
 
-void GameLogic::Dash() { Log::Info("dash (not built yet)"); }
+void GameLogic::Dash() {
+  // A dash spends the full meter; its speed, push-back and invulnerability come with the dash.
+  Log::Info("dash (not built yet)");
+  canDash = false;
+  dashMeterAmount = 0;
+}
 
 void GameLogic::ConsumablesButton(int kind) {
   Log::Info("consumables (not built yet): button " + std::to_string(kind));

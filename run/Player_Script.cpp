@@ -81,7 +81,10 @@ void Player_Script::Update() {
   const float dy = p.y - lanesPos[laneID].y;
   if (dy * dy >= 1e-10f) LaneChange();
   // 6.
-  if (gl && Input::GetKeyDown(KeyCode::D) && gl->canDash && inputAllowed) gl->Dash();
+  // As the dash button: no dash from the pause menu or during a death, which would spend it.
+  if (gl && Input::GetKeyDown(KeyCode::D) && gl->canDash && inputAllowed &&
+      gl->gameState != GameState::Pause)
+    gl->Dash();
   // 7.
   CountRunningMeters();
 }

@@ -293,3 +293,14 @@ TEST_F(RunSceneTest, MetresCountWhileTheRunPlays) {
   EXPECT_EQ(SaveSystem::saveData->totalMetersRun, 5 + gl.player_Script->meterCount);
   EXPECT_EQ(SaveSystem::saveData->weeklyMetersScore, 1 + gl.player_Script->meterCount / 10);
 }
+
+TEST_F(RunSceneTest, KeyDDashesOnlyWhileTheRunPlays) {
+  GameLogic& gl = StartRun();
+  gl.canDash = true;
+  gl.PauseTheGame();
+  Press(KeyCode::D);
+  EXPECT_TRUE(gl.canDash);  // kept for the run
+  gl.ResumeTheGame();
+  Press(KeyCode::D);
+  EXPECT_FALSE(gl.canDash);  // spent
+}

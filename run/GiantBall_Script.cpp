@@ -18,7 +18,3 @@ void GiantBall_Script::DustParticle() {
   if (ParticleEffect* d = impactDust.get()) d->Play();
   if (soundFX) runsound::Play(sfxName, 1, sfxVolume);
 }
-
-void RotatingObs_Script::Start() {
-  if (Animator* a = animator.get()) a->SetBool("FullRot", fullRotation);
-}

@@ -20,11 +20,3 @@ class GiantBall_Script : public engine::Component {
   void Update() override;
   void DustParticle();
 };
-
-// A rotating obstacle: its animator turns fully or swings.
-class RotatingObs_Script : public engine::Component {
- public:
-  engine::Handle<engine::Animator> animator;
-  bool fullRotation = false;
-  void Start() override;
-};

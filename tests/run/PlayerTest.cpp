@@ -1,7 +1,9 @@
 // The footballer through the real scene: lanes and the active-lane hand-over, the jump law on the
 // 0.02 s step, the slide's hit box, hits with lives and invulnerability, and lane-bound contacts.
+#include <algorithm>
 #include <vector>
 
+#include "run/EmojiBubble_Script.h"
 #include "run/Joystick.h"
 #include "run/LayerOrder_Script.h"
 #include "run/RunTemplates.h"
@@ -303,4 +305,132 @@ TEST_F(RunSceneTest, KeyDDashesOnlyWhileTheRunPlays) {
   gl.ResumeTheGame();
   Press(KeyCode::D);
   EXPECT_FALSE(gl.canDash);  // spent
+}
+
+TEST_F(RunSceneTest, OnScreenJumpButtonJumpsInTheStandardScheme) {
+  GameLogic& gl = StartRun();
+  PlayerBody_Script& body = *gl.playerScript_A.get();
+  ASSERT_TRUE(body.jumpButton->activeInHierarchy());  // shown at the start of play
+  body.jumpButton->GetComponent<engine::Button>()->Click();
+  Engine::Step();
+  EXPECT_TRUE(body.isJumping);
+  Engine::RunFrames(2);
+  EXPECT_FALSE(body.jumpButtonPressed);  // the press lasts two frames
+  EXPECT_LT(body.jumpButton->transform().localScale.x, 1.0f);  // springs back from half size
+  RunUntil([&] { return body.isGrounded; }, 120);
+  body.slideButton->GetComponent<engine::Button>()->Click();
+  Engine::Step();
+  EXPECT_TRUE(body.isSliding);
+}
+
+TEST_F(RunSceneTest, FootstepsFollowTheRateOnlyOnTheGround) {
+  GameLogic& gl = StartRun();
+  PlayerBody_Script& body = *gl.playerScript_A.get();
+  engine::Audio::ClearRecorded();
+  Engine::RunFrames(60);  // 0.3 s steps: three a second
+  int steps = 0;
+  for (auto& e : engine::Audio::Recorded()) steps += e.name.rfind("Footstep", 0) == 0;
+  EXPECT_GE(steps, 3);
+  EXPECT_LE(steps, 4);
+  Press(KeyCode::Space);
+  engine::Audio::ClearRecorded();
+  Engine::RunFrames(20);  // airborne
+  steps = 0;
+  for (auto& e : engine::Audio::Recorded()) steps += e.name.rfind("Footstep", 0) == 0;
+  EXPECT_EQ(steps, 0);
+  (void)body;
+}
+
+TEST_F(RunSceneTest, TheBallDribblesBetweenTheFootballerAndItsPoint) {
+  GameLogic& gl = StartRun();
+  Player_Script& p = *gl.player_Script.get();
+  const float home = p.transform().position().x;
+  const float ahead = p.ballDestination->transform().position().x;
+  float maxX = -1e9f, minX = 1e9f;
+  for (int i = 0; i < 120; ++i) {
+    Engine::Step();
+    const float x = p.ballPos->transform().position().x;
+    maxX = std::max(maxX, x);
+    minX = std::min(minX, x);
+  }
+  EXPECT_NEAR(maxX, ahead, 0.25);
+  EXPECT_NEAR(minX, home, 0.15);
+  EXPECT_EQ(engine::Audio::PlayCount("BallKick01"), 0);  // the kick sounds only with the ball
+  gl.hasTheBall = true;
+  Engine::RunFrames(120);
+  EXPECT_GT(engine::Audio::PlayCount("BallKick01"), 0);
+}
+
+TEST_F(RunSceneTest, EmojiBubblePopsInWithItsEmojiAndReturns) {
+  GameLogic& gl = StartRun();
+  auto& e = *gl.player_Script->emojiScript.get();
+  e.StartCoroutine(e.ShowEmoji("Specific", 1, 3));
+  Engine::RunFrames(30);
+  EXPECT_EQ(e.emojiRenderer->sprite, e.allEmojis[1]);
+  EXPECT_EQ(e.anim->GetInteger("Mood"), 3);
+  EXPECT_NEAR(e.root->transform().localScale.x, 1, 0.05);
+  EXPECT_EQ(e.laneID, gl.activeLane * 5 + 2);
+  Engine::RunFrames(static_cast<int>((e.duration + 1.0f) * 60));
+  EXPECT_EQ(e.root->transform().localScale.x, 0);
+  EXPECT_EQ(e.anim->GetInteger("Mood"), 0);
+  EXPECT_EQ(e.anim->triggerHistory().back(), "Return");
+}
+
+struct ContactCase {
+  const char* tag;
+  bool gameOver;
+  bool removed;     // the touched object goes
+  int flashes;      // half flashes
+};
+
+class ContactTest : public RunSceneTest, public testing::WithParamInterface<ContactCase> {};
+
+TEST_P(ContactTest, ContactRowsByTag) {
+  const ContactCase c = GetParam();
+  GameLogic& gl = StartRun();
+  gl.gameOver = c.gameOver;
+  auto desc = engine::Json::parse(std::string(R"({"tag":")") + c.tag +
+                                  R"(","parts":[{"sprite":"Coin"}],"colliders":[{"size":[1,1],"offset":[0,0.5]}]})");
+  engine::Handle<engine::GameObject> h(RunTemplates::Spawn(
+      [desc] { return RunTemplates::Build("Probe", desc); }, 1,
+      gl.player_Script->transform().position().x + 2));
+  const size_t flashes = gl.flasherAnim->triggerHistory().size();
+  Engine::RunFrames(30);
+  EXPECT_EQ(h.get() == nullptr, c.removed);
+  EXPECT_EQ(static_cast<int>(gl.flasherAnim->triggerHistory().size() - flashes), c.flashes);
+  EXPECT_EQ(gl.health, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ContactTest,
+                         testing::Values(ContactCase{"SoftObstacle", false, false, 1},
+                                         ContactCase{"BallPickup", false, true, 0},
+                                         ContactCase{"BallPickup", true, true, 0},
+                                         ContactCase{"Snowy", false, true, 0},
+                                         ContactCase{"Coin", false, false, 0}));
+
+TEST_F(RunSceneTest, PenaltyAreaSlowsTimeOnceAndASecondTouchOnlyFadesTheBorder) {
+  GameLogic& gl = StartRun();
+  gl.keyId = "Ball";
+  auto desc = engine::Json::parse(
+      R"({"tag":"PenaltyArea","parts":[],"colliders":[{"size":[1,3],"offset":[0,1]}]})");
+  auto area = [desc] { return RunTemplates::Build("PenaltyArea", desc); };
+  RunTemplates::Spawn(area, 1, gl.player_Script->transform().position().x + 1.5f);
+  RunUntil([] { return Time::timeScale < 1; }, 60);
+  EXPECT_FLOAT_EQ(Time::timeScale, 0.15f);
+  EXPECT_TRUE(gl.eventManager->criticalMoment);
+  EXPECT_FLOAT_EQ(gl.generalSpeed, 10);
+  EXPECT_TRUE(gl.screenFadedGradient[0]->gameObject()->activeSelf());
+  // Exactly 0.5 counts as already slow.
+  Time::timeScale = 0.5f;
+  gl.playerScript_A->EnteringPenaltyArea();
+  EXPECT_FLOAT_EQ(Time::timeScale, 0.5f);
+  Engine::RunFrames(60);
+  EXPECT_FALSE(gl.screenFadedGradient[0]->gameObject()->activeSelf());
+}
+
+TEST_F(RunSceneTest, AnIdOutsideTheRosterGetsTheFirstCharacter) {
+  GameLogic& gl = OpenRun([](GameData& g, StableGameData&) { g.characterID = 99; });
+  ASSERT_NE(gl.playerScript_A->theCharacter.get(), nullptr);
+  EXPECT_EQ(gl.playerScript_A->theCharacter->name, "Rookie(Clone)");
+  EXPECT_TRUE(engine::Log::Contains("Character 99 is not in the run's roster"));
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "run/TutorialManager_Script.h"
@@ -316,4 +317,51 @@ TEST_F(RunSceneTest, TestKeysActOnlyWithDeveloperTools) {
   EXPECT_EQ(SaveSystem::saveData->goalFestMainMenuGoalCounter, 1);
   RunSceneTest::Press(KeyCode::Q);
   EXPECT_FALSE(gl.obstaclesSwitch);
+}
+
+// ---------------------------------------------------------------- a scripted run
+
+TEST_F(RunSceneTest, AScriptedRunTapsStartAndPlaysThroughTheShippedDemo) {
+  WriteRecords();
+  auto script = std::make_unique<engine::InputScript>();
+  ASSERT_TRUE(script->LoadFile(Engine::DataPath("run/demo_input.txt")));
+  EXPECT_EQ(script->errors(), 0);
+  Engine::SetInputScript(std::move(script));
+  engine::SceneManager::LoadSceneNow("MainScene");
+  Engine::RunFrames(450);
+  GameLogic& gl = *GameLogic::instance;
+  EXPECT_EQ(gl.gameState, GameState::Playing);
+  EXPECT_EQ(gl.player_Script->laneID, 0);  // W at frame 400
+  Engine::RunFrames(450);
+  EXPECT_GT(gl.score, 100);
+  EXPECT_EQ(gl.player_Script->laneID, 1);  // S, S, then W
+}
+
+TEST_F(RunSceneTest, TheTouchBlockerSwallowsAnEarlyTap) {
+  WriteRecords();
+  auto script = std::make_unique<engine::InputScript>();
+  script->Parse("10 click StartButton\n");
+  Engine::SetInputScript(std::move(script));
+  engine::SceneManager::LoadSceneNow("MainScene");
+  Engine::RunFrames(60);
+  EXPECT_FALSE(GameLogic::instance->runStarted());
+}
+
+TEST_F(RunSceneTest, WithoutFinalizedDataTheScenesOwnTuningStands) {
+  WriteRecords([](GameData& g, StableGameData& s) {
+    s.generalSpeedMin = 11;
+    g.dashMeterMax = 18;
+  });
+  engine::SceneManager::LoadSceneNow("MainScene");
+  GameLogic& gl = *GameLogic::instance;
+  gl.useFinalizedData = false;
+  gl.generalSpeedMin = 9;
+  gl.dashMeterMax = 12;
+  Engine::RunFrames(1);
+  EXPECT_FLOAT_EQ(gl.generalSpeedMin, 9);
+  EXPECT_EQ(gl.dashMeterMax, 12);
+  RunSceneTest::Quiet(gl);
+  gl.StartButton();
+  RunUntil([&] { return gl.gameState == GameState::Playing; }, 400);
+  EXPECT_FLOAT_EQ(gl.generalSpeed, 9);
 }

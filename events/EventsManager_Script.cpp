@@ -191,6 +191,9 @@ void EventsManager_Script::UnclaimedRewardsWrapup() {
 
 engine::Routine EventsManager_Script::UnclaimedRewardsMessage() {
   Show(messageBox, true);
+  // Only the kinds waiting now are shown: hide what an earlier opening left up.
+  for (const auto& icon : unclaimedRewards) Show(icon, false);
+  Show(ReceiveButton, false);
   for (int i = 0; i < kUnclaimedIconCount; ++i) {
     // The record is read afresh at each step: a scene load replaces it.
     const int amount = SaveSystem::saveData.get()->*(kIcons[i].amount);

@@ -214,6 +214,14 @@ TEST_F(EventsTest, MessageBoxPopsEachWaitingKindThenTheReceiveButton) {
   Frames(1);
   EXPECT_EQ(Find("DailyRewardsMessageBox"), nullptr);
   EXPECT_NE(Find("DailyEventIntroScreen"), nullptr);
+
+  // A later opening with only gems waiting shows only the gem icon.
+  Data().DailyEventUnclaimedRewards = true;
+  Data().unclaimedGem = 1;
+  events->ActivateDailyEvent();
+  Frames(30);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(events->unclaimedRewards[i]->activeSelf(), i == 1) << i;
+  EXPECT_FALSE(events->ReceiveButton->activeSelf());
 }
 
 TEST_F(EventsTest, ReceivingPaysEveryKindToItsTotalAndClearsAllSeven) {

@@ -454,14 +454,12 @@ void GameLogic::PauseTheGame() {
   Time::timeScale = 0;
   gameState = GameState::Pause;
   if (auto* p = player_Script.get()) p->meterCountActive = false;
-  Show(pauseMenu, true);
 }
 
 void GameLogic::ResumeTheGame() {
   Time::timeScale = temporaryTimeScale;
   gameState = GameState::Playing;
   if (auto* p = player_Script.get()) p->meterCountActive = true;
-  Show(pauseMenu, false);
 }
 
 void GameLogic::SwitchingObstacles() { obstaclesSwitch = !obstaclesSwitch; }

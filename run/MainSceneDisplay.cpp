@@ -158,8 +158,15 @@ Named BuildDisplay(GameLogic& gl, const Json& doc) {
 
   GameLogic* g = &gl;
   OnClick(named, "StartButton", [g] { g->StartButton(); });
-  OnClick(named, "PauseButton", [g] { g->PauseTheGame(); });
-  OnClick(named, "ResumeButton", [g] { g->ResumeTheGame(); });
+  // The pause menu belongs to the buttons: tip pages pause the run too, without the menu.
+  OnClick(named, "PauseButton", [g] {
+    g->PauseTheGame();
+    if (auto* m = g->pauseMenu.get()) m->SetActive(true);
+  });
+  OnClick(named, "ResumeButton", [g] {
+    if (auto* m = g->pauseMenu.get()) m->SetActive(false);
+    g->ResumeTheGame();
+  });
   OnClick(named, "EndRunButton", [g] { g->EndTheRunButton(); });
   OnClick(named, "InstantExitButton", [g] { g->InstantExit(); });
   OnClick(named, "EventsBadge", [g] { g->DailyEventTimeChecker(); });

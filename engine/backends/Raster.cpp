@@ -161,16 +161,27 @@ void Raster::FillConvex(const Vec2* pts, int count, Rgba8 c) {
   }
   const int rowBegin = std::max(clip_.y0, static_cast<int>(std::ceil(minY - 0.5f)));
   const int rowEnd = std::min(clip_.y1, static_cast<int>(std::ceil(maxY - 0.5f)));
+  if (rowEnd <= rowBegin) return;
+  // Edges enter the active list as the rows reach them; a convex polygon has two at a time.
+  std::sort(edges_.begin(), edges_.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
   const Span span(c);
+  size_t next = 0;
+  active_.clear();
   for (int y = rowBegin; y < rowEnd; ++y) {
     const float yc = y + 0.5f;
+    while (next < edges_.size() && edges_[next].y0 <= yc) active_.push_back(&edges_[next++]);
     float xl = std::numeric_limits<float>::max(), xr = std::numeric_limits<float>::lowest();
-    for (const Edge& e : edges_) {
-      if (yc < e.y0 || yc >= e.y1) continue;
+    size_t keep = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+      const Edge& e = *active_[i];
+      if (yc >= e.y1) continue;  // finished: dropped
+      active_[keep++] = active_[i];
+      if (yc < e.y0) continue;
       const float x = e.x0 + (yc - e.y0) * e.slope;
       xl = std::min(xl, x);
       xr = std::max(xr, x);
     }
+    active_.resize(keep);
     if (!(xl < xr)) continue;
     const int x0 = std::max(clip_.x0, static_cast<int>(std::ceil(xl - 0.5f)));
     const int x1 = std::min(clip_.x1, static_cast<int>(std::ceil(xr - 0.5f)));
@@ -178,10 +189,12 @@ void Raster::FillConvex(const Vec2* pts, int count, Rgba8 c) {
   }
 }
 
-void Raster::DrawImage(const ImageRGBA& img, const Affine& m, Rgba8 tint) {
+void Raster::DrawImage(const PremulImage& img, const Affine& m, Rgba8 tint) {
   if (img.width <= 0 || img.height <= 0 || tint.a == 0 || clip_.Empty()) return;
-  if (img.pixels.size() < static_cast<size_t>(img.width) * img.height * 4) return;
-  const uint32_t* src = reinterpret_cast<const uint32_t*>(img.pixels.data());
+  if (img.pixels.size() < static_cast<size_t>(img.width) * img.height ||
+      img.rows.size() < static_cast<size_t>(img.height))
+    return;
+  const uint32_t* src = img.pixels.data();
   const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   const uint32_t ta = Weight(tint.a);
   const uint32_t tw[4] = {Weight(tint.r) * ta >> 8, Weight(tint.g) * ta >> 8,
@@ -194,9 +207,12 @@ void Raster::DrawImage(const ImageRGBA& img, const Affine& m, Rgba8 tint) {
     const int oy = static_cast<int>(std::round(Tame(m.ty)));
     const PixelRect box = PixelRect{ox, oy, ox + img.width, oy + img.height}.Intersect(clip_);
     for (int y = box.y0; y < box.y1; ++y) {
-      const uint32_t* s = src + static_cast<size_t>(y - oy) * img.width + (box.x0 - ox);
-      uint32_t* d = pixels_.data() + static_cast<size_t>(y) * width_ + box.x0;
-      for (int x = 0, n = box.x1 - box.x0; x < n; ++x) {
+      const PremulImage::Row row = img.rows[y - oy];
+      const int x0 = std::max(box.x0, ox + row.begin), x1 = std::min(box.x1, ox + row.end);
+      if (x1 <= x0) continue;
+      const uint32_t* s = src + static_cast<size_t>(y - oy) * img.width + (x0 - ox);
+      uint32_t* d = pixels_.data() + static_cast<size_t>(y) * width_ + x0;
+      for (int x = 0, n = x1 - x0; x < n; ++x) {
         uint32_t p = s[x];
         if ((p >> 24) == 0) continue;
         if (!plain) p = Modulate(p, tw);
@@ -223,16 +239,16 @@ void Raster::DrawImage(const ImageRGBA& img, const Affine& m, Rgba8 tint) {
                                   static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))}
                             .Intersect(clip_);
   const int w = img.width, h = img.height;
+  // Bilinear inside the image, clamped at its edges so a stretched picture keeps its border.
   auto texel = [&](int x, int y) -> uint32_t {
-    return (x < 0 || y < 0 || x >= w || y >= h) ? 0u : src[static_cast<size_t>(y) * w + x];
+    return src[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)];
   };
   for (int y = box.y0; y < box.y1; ++y) {
     uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_;
     for (int x = box.x0; x < box.x1; ++x) {
-      // Texel centres sit at half-pixel positions.
       const Vec2 uv = inv.Apply({x + 0.5f, y + 0.5f});
-      const float u = uv.x - 0.5f, v = uv.y - 0.5f;
-      if (u <= -1 || v <= -1 || u >= w || v >= h) continue;
+      if (!(uv.x >= 0 && uv.y >= 0 && uv.x < w && uv.y < h)) continue;
+      const float u = uv.x - 0.5f, v = uv.y - 0.5f;  // texel centres sit at half-pixel positions
       const int u0 = static_cast<int>(std::floor(u)), v0 = static_cast<int>(std::floor(v));
       const uint32_t fx = static_cast<uint32_t>((u - u0) * 256), fy = static_cast<uint32_t>((v - v0) * 256);
       const uint32_t w00 = ((256 - fx) * (256 - fy)) >> 8, w10 = (fx * (256 - fy)) >> 8;
@@ -252,9 +268,30 @@ void Raster::DrawImage(const ImageRGBA& img, const Affine& m, Rgba8 tint) {
   }
 }
 
-void Premultiply(ImageRGBA& image) {
-  uint8_t* p = image.pixels.data();
-  for (size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+PremulImage PremulImage::FromPremultiplied(int width, int height, const uint8_t* rgba) {
+  PremulImage out;
+  if (width <= 0 || height <= 0 || !rgba) return out;
+  out.width = width;
+  out.height = height;
+  out.pixels.resize(static_cast<size_t>(width) * height);
+  std::memcpy(out.pixels.data(), rgba, out.pixels.size() * 4);
+  out.rows.resize(height);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = out.pixels.data() + static_cast<size_t>(y) * width;
+    int b = 0, e = width;
+    while (b < e && (row[b] >> 24) == 0) ++b;
+    while (e > b && (row[e - 1] >> 24) == 0) --e;
+    out.rows[y] = {b, e};
+  }
+  return out;
+}
+
+PremulImage PremulImage::FromStraight(const ImageRGBA& image) {
+  if (image.width <= 0 || image.height <= 0 ||
+      image.pixels.size() != static_cast<size_t>(image.width) * image.height * 4)
+    return {};
+  std::vector<uint8_t> p = image.pixels;
+  for (size_t i = 0; i + 3 < p.size(); i += 4) {
     const uint32_t a = p[i + 3];
     if (a == 255) continue;
     const uint32_t w = Weight(a);
@@ -262,6 +299,7 @@ void Premultiply(ImageRGBA& image) {
     p[i + 1] = static_cast<uint8_t>((p[i + 1] * w) >> 8);
     p[i + 2] = static_cast<uint8_t>((p[i + 2] * w) >> 8);
   }
+  return FromPremultiplied(image.width, image.height, p.data());
 }
 
 }  // namespace engine

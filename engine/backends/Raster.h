@@ -28,6 +28,21 @@ struct PixelRect {
   PixelRect Intersect(const PixelRect& o) const;
 };
 
+// An image ready to draw: premultiplied RGBA8 pixels packed as the raster's, and per row the
+// span that holds anything visible (text images are mostly empty).
+struct PremulImage {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  struct Row {
+    int begin = 0, end = 0;
+  };
+  std::vector<Row> rows;
+  // From a straight-alpha image (false when its pixel count does not match its size).
+  static PremulImage FromStraight(const ImageRGBA& image);
+  // From premultiplied RGBA8 bytes.
+  static PremulImage FromPremultiplied(int width, int height, const uint8_t* rgba);
+};
+
 // 8-bit colour, straight alpha.
 struct Rgba8 {
   uint8_t r = 255, g = 255, b = 255, a = 255;
@@ -56,9 +71,9 @@ class Raster {
   // A convex polygon in pixel coordinates, either winding. Polygons sharing an edge cover each
   // pixel of it once, so a shape cut into convex pieces blends without seams.
   void FillConvex(const Vec2* points, int count, Rgba8 c);
-  // A premultiplied RGBA8 image through `imageToScreen` (image pixels to raster pixels), times
+  // An image through `imageToScreen` (image pixels to raster pixels), times
   // `tint` (straight alpha). Whole-pixel translations copy rows; anything else samples bilinearly.
-  void DrawImage(const ImageRGBA& premultiplied, const Affine& imageToScreen, Rgba8 tint);
+  void DrawImage(const PremulImage& image, const Affine& imageToScreen, Rgba8 tint);
 
  private:
   int width_ = 0, height_ = 0;
@@ -68,9 +83,7 @@ class Raster {
     float y0, y1, x0, slope;
   };
   std::vector<Edge> edges_;
+  std::vector<const Edge*> active_;
 };
-
-// Straight alpha to premultiplied, in place.
-void Premultiply(ImageRGBA& image);
 
 }  // namespace engine

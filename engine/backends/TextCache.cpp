@@ -28,7 +28,7 @@ size_t KeyHash(std::string_view text, const TextStyle& s, float scale) {
 
 }  // namespace
 
-ImageRGBA RasteriseLayout(const LayoutResult& layout, float scale, int& pad) {
+PremulImage RasteriseLayout(const LayoutResult& layout, float scale, int& pad) {
   float largest = 0;
   for (const GlyphPlacement& g : layout.glyphs) largest = std::max(largest, g.size);
   // Room for glyphs that reach past the line box (marks, descenders, overhangs).
@@ -37,7 +37,7 @@ ImageRGBA RasteriseLayout(const LayoutResult& layout, float scale, int& pad) {
   img.width = std::clamp(static_cast<int>(std::ceil(layout.width * scale)) + 2 * pad, 1, kMaxSide);
   img.height = std::clamp(static_cast<int>(std::ceil(layout.height * scale)) + 2 * pad, 1, kMaxSide);
   img.pixels.assign(static_cast<size_t>(img.width) * img.height * 4, 0);
-  if (layout.glyphs.empty()) return img;
+  if (layout.glyphs.empty()) return PremulImage::FromStraight(img);
   LayoutResult scaled;
   scaled.fonts = layout.fonts;
   scaled.glyphs = layout.glyphs;
@@ -48,8 +48,7 @@ ImageRGBA RasteriseLayout(const LayoutResult& layout, float scale, int& pad) {
     g.advance *= scale;
   }
   DrawLayout(scaled, img.pixels.data(), img.width, img.height, img.width * 4, pad, pad);
-  Premultiply(img);
-  return img;
+  return PremulImage::FromStraight(img);
 }
 
 const TextImage& TextCache::Get(std::string_view text, const TextStyle& style, float scale) {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/platform/Png.h"
+#include "engine/backends/Raster.h"
 #include "engine/text/TextLayout.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ struct TextImage {
   TextStyle style;
   float scale = 1;       // image pixels per layout unit
   LayoutResult layout;   // in the style's units
-  ImageRGBA pixels;      // premultiplied; the layout box's top-left at (pad, pad)
+  PremulImage pixels;    // the layout box's top-left at (pad, pad)
   int pad = 0;
   int lastUsed = 0;
 };
@@ -39,8 +39,7 @@ class TextCache {
   size_t misses_ = 0;
 };
 
-// The layout's glyphs drawn at `scale` into a new premultiplied image with `pad` pixels around the
-// layout box.
-ImageRGBA RasteriseLayout(const LayoutResult& layout, float scale, int& pad);
+// The layout's glyphs drawn at `scale` into a new image with `pad` pixels around the layout box.
+PremulImage RasteriseLayout(const LayoutResult& layout, float scale, int& pad);
 
 }  // namespace engine

@@ -206,8 +206,7 @@ void UiDrawer::DrawRawImage(DrawContext& ctx, const RawImage& raw, const Affine&
   if (t.source.lock().get() != src || t.premultiplied.width != src->width ||
       t.premultiplied.height != src->height) {
     t.source = raw.texture;
-    t.premultiplied = *src;
-    Premultiply(t.premultiplied);
+    t.premultiplied = PremulImage::FromStraight(*src);
   }
   t.lastUsed = frame_;
   // Image rows run downwards; the box's y runs up.

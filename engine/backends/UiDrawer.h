@@ -28,7 +28,7 @@ class UiDrawer {
 
   struct Texture {
     std::weak_ptr<const ImageRGBA> source;
-    ImageRGBA premultiplied;
+    PremulImage premultiplied;
     int lastUsed = 0;
   };
   std::unordered_map<const ImageRGBA*, Texture> textures_;

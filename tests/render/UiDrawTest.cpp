@@ -94,7 +94,7 @@ TEST_F(UiDrawTest, LabelsAlignWrapAndScaleWithTheCanvas) {
   }
 
   // A long text wraps to the label's width.
-  auto* mission = MakeUi<Label>("Mission", canvas, {0, -150}, {220, 200});
+  auto* mission = MakeUi<Label>("Mission", MakeCanvas(), {0, -150}, {220, 200});
   mission->SetText("توی استادیوم یا منطقه برفی <color=yellow>12</color> گل بزن و <color=yellow>30</color> سکه جمع کن");
   mission->fontSize = 24;
   Engine::RunFrames(1);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/audio/Audio.h"
 #include "engine/platform/Log.h"
 #include "run/GameLogic.h"
 #include "run/Penalty_Script.h"
@@ -20,11 +19,11 @@ void GameLogic::GotTheBall(bool rival) {
   keyId = "Ball";
   ShowTheBall(true);
   BallLinks::PlayerEmoji("Happy", 0, 0);
-  Audio::Play("Cheering3", 1, 0.5f);
+  BallLinks::Play("Cheering3", 1, 0.5f);
   Penalty_Script* penalty = penalty_Script.get();
   if (penalty) penalty->StartTheRun();
   if (rival) {
-    Audio::Play("Cheering2", 1, 0.5f);
+    BallLinks::Play("Cheering2", 1, 0.5f);
     rivalHasTheBall = false;
     BallLinks::MissionsChasing(false);
     if (penalty)

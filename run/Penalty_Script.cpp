@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "core/SaveSystem.h"
-#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
@@ -133,7 +132,7 @@ Routine Penalty_Script::CharacterDistanceTalent(float amount) {
     go->SetActive(true);
     Tween::Scale(go, {1, 1, 1}, 0.4f).SetEase(Ease::OutElastic);
   }
-  Audio::Play("Ding1");
+  BallLinks::Play("Ding1");
   co_await WaitForSeconds(1.5f);
   if (Label* l = discountedDistanceText.get()) l->gameObject()->SetActive(false);
 }
@@ -173,13 +172,13 @@ Routine Penalty_Script::MeterShow() {
   m->SetActive(true);
   Tween::Scale(m, {1.2f, 1.2f, 1.2f}, 0.5f).SetEase(Ease::OutElastic);
   Tween::Scale(m, {1, 1, 1}, 0.5f).SetDelay(1.2f);
-  Audio::Play("DoublePop");
+  BallLinks::Play("DoublePop");
   co_await WaitForSeconds(1.2f);
   m = distanceMeter.get();
   if (!m) co_return;
   if (GameObject* t = distanceMeterTarget.get())
     Tween::Move(m, t->transform().position(), 0.75f).SetEase(Ease::OutBack);
-  Audio::Play("Swoosh4");
+  BallLinks::Play("Swoosh4");
 }
 
 Routine Penalty_Script::MeterHide() {
@@ -188,7 +187,7 @@ Routine Penalty_Script::MeterHide() {
   Tween::Kill(m);
   Tween::Scale(m, {0, 0, 0}, 0.5f).SetEase(Ease::InBack);
   co_await WaitForSeconds(0.3f);
-  Audio::Play("Pop1");
+  BallLinks::Play("Pop1");
   co_await WaitForSeconds(0.2f);
   Show(distanceMeter, false);
 }

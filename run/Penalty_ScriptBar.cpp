@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/SaveSystem.h"
-#include "engine/audio/Audio.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/tween/Tween.h"
@@ -161,7 +160,7 @@ void Penalty_Script::HitShot(bool /*multiHit*/) {
 void Penalty_Script::KickSFX() {
   soundFxId = Random::Range(1, 10);
   soundFxName = "KickHooray" + std::to_string(soundFxId);
-  Audio::Play(soundFxName, Random::Range(0.95f, 1.05f), 1);
+  BallLinks::Play(soundFxName, Random::Range(0.95f, 1.05f), 1);
   if (GameObject* bar = shootingBar.get()) {
     bar->transform().localScale = {0.5f, 0.5f, 0.5f};
     Tween::Scale(bar, {1, 1, 1}, 0.1f).SetEase(Ease::OutElastic);
@@ -173,7 +172,7 @@ void Penalty_Script::KickSFX() {
 }
 
 void Penalty_Script::WrongKick() {
-  Audio::Play("Error1");
+  BallLinks::Play("Error1");
   if (GameLogic* gl = GameLogic::instance) gl->CameraShake("Score");
   if (GameObject* bar = shootingBar.get()) {
     bar->transform().localScale = {1.2f, 1.2f, 1.2f};

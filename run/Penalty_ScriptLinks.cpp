@@ -1,6 +1,8 @@
 #include "run/Penalty_ScriptLinks.h"
 
+#include "core/AudioManager_Script.h"
 #include "core/SaveSystem.h"
+#include "engine/audio/Audio.h"
 #include "events/EventsManager_Script.h"
 #include "engine/scene/World.h"
 #include "menu/MissionManager_Script.h"
@@ -26,6 +28,13 @@ PlayerBody_Script* Body() { return GL() ? GL()->playerScript_A.get() : nullptr; 
 MissionManager_Script* Missions() { return MissionManager_Script::instance; }
 
 }  // namespace
+
+void Play(const std::string& name, float pitch, float volume) {
+  if (AudioManager_Script* a = AudioManager_Script::instance)
+    a->Play(name, pitch, volume);
+  else
+    Audio::Play(name, pitch, volume);
+}
 
 // ---------------------------------------------------------------- player and body
 

@@ -12,6 +12,9 @@ class EventsManager_Script;
 
 namespace BallLinks {
 
+// A named sound through the sound player (straight to the sound bank while there is none).
+void Play(const std::string& name, float pitch = 1, float volume = 1);
+
 // The player and its body.
 void PlayerInput(bool permit);
 void PlayerEmoji(const std::string& mood, int emojiID, int animationID);

@@ -14,6 +14,7 @@
 #include "run/ObstacleSpawner_Script.h"
 #include "run/Penalty_Script.h"
 #include "run/Penalty_ScriptAmbience.h"
+#include "run/Player_Script.h"
 #include "run/RivalPlayerOutfit.h"
 #include "run/Rival_Script.h"
 #include "run/RunData.h"
@@ -267,6 +268,8 @@ Prefab RivalTemplate(const Json& r) {
   return [r] {
     GameObject* root = GameObject::Create("Rival");
     root->tag = "Rival";
+    // The scroller moves the rival before the rival's own frame holds it inside the chase limits.
+    auto* layer = root->AddComponent<LayerOrder_Script>();
     auto* rs = root->AddComponent<Rival_Script>();
     rs->speed = Float(r, "speed", rs->speed);
     rs->speedDuringPlayerDash = Float(r, "speedDuringPlayerDash", rs->speedDuringPlayerDash);
@@ -277,7 +280,6 @@ Prefab RivalTemplate(const Json& r) {
       for (int i = 0; i < 4; ++i) rs->colliderOffsets[i] = Pair(offsets[i], rs->colliderOffsets[i]);
     rs->emojiSprites = Strings(r, "emojiSprites");
 
-    auto* layer = root->AddComponent<LayerOrder_Script>();
     layer->autoMove = true;
     layer->speed = -3;
     layer->sortingG = root->AddComponent<SortingGroup>(Int(r, "sortingOrder", 11));
@@ -355,6 +357,9 @@ Penalty_Script* BuildBallPhase(GameLogic& gl) {
   gl.penalty_Script = p;
   ReadPenaltyValues(*p, Child(doc, "penalty"));
   p->pauseButton = gl.pauseBtn;
+  // The ball at the player's feet is the player's dribbled ball.
+  if (gl.theBallSprite.empty())
+    if (Player_Script* ps = gl.player_Script.get()) gl.theBallSprite = {ps->ballRot};
   p->theGate = GateTemplate(Child(doc, "gate"));
 
   const Json& amb = Child(doc, "ambience");

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/SaveSystem.h"
-#include "engine/audio/Audio.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -149,7 +148,7 @@ Routine Penalty_Script::TackleResultRoutine(bool result, bool foul) {
 
   if (result) {
     BallLinks::PlayerEmoji("Specific", 10, 4);
-    Audio::Play("Ding1");
+    BallLinks::Play("Ding1");
     BallLinks::MissionsBallRetrieved();
     if (foul) {
       SettingYellowCardsOnAndOff(true);
@@ -173,7 +172,7 @@ Routine Penalty_Script::TackleResultRoutine(bool result, bool foul) {
       r->StartCoroutine(r->RivalBoost(2), "RivalBoost");
     }
     BallLinks::PlayerEmoji("Angry", 0, 0);
-    Audio::Play("Button2");
+    BallLinks::Play("Button2");
     if (redCard) {
       SettingYellowCardsOnAndOff(true);
       if (Image* h = handle.get()) h->gameObject()->SetActive(false);

@@ -213,6 +213,15 @@ class GameLogic : public engine::Component {
   engine::Routine SnowyKeyItemPickedup();
   void MissionCompleteMessage(const std::string& text);
 
+  // --- ball phase (GameLogicBall.cpp) ---
+  std::vector<engine::Handle<engine::GameObject>> theBallSprite;  // the ball at the player's feet
+  std::vector<engine::Handle<engine::Image>> yellowCardIcon;      // the two card icons
+  void ShowTheBall(bool onOff);
+  // Back into the lanes after a shot ("Penalty") or the snowy finish line ("Snowy").
+  engine::Routine RepositioningAfterEventEnds(float lastGeneralSpeed, float speedIncreaseRate,
+                                              std::string eventID);
+  engine::Routine ReceiveYellowCard(int amount);
+
   // The play-view colour of the screen flash for an index, or white when the scene has none.
   engine::Color FlashColor(int colorIndex) const;
   bool runStarted() const { return runStarted_; }

@@ -2,8 +2,8 @@
 // stand-in that keeps a run going (and says so in the log); the owning issue replaces it:
 //   coins, dash, power-ups, consumables, talents -> CollectCoin .. CharacterDistanceTalent
 //   death, revive, run end                       -> Death .. InstantExit
-//   ball phase, snowy zone, in-run display       -> GotTheBall, SnowyKeyItemPickedup,
-//                                                   MissionCompleteMessage
+//   snowy zone, in-run display                   -> SnowyKeyItemPickedup, MissionCompleteMessage
+// (GotTheBall lives with the ball phase, in GameLogicBall.cpp.)
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
 #include "run/GameLogic.h"
@@ -67,7 +67,6 @@ void GameLogic::ReviveButton(int) {}
 void GameLogic::EndTheRunButton() { Log::Info("end of run (not built yet)"); }
 void GameLogic::InstantExit() { Log::Info("instant exit (not built yet)"); }
 
-void GameLogic::GotTheBall(bool) { Log::Info("ball phase (not built yet): got the ball"); }
 
 Routine GameLogic::SnowyKeyItemPickedup() {
   Log::Info("snowy zone (not built yet): key item picked up");

@@ -9,7 +9,7 @@
 #include "run/GameLogic.h"
 #include "run/MainSceneParts.h"
 #include "run/ObstacleSpawner_Script.h"
-#include "run/Penalty_Script.h"
+#include "run/Penalty_ScriptScene.h"
 #include "run/RunData.h"
 #include "run/Snowball_Script.h"
 #include "run/TutorialManager_Script.h"
@@ -80,7 +80,7 @@ void BuildMainScene() {
   // Components of later run issues, each on its own object so that issue can grow it in place.
   gl->obsSpawnerScript = GameObject::Create("ObstacleSpawner")->AddComponent<ObstacleSpawner_Script>();
   gl->tutorialManager = GameObject::Create("TutorialManager")->AddComponent<TutorialManager_Script>();
-  gl->penalty_Script = GameObject::Create("Penalty")->AddComponent<Penalty_Script>();
+  ballscene::BuildBallPhase(*gl);  // after the display and the spawner it wires into
   gl->snowballScript = GameObject::Create("Snowball")->AddComponent<Snowball_Script>();
 
   mainscene::BuildWorld(*gl, doc);

@@ -3,6 +3,7 @@
 #include "core/AudioManager_Script.h"
 #include "core/SaveSystem.h"
 #include "engine/audio/Audio.h"
+#include "engine/platform/Log.h"
 #include "events/EventsManager_Script.h"
 #include "engine/scene/World.h"
 #include "menu/MissionManager_Script.h"
@@ -13,8 +14,12 @@
 #include "run/Penalty_Script.h"
 #include "run/PlayerBody_Script.h"
 #include "run/Player_Script.h"
-#include "run/PostGoalEffects_Script.h"
 #include "run/UI_Manager.h"
+// The goal effects come with the in-run display; until then a goal has no fireworks.
+#if __has_include("run/PostGoalEffects_Script.h")
+#include "run/PostGoalEffects_Script.h"
+#define BALL_GOAL_EFFECTS 1
+#endif
 
 using namespace engine;
 
@@ -26,6 +31,21 @@ GameLogic* GL() { return GameLogic::instance; }
 Player_Script* Player() { return GL() ? GL()->player_Script.get() : nullptr; }
 PlayerBody_Script* Body() { return GL() ? GL()->playerScript_A.get() : nullptr; }
 MissionManager_Script* Missions() { return MissionManager_Script::instance; }
+
+// The chase meter grows with its own issue; these take whichever form it has.
+template <class Meter>
+void StopMeter(Meter& c) {
+  if constexpr (requires { c.StopMeter(); }) {
+    c.StopMeter();
+  } else {
+    c.meterActive = false;
+    c.alreadyActive = false;
+  }
+}
+template <class Meter>
+void Retreat(Meter& c) {
+  if constexpr (requires { c.RetreatForMiniGame(); }) c.RetreatForMiniGame();
+}
 
 }  // namespace
 
@@ -109,13 +129,13 @@ void ChaseMeterRun(bool on) {
     c->meterActive = true;
   } else {
     // A push-back still running must not switch a meter stopped here back on.
-    c->StopMeter();
+    StopMeter(*c);
   }
 }
 
 void ChaseMeterRetreat() {
   if (GameLogic* gl = GL())
-    if (ChasingDanger_Script* c = gl->chasingDanger_Script.get()) c->RetreatForMiniGame();
+    if (ChasingDanger_Script* c = gl->chasingDanger_Script.get()) Retreat(*c);
 }
 
 // ---------------------------------------------------------------- display and goal effects
@@ -126,6 +146,7 @@ void CardAlert(int yellowCards) {
       ui->StartCoroutine(ui->CardAndRivalGoalAlert(true, yellowCards), "CardAndRivalGoalAlert");
 }
 
+#ifdef BALL_GOAL_EFFECTS
 namespace {
 PostGoalEffects_Script* GoalFx() {
   GameLogic* gl = GL();
@@ -141,14 +162,17 @@ PostGoalEffects_Script* GoalFx() {
 void PostGoalFX(int goals) {
   if (PostGoalEffects_Script* fx = GoalFx()) fx->SpawnPostGoalFX(goals);
 }
-
 void FailedShotFX() {
   if (PostGoalEffects_Script* fx = GoalFx()) fx->FailedShotUIFX();
 }
-
 void BonusCoinForRetrievingBall() {
   if (PostGoalEffects_Script* fx = GoalFx()) fx->BonusCoinForRetrievingBall();
 }
+#else
+void PostGoalFX(int goals) { Log::Info("goal effects (not built yet): " + std::to_string(goals)); }
+void FailedShotFX() { Log::Info("goal effects (not built yet): failed shot"); }
+void BonusCoinForRetrievingBall() { Log::Info("goal effects (not built yet): retrieved ball"); }
+#endif
 
 // ---------------------------------------------------------------- missions
 

@@ -5,18 +5,6 @@
 
 using namespace engine;
 
-namespace {
-
-// Counts what the ball phase reports to the events component of a match run.
-class RecordingEvents : public EventsManager_Script {
- public:
-  int matchGoalUpdates = 0, rivalGoals = 0;
-  void UpdateMatchGoals() override { ++matchGoalUpdates; }
-  void RivalScoresAGoal() override { ++rivalGoals; }
-};
-
-}  // namespace
-
 TEST_F(BallSceneTest, PenaltyAreaSlowsTimeAndShowsTheBarInPenaltyForm) {
   GameLogic& gl = StartRun();
   ToTheFinishLine(gl);
@@ -231,14 +219,20 @@ TEST_F(BallSceneTest, GoalFestivalCountsOnlyWhileItRuns) {
 
 TEST_F(BallSceneTest, MatchRunAddsTheGoalToTheMatchScore) {
   GameLogic& gl = StartRun();
-  auto* events = GameObject::Create("Events")->AddComponent<RecordingEvents>();
-  gl.eventManager = events;
   SaveSystem::saveData->activeEventName = "Match";
   const int before = SaveSystem::saveData->matchEventTemporaryGoals;
   ToTheFinishLine(gl);
   ASSERT_TRUE(ToTheBar());
   HoldHandleInTarget();
   Press(KeyCode::Space);
-  ASSERT_GT(RunUntil([&] { return events->matchGoalUpdates > 0; }, 60 * 12), 0);
+  EXPECT_EQ(SaveSystem::saveData->matchEventTemporaryGoals, before);  // counted at the result
+  ASSERT_GT(RunUntil([&] { return SaveSystem::saveData->matchEventTemporaryGoals > before; },
+                     60 * 12),
+            0);
+  EXPECT_EQ(SaveSystem::saveData->matchEventTemporaryGoals, before + 1);
+  // Outside a match the match score is left alone.
+  SaveSystem::saveData->activeEventName = "Daily";
+  ToTheFinishLine(gl);
+  Engine::RunFrames(60 * 25);
   EXPECT_EQ(SaveSystem::saveData->matchEventTemporaryGoals, before + 1);
 }

@@ -17,7 +17,11 @@ constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 constexpr Color kFieldText{0.196f, 0.196f, 0.196f, 1};
 constexpr float kFieldPadding = 10;  // canvas units inside a field's box
 
-uint32_t OpaqueRgba(const Color& c) { return Rgba8::From(c).r << 24 | Rgba8::From(c).g << 16 | Rgba8::From(c).b << 8 | 0xFFu; }
+// The text module's packed colour, fully opaque: a label fades through its image, not its layout.
+uint32_t OpaqueRgba(const Color& c) {
+  const Rgba8 p = Rgba8::From(c);
+  return static_cast<uint32_t>(p.r) << 24 | static_cast<uint32_t>(p.g) << 16 | static_cast<uint32_t>(p.b) << 8 | 0xFFu;
+}
 
 Rgba8 Alpha(float a) { return {255, 255, 255, Rgba8::From({1, 1, 1, a}).a}; }
 

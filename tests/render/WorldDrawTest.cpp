@@ -7,6 +7,7 @@
 
 #include "RenderFixture.h"
 #include "engine/backends/SceneDrawer.h"
+#include "engine/render/Animator.h"
 #include "engine/loop/Time.h"
 
 using namespace engine;
@@ -176,6 +177,26 @@ TEST_F(WorldDrawTest, FlipsMirrorTheShape) {
   EXPECT_EQ(AtWorld({0, -0.8f}).r, 255);
   EXPECT_NE(AtWorld({-0.8f, -0.8f}).r, 255);
   EXPECT_EQ(AtWorld({-0.8f, 0.8f}).r, 255);
+}
+
+TEST_F(WorldDrawTest, PlayingEffectsDrawABurstThatFades) {
+  MakeCamera();
+  auto* fx = GameObject::Create("Sparks")->AddComponent<ParticleEffect>();
+  fx->duration = 1;
+  auto lit = [&] {
+    int n = 0;
+    for (int y = 200; y < 392; ++y)
+      for (int x = 540; x < 740; ++x) n += frame().At(x, y).r > 100;
+    return n;
+  };
+  Engine::RunFrames(1);
+  EXPECT_EQ(lit(), 0);
+  fx->Play();
+  Engine::RunFrames(6);
+  const int early = lit();
+  EXPECT_GT(early, 50);
+  Engine::RunFrames(60);
+  EXPECT_EQ(lit(), 0) << "over after its duration";
 }
 
 TEST_F(WorldDrawTest, NoCameraDrawsBlackUnderTheInterface) {

@@ -74,6 +74,7 @@ EventsManager_Script* AddMenuEventsManager(GameObject* canvas, EventsManager_Scr
 }
 
 EventsManager_Script* AddRunEventsManager(GameObject* canvas) {
+  if (!canvas) canvas = MakeCanvas("EventsCanvas", 20);
   GameObject* go = GameObject::Create("EventsManager");
   auto* events = go->AddComponent<EventsManager_Script>();
   BuildMessageBox(events, canvas);

@@ -12,9 +12,11 @@
 EventsManager_Script* AddMenuEventsManager(engine::GameObject* canvas,
                                            EventsManager_Script::MenuLink link = {});
 
-// The run's events component under `canvas`: the play-time counter with its developer label, and
-// the unclaimed-rewards message box for a round wrapped up from the run's pre-run menu.
-EventsManager_Script* AddRunEventsManager(engine::GameObject* canvas);
+// The run's events component: the play-time counter with its developer label, and the
+// unclaimed-rewards message box for a round wrapped up from the run's pre-run menu, on `canvas`
+// or, without one, on a canvas of its own above the run's display. The run's scene builder keeps
+// the result as GameLogic::eventManager.
+EventsManager_Script* AddRunEventsManager(engine::GameObject* canvas = nullptr);
 
 // Registers "FinishScene".
 void RegisterEventsScenes();

@@ -5,6 +5,7 @@
 #include "core/AudioManager_Script.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "events/EventsScenes.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/GameLogic.h"
 #include "run/MainSceneParts.h"
@@ -72,6 +73,7 @@ void BuildMainScene() {
   GameObject* logic = GameObject::Create("GameLogic");
   auto* gl = logic->AddComponent<GameLogic>();
   ConfigureLogic(*gl, Child(doc, "gameLogic"));
+  gl->eventManager = AddRunEventsManager();
 
   const mainscene::Named display = mainscene::BuildDisplay(*gl, doc);
   mainscene::BuildPlayer(*gl, doc);

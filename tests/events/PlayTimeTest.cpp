@@ -21,8 +21,9 @@ class PlayTimeTest : public EventsTest {
     GameLogic* run = GameLogic::instance;
     EXPECT_NE(run, nullptr);
     if (!run) return nullptr;
-    EventsManager_Script* events = AddRunEventsManager(events_ui::MakeCanvas("EventsCanvas"));
-    run->eventManager = events;
+    auto* events = dynamic_cast<EventsManager_Script*>(run->eventManager);
+    EXPECT_NE(events, nullptr) << "the run scene holds the events component";
+    if (!events) return nullptr;
     Frames(1);
     if (auto* c = run->chasingDanger_Script.get()) c->SetEnabled(false);
     if (auto* s = run->obsSpawnerScript.get()) s->SetEnabled(false);

@@ -199,6 +199,21 @@ TEST_F(WorldDrawTest, PlayingEffectsDrawABurstThatFades) {
   EXPECT_EQ(lit(), 0) << "over after its duration";
 }
 
+TEST_F(WorldDrawTest, TheSpriteTableWarnsAboutWhatItCannotDraw) {
+  // The fixture table was read in SetUp.
+  const SpriteInfo& odd = SpriteCatalog::Get().Find("TestOdd");
+  EXPECT_TRUE(odd.known);
+  EXPECT_EQ(odd.shape, "rect");
+  EXPECT_EQ(odd.color, (Color{1, 1, 1, 1}));
+  EXPECT_TRUE(Log::Contains("sprite \"TestOdd\": unknown shape \"hexagon\", drawn as rect"));
+  EXPECT_TRUE(Log::Contains("sprite \"TestOdd\": colour \"not a colour\" is not #RRGGBB or #RRGGBBAA"));
+  const SpriteInfo& coin = SpriteCatalog::Get().Find("TestCoin");
+  EXPECT_EQ(coin.label, "سکه");
+  EXPECT_EQ(coin.color, Color::FromRGBA8(0xFFD21FFF));
+  EXPECT_FALSE(SpriteCatalog::Get().Find("NotInTheTable").known);
+  EXPECT_EQ(SpriteCatalog::Get().Find("TestWide").nativeSize, (Vec2{200, 100}));
+}
+
 TEST_F(WorldDrawTest, NoCameraDrawsBlackUnderTheInterface) {
   MakeSprite("Lost", "TestBlank", {0, 0}, {2, 2});
   GameObject* canvas = MakeCanvas();

@@ -458,6 +458,8 @@ void GameLogic::PauseTheGame() {
 
 void GameLogic::ResumeTheGame() {
   Time::timeScale = temporaryTimeScale;
+  // A run that ended while paused (a red card pressed behind the pause menu) stays ended.
+  if (gameOver) return;
   gameState = GameState::Playing;
   if (auto* p = player_Script.get()) p->meterCountActive = true;
 }

@@ -293,6 +293,23 @@ TEST_F(RivalTest, FouledTwiceIsARedCardThatEndsTheRunCleanly) {
   EXPECT_FALSE(gl.pauseBtn->activeSelf());
 }
 
+TEST_F(RivalTest, RedCardPressedBehindThePauseMenuKeepsTheRunEndedOnResume) {
+  GameLogic& gl = StartRun();
+  gl.yellowCards = gl.yellowCardsLimit - 1;
+  Handle<Rival_Script> r = ChasedRival();
+  OpenTackle();
+  gl.PauseTheGame();
+  HoldHandleAt(AimForFoul(true));
+  Press(KeyCode::Space);
+  ASSERT_TRUE(gl.gameOver);
+  gl.ResumeTheGame();
+  EXPECT_EQ(gl.gameState, GameState::Pause);
+  EXPECT_FALSE(gl.player_Script->meterCountActive);
+  Engine::RunFrames(60 * 5);
+  EXPECT_EQ(gl.gameState, GameState::Pause);
+  EXPECT_FALSE(gl.player_Script->inputAllowed);
+}
+
 TEST_F(RivalTest, FoulAtTheLastMomentIsSettledOnce) {
   GameLogic& gl = StartRun();
   Handle<Rival_Script> r = ChasedRival();

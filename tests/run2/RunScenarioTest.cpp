@@ -1,0 +1,160 @@
+// Whole runs on the real run scene with the full spawner: a seeded player that changes lanes,
+// jumps, slides and dashes at random, and a run ends by hits or by the chase.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "core/GameScenes.h"
+#include "core/SaveSystem.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "run/ChasingDanger_Script.h"
+#include "run/GameLogic.h"
+#include "run/LayerOrder_Script.h"
+#include "run/ObstacleSpawner_Script.h"
+#include "run/Obstacle_Script.h"
+
+using engine::Engine;
+using engine::KeyCode;
+
+namespace {
+
+class RunScenarioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("velkara-run2-scenario-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::Engine::Reset();
+    engine::Log::StartCapture();
+    engine::EngineOptions o;
+    o.dataDir = dir_;
+    o.seed = 5;
+    o.clock =
+        engine::DateTime::FromParts(2026, 12, 26, 9, 0, 0, 0, engine::DateTimeKind::Local, 210);
+    Engine::Init(o);
+    engine::Screen::SetResolution(1280, 592);
+    RegisterGameScenes();
+    SaveSystem::ResetAllData2();
+    SaveSystem::saveData2->stableDataIsSet = true;
+    SaveSystem::ResetAllData();
+    SaveSystem::saveData->tutorialPassed = true;
+    SaveSystem::SaveTheGame();
+  }
+  void TearDown() override {
+    Engine::Reset();
+    GameLogic::instance = nullptr;
+    engine::Log::StopCapture();
+    std::filesystem::remove_all(dir_);
+  }
+
+  GameLogic& StartRun() {
+    engine::SceneManager::LoadSceneNow("MainScene");
+    Engine::RunFrames(1);
+    GameLogic* gl = GameLogic::instance;
+    EXPECT_NE(gl, nullptr);
+    gl->StartButton();
+    for (int i = 0; i < 400 && gl->gameState != GameState::Playing; ++i) Engine::Step();
+    EXPECT_EQ(gl->gameState, GameState::Playing);
+    return *gl;
+  }
+
+  static void Tap(KeyCode k) {
+    engine::Input::QueueKey(k, true);
+    Engine::Step();
+    engine::Input::QueueKey(k, false);
+  }
+
+  std::filesystem::path dir_;
+};
+
+// The obstacle in the player's lane coming next within `ahead` units, or null.
+LayerOrder_Script* NextInLane(const GameLogic& gl, float ahead) {
+  const float px = gl.lanesPos[1].x;
+  LayerOrder_Script* best = nullptr;
+  for (auto* o : engine::World::Get().FindObjectsOfType<Obstacle_Script>()) {
+    auto* l = o->GetComponent<LayerOrder_Script>();
+    if (!l || l->laneID != gl.activeLane) continue;
+    float x = l->transform().position().x;
+    if (x < px - 0.5f || x > px + ahead) continue;
+    if (!best || x < best->transform().position().x) best = l;
+  }
+  return best;
+}
+
+TEST_F(RunScenarioTest, ThreeMinutesWithObstaclesEndInADeath) {
+  GameLogic& gl = StartRun();
+  ASSERT_NE(gl.obsSpawnerScript.get(), nullptr);
+  ASSERT_FALSE(gl.obsSpawnerScript->obstacles.empty());
+  // A seeded player of its own (apart from the game's random source): it jumps or slides the
+  // obstacle ahead of it most of the time, dashes when it can and wanders between lanes.
+  std::mt19937 rng(42);
+  int frames = 0, placed = 0, present = 0;
+  const int threeMinutes = 3 * 60 * 60;
+  while (frames < threeMinutes && !gl.gameOver) {
+    KeyCode key = KeyCode::None;
+    if (auto* next = NextInLane(gl, 2.0f + gl.generalSpeed * 0.12f); next && rng() % 6 != 0) {
+      const std::string& n = next->gameObject()->name;
+      if (n.rfind("HighBar", 0) == 0 || n.rfind("Banner", 0) == 0)
+        key = KeyCode::A;
+      else if (n.rfind("Mud", 0) == 0)
+        key = gl.activeLane == 2 ? KeyCode::W : KeyCode::S;
+      else
+        key = KeyCode::Space;
+    } else if (gl.canDash && rng() % 30 == 0) {
+      key = KeyCode::D;
+    } else if (rng() % 90 == 0) {
+      key = rng() % 2 ? KeyCode::W : KeyCode::S;
+    }
+    if (key != KeyCode::None)
+      Tap(key);
+    else
+      Engine::Step();
+    ++frames;
+    int now = static_cast<int>(engine::World::Get().FindObjectsOfType<Obstacle_Script>().size());
+    placed += std::max(0, now - present);
+    present = now;
+  }
+  EXPECT_TRUE(gl.gameOver) << "still running after " << frames << " frames";
+  EXPECT_EQ(gl._DeathCause, "Health");
+  EXPECT_GT(frames, 20 * 60) << "the seeded player should survive a while";
+  EXPECT_GT(placed, 10);
+  EXPECT_GT(gl.coinsCollected, 0);
+  // A death by hits leaves no lives; the chase catches with the meter full.
+  auto* chase = gl.chasingDanger_Script.get();
+  ASSERT_NE(chase, nullptr);
+  EXPECT_TRUE(gl.health <= 0 || chase->chaseMeterAmount >= 100);
+  std::cout << "run ended after " << frames / 60.0f << " s: score " << gl.score << ", coins "
+            << gl.coinsCollected << ", obstacles " << placed << ", chase "
+            << chase->chaseMeterAmount << ", lives " << gl.health << "\n";
+}
+
+TEST_F(RunScenarioTest, AnUntouchedRunIsCaughtByTheChase) {
+  GameLogic& gl = StartRun();
+  gl.obstaclesSwitch = false;  // nothing on the track: only the chase can end it
+  if (auto* sp = gl.obsSpawnerScript.get()) sp->SetEnabled(false);
+  int frames = 0;
+  while (!gl.gameOver && frames < 80 * 60) {
+    Engine::Step();
+    ++frames;
+  }
+  EXPECT_TRUE(gl.gameOver);
+  EXPECT_NEAR(frames / 60.0f, 100 / 1.44f, 0.2f);
+  EXPECT_EQ(gl._DeathCause, "Health");
+  EXPECT_TRUE(SaveSystem::saveData2->dashReminderTip);
+}
+
+}  // namespace

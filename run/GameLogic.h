@@ -189,17 +189,34 @@ class GameLogic : public engine::Component {
   void CameraShake(const std::string& type);
   engine::Routine SlowMotionOff();
 
-  // --- SEAMS: operations of later run issues (GameLogicSeams.cpp) ---
-  // coins, dash, power-ups, consumables, talents
+  // --- coins, dash, power-ups, consumables, talents (GameLogicEconomy.cpp) ---
+  std::vector<engine::Handle<engine::GameObject>> powerupsMeters;  // timer bars: shield, magnet, x2
+  std::vector<engine::Handle<engine::Image>> powerupsMeterJuice;
+  std::vector<engine::Handle<engine::GameObject>> consumablesUiIcons;  // multiplier, 3 time icons
+  std::vector<engine::Handle<engine::Label>> powerupsBonusTimeText;  // three
+  engine::Handle<engine::Label> multiplierBonusAmount;
+  std::vector<engine::Handle<engine::Label>> consumableQuantity, consumableEffect;  // three each
+  std::vector<engine::Handle<engine::GameObject>> consumablesBtnPivots;
+  std::vector<engine::Handle<engine::ParticleEffect>> consumablesPfx;
+  std::vector<engine::Handle<engine::Image>> watchConsumableBars, multiplierConsumableBars,
+      extraLifeConsumableBars;  // two each
+
   void CollectCoin();
   void UpdateCoinsUI();
-  void FillingDashMeter();
+  void FillingDashMeter(int amount);
   void Dash();
-  void ConsumablesButton(int kind);
+  engine::Routine TemporarySpeedup(float amount, float duration);
+  void ConsumablesButton(int consumableID);
   void UpdateConsumablesInfo();
   void FinalizingPowerupsDuration();
-  void ActivatePowerup(int kind);
+  void ActivatePowerup(int powerupID);
+  // Start a power-up, or refill the one that runs (one routine per power-up).
+  void ShieldPowerup();
+  void MagnetPowerup();
+  void CoinX2Powerup();
   void CharacterTalentCheck();
+
+  // --- SEAMS: operations of later run issues (GameLogicSeams.cpp) ---
   void CharacterDistanceTalent(float amount);
   // death, revive, run end
   engine::Routine Death(std::string cause, std::string methodName, bool abrupt);
@@ -227,6 +244,15 @@ class GameLogic : public engine::Component {
   bool runStarted() const { return runStarted_; }
 
  private:
+  // Coins, dash and power-ups (GameLogicEconomy.cpp).
+  void ShowDashCounter();
+  void EndDashDisplay();
+  void ShowAddedDurations();
+  void ShowPowerupBar(int index, bool on);
+  void ApplyTalent(bool timeTalentsOnly);
+  engine::Routine PowerupCountdown(int powerupID);
+  bool shieldRunning_ = false, magnetRunning_ = false, coinX2Running_ = false;
+
   RunEventsLink fallbackEvents_;
   bool runStarted_ = false;
 };

@@ -1,6 +1,6 @@
 // SEAMS: GameLogic operations that belong to later run issues. Each body here is the smallest
 // stand-in that keeps a run going (and says so in the log); the owning issue replaces it:
-//   coins, dash, power-ups, consumables, talents -> CollectCoin .. CharacterDistanceTalent
+//   talent 10 (ball phase distance)              -> CharacterDistanceTalent
 //   death, revive, run end                       -> Death .. InstantExit
 //   snowy zone, in-run display                   -> SnowyKeyItemPickedup, MissionCompleteMessage
 // (GotTheBall lives with the ball phase, in GameLogicBall.cpp.)
@@ -11,34 +11,6 @@
 
 using namespace engine;
 
-void GameLogic::CollectCoin() {
-  coinsCollected += coinValue + extraCoin;
-  UpdateCoinsUI();
-}
-
-void GameLogic::UpdateCoinsUI() {
-  if (Label* l = coinsText.get()) l->SetText(std::to_string(coinsCollected));
-}
-
-void GameLogic::FillingDashMeter() {}
-
-void GameLogic::Dash() {
-  // A dash spends the full meter; its speed, push-back and invulnerability come with the dash.
-  Log::Info("dash (not built yet)");
-  canDash = false;
-  dashMeterAmount = 0;
-}
-
-void GameLogic::ConsumablesButton(int kind) {
-  Log::Info("consumables (not built yet): button " + std::to_string(kind));
-}
-
-void GameLogic::UpdateConsumablesInfo() {}
-void GameLogic::FinalizingPowerupsDuration() {}
-void GameLogic::ActivatePowerup(int kind) {
-  Log::Info("power-ups (not built yet): " + std::to_string(kind));
-}
-void GameLogic::CharacterTalentCheck() {}
 void GameLogic::CharacterDistanceTalent(float) {}
 
 Routine GameLogic::Death(std::string cause, std::string methodName, bool /*abrupt*/) {

@@ -3,6 +3,7 @@
 #include "run/RunScenes.h"
 
 #include "core/AudioManager_Script.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "events/EventsScenes.h"
@@ -10,6 +11,7 @@
 #include "run/GameLogic.h"
 #include "run/MainSceneParts.h"
 #include "run/ObstacleSpawner_Script.h"
+#include "run/ObstacleSpawner_ScriptData.h"
 #include "run/Penalty_ScriptScene.h"
 #include "run/RunData.h"
 #include "run/Snowball_Script.h"
@@ -80,7 +82,15 @@ void BuildMainScene() {
   mainscene::WireDisplayToPlayer(*gl, display);
 
   // Components of later run issues, each on its own object so that issue can grow it in place.
-  gl->obsSpawnerScript = GameObject::Create("ObstacleSpawner")->AddComponent<ObstacleSpawner_Script>();
+  {
+    GameObject* spawnerObj = GameObject::Create("ObstacleSpawner");
+    auto* spawner = spawnerObj->AddComponent<ObstacleSpawner_Script>();
+    std::string err;
+    if (!spawnerdata::LoadSpawnerData(*spawner, Engine::DataPath("run/spawner.json"), &err,
+                                      spawnerObj))
+      Log::Error("Run scene data: " + err);
+    gl->obsSpawnerScript = spawner;
+  }
   gl->tutorialManager = GameObject::Create("TutorialManager")->AddComponent<TutorialManager_Script>();
   ballscene::BuildBallPhase(*gl);  // after the display and the spawner it wires into
   gl->snowballScript = GameObject::Create("Snowball")->AddComponent<Snowball_Script>();

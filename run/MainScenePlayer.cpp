@@ -96,6 +96,16 @@ void BuildPlayer(GameLogic& gl, const Json& doc) {
   GameObject* shadow = GameObject::Create("Shadow", player);
   shadow->AddComponent<SpriteRenderer>("PlayerShadow", Vec2{1.0f, 0.25f}, 1);
 
+  // The magnet's pickup zone follows the footballer across the lanes. It is a body of its own, so
+  // what it overlaps never reaches the footballer's contact table.
+  GameObject* magnetZone = GameObject::Create("MagnetZone", player);
+  magnetZone->tag = "Magnet";
+  magnetZone->transform().localPosition = {0, 0.6f, 0};
+  magnetZone->AddComponent<Rigidbody2D>();
+  magnetZone->AddComponent<BoxCollider2D>(V2(b, "magnetZoneSize", {4.5f, 8.0f}));
+  magnetZone->SetActive(false);
+  gl.magnet = magnetZone;
+
   GameObject* bodyGo = GameObject::Create("PlayerBody", player);
   bodyGo->tag = "Player";
   bodyGo->AddComponent<Rigidbody2D>();

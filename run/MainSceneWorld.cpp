@@ -190,13 +190,18 @@ void BuildGate(const Json& g) {
 void BuildGiantBalls(GameLogic& gl, const Json& c) {
   GameObject* root = GameObject::Create("ChasingDanger");
   root->transform().localPosition = V3(c, "position", {-15, 0, 0});
-  gl.chasingDanger_Script = root->AddComponent<ChasingDanger_Script>();
+  auto* chase = root->AddComponent<ChasingDanger_Script>();
+  gl.chasingDanger_Script = chase;
+  chase->theDanger = root;
+  chase->startPoint = root->transform().localPosition.x;
+  chase->stepSize = Positive(Float(c, "stepSize", 20), 20, "chasingDanger.stepSize");
   int lane = 0;
   for (const Json& b : Child(c, "balls")) {
     GameObject* ball = GameObject::Create("GiantBall", root);
     const int l = std::clamp(Int(b, "lane", lane), 0, 2);
     ball->transform().localPosition = {Float(b, "x", 0), gl.lanesPos[l].y + 1.0f, 0};
     auto* gb = ball->AddComponent<GiantBall_Script>();
+    chase->giantBalls_Script.emplace_back(gb);
     gb->soundFX = Bool(b, "soundFX", false);
     gb->sfxName = Str(b, "sfxName", "BallBounce");
     gb->rotationVariant = Int(b, "rotationVariant", 0);

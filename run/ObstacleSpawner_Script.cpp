@@ -57,6 +57,12 @@ void ObstacleSpawner_Script::Start() {
       if (static_cast<int>(spawnPoints.size()) <= i) spawnPoints.push_back({30, 0, 0});
       spawnPoints[i].y = gl->lanesPos[i].y;
     }
+    // Each lane's danger sign stands on that lane's row.
+    for (int i = 0; i < 3 && i < static_cast<int>(dangerSigns.size()); ++i)
+      if (auto* sign = dangerSigns[i].get()) {
+        engine::Vec3 p = sign->transform().position();
+        sign->transform().SetPosition({p.x, spawnPoints[i].y + 1.0f, p.z});
+      }
     timer = gl->obstacleSpawnTime;
     keyItemTimer = gl->keySpawnTime;
     gl->obsSpawnerScript = this;

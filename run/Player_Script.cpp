@@ -248,7 +248,6 @@ void Player_Script::DashBypass() {
   GameLogic* gl = GameLogic::instance;
   if (!gl) return;
   gl->canDash = true;
-  gl->dashMeterAmount += gl->dashMeterMax;
-  gl->FillingDashMeter();
+  gl->FillingDashMeter(gl->dashMeterMax);
   gl->Dash();
 }

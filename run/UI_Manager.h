@@ -3,13 +3,21 @@
 // display (prompts, hearts, alerts, fireworks, banners) is a SEAM for the in-run display issue,
 // which fills the bodies in UI_Manager.cpp.
 #include <string>
+#include <vector>
 
 #include "engine/loop/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UIElement.h"
 
 class UI_Manager : public engine::Component {
  public:
   int livesLastAmnt = 0;  // hearts shown before the last UpdateLives
+  std::vector<engine::Handle<engine::Image>> hearts;  // three
+  // Coins still needed for a dash.
+  engine::Handle<engine::GameObject> dashCoinCounter;
+  engine::Handle<engine::Image> counterFill;
+  engine::Handle<engine::Label> dashCoinTxt;
 
   // Menu framing: camera size and position of the pre-run menu.
   void SettingCameraStartingValues();

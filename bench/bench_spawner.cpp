@@ -1,0 +1,112 @@
+// The run scene with its full track spawner: a three-minute run (10,800 frames) of "MainScene"
+// where the spawner places obstacles, coin rewards, coin batches, boosters and key items as in
+// play, the chase meter runs (held below full), the footballer changes lanes, jumps and dashes,
+// and nothing is drawn. The target is the run scene's: well under 0.5 s a run on one core in a
+// Release build.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/GameScenes.h"
+#include "core/SaveSystem.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "run/ChasingDanger_Script.h"
+#include "run/GameLogic.h"
+#include "run/ObstacleSpawner_Script.h"
+#include "run/PlayerBody_Script.h"
+
+namespace {
+
+constexpr int kRunFrames = 3 * 60 * 60;
+
+GameLogic* OpenRun(const std::filesystem::path& dir) {
+  engine::Engine::Reset();
+  engine::EngineOptions o;
+  o.dataDir = dir;
+  o.seed = 7;
+  engine::Engine::Init(o);
+  SaveSystem::ResetAllData2();
+  SaveSystem::saveData2->stableDataIsSet = true;
+  SaveSystem::ResetAllData();
+  SaveSystem::saveData->tutorialPassed = true;
+  SaveSystem::SaveTheGame();
+  RegisterGameScenes();
+  engine::SceneManager::LoadSceneNow("MainScene");
+  engine::Engine::RunFrames(1);
+  GameLogic* gl = GameLogic::instance;
+  if (!gl) return nullptr;
+  gl->StartButton();
+  while (gl->gameState != GameState::Playing) engine::Engine::Step();
+  // The footballer stays untouchable so the run lasts its three minutes; every contact is still
+  // found and handled, and coins, boosters and key items are picked up.
+  gl->playerScript_A->vulnarable = false;
+  gl->destructingDash = false;
+  // A pitfall swallows even an untouchable footballer: here it only stands in the way.
+  for (auto& prefab : gl->obsSpawnerScript->obstacles) {
+    engine::Prefab inner = prefab;
+    prefab = [inner] {
+      engine::GameObject* g = inner();
+      if (g && g->tag == "pitfall") g->tag = "obstacle";
+      return g;
+    };
+  }
+  return gl;
+}
+
+void Tap(engine::KeyCode k, int f, int at) {
+  if (f == at) engine::Input::QueueKey(k, true);
+  if (f == at + 1) engine::Input::QueueKey(k, false);
+}
+
+void BM_RunSceneWithSpawner(benchmark::State& state) {
+  engine::Log::SetEcho(false);
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("velkara-bench-spawner-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  long frames = 0;
+  size_t peakObjects = 0;
+  int coins = 0, score = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    GameLogic* gl = OpenRun(dir);
+    if (!gl) {
+      state.SkipWithError("MainScene did not open");
+      break;
+    }
+    state.ResumeTiming();
+    for (int f = 0; f < kRunFrames; ++f) {
+      Tap((f / 90) % 2 ? engine::KeyCode::W : engine::KeyCode::S, f % 90, 0);
+      Tap(engine::KeyCode::Space, f % 120, 30);
+      if (gl->canDash) Tap(engine::KeyCode::D, f % 30, 10);
+      // Keep the chase from ending the run.
+      if (auto* c = gl->chasingDanger_Script.get(); c && c->chaseMeterAmount > 90)
+        c->chaseMeterAmount = 40;
+      engine::Engine::Step();
+      if (f % 600 == 0) peakObjects = std::max(peakObjects, engine::World::Get().ObjectCount());
+    }
+    frames += kRunFrames;
+    if (gl->gameOver) {
+      state.SkipWithError("the run ended before its three minutes");
+      break;
+    }
+    coins = gl->coinsCollected;
+    score = gl->score;
+  }
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+  state.counters["peak_objects"] = static_cast<double>(peakObjects);
+  state.counters["coins"] = coins;
+  state.counters["score"] = score;
+  engine::Engine::Reset();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RunSceneWithSpawner)->Unit(benchmark::kMillisecond)->UseRealTime();

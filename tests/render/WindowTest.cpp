@@ -180,7 +180,8 @@ TEST_F(WindowTest, ProgramExitsCleanlyWhenItsWindowIsClosed) {
     _exit(127);
   }
   unsigned long xw = 0;
-  for (int i = 0; i < 400 && !(xw = xvfb_->FindWindow("Velkara")); ++i)
+  // Generous limits: under a loaded parallel test run (or ASan) start-up can take seconds.
+  for (int i = 0; i < 3000 && !(xw = xvfb_->FindWindow("Velkara")); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_NE(xw, 0u) << "the program opened no window";
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -188,10 +189,10 @@ TEST_F(WindowTest, ProgramExitsCleanlyWhenItsWindowIsClosed) {
   xvfb_->Key(xw, "space", false);
   xvfb_->Close(xw);
   int status = -1;
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     if (waitpid(pid, &status, WNOHANG) == pid) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (i == 499) {
+    if (i == 2999) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
       FAIL() << "the program did not end after its window was closed";

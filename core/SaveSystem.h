@@ -97,4 +97,13 @@ class SaveSystem {
   // Download outcomes, as the backend client's GetUserData callbacks.
   static void OnDataLoadSuccessfull(const backend::UserDataResult& result);
   static void OnDataLoadError(const backend::BackendError& error);
+
+  // Cloud transfers (SaveSystemCloud.cpp). The upload sends temporaryGameData as "SaveFile",
+  // only while saveData.cloudFileOverwritePermit is set; the payload is fixed at the call.
+  static void SaveDataOnCloud();
+  // Reads the player's user data and compares its "SaveFile" with the local save id.
+  static void LoadDataFromCloud();
+  // Upload outcomes.
+  static void OnDataSavedSuccessfull(const backend::UpdateUserDataResult& result);
+  static void OnDataSavedError(const backend::BackendError& error);
 };

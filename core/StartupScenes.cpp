@@ -8,6 +8,7 @@
 #include "core/AudioManager_Script.h"
 #include "core/GameTimer_Script.h"
 #include "core/LoadingScreen_Script.h"
+#include "core/PlayFab_Login_Script.h"
 #include "core/LoadingTips.h"
 #include "core/StartingScene_Script.h"
 #include "core/StartupConfig.h"
@@ -64,6 +65,7 @@ void BuildStartingScene() {
 
   AudioManager_Script::CreateObject();
   GameTimer_Script::CreateObject();
+  GameObject* connection = PlayFab_Login_Script::CreateObject();
 
   GameObject* canvas = MakeCanvas("StartCanvas");
   MakeImage("StartBackground", canvas, {0, 0, 0}, {4000, 4000}, "StartBackground")->raycastTarget =
@@ -88,6 +90,7 @@ void BuildStartingScene() {
   start->adZoneID_A = adsConfig.ZoneId("StartTest_A");
   start->adZoneID_B = adsConfig.ZoneId("StartTest_B");
   start->loadingBarJuice = juice;
+  start->playfabLoginScript = connection->GetComponent<PlayFab_Login_Script>();
   start->centerBall = ball;
   engine::Handle<StartingScene_Script> self(start);
   auto call = [self](void (StartingScene_Script::*handler)()) {

@@ -50,6 +50,7 @@ TEST_F(StartupTest, FirstLaunchLogsTheStartUpInOrderAndEndsInTheMainMenu) {
       "LocalAdNetwork Initialized Successfully.",
       "<< ALL DATA RESET >>",
       ">> ALL DATA SET <<",
+      "player prefs created",  // the backend connection's mailbox keys, at 0.5 s
       ">> GAME SAVED! <<",
   };
   std::vector<std::string> lines;

@@ -37,11 +37,12 @@ inline engine::DateTime ServiceStart() {
 }
 
 class LoginTest : public ::testing::Test {
- protected:
+ public:
   // Frames: the connection starts in frame 1 and logs in one second later.
   static constexpr int kStartFrame = 1;
   static constexpr int kLoginFrame = kStartFrame + 60;
 
+ protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
     dir_ = std::filesystem::temp_directory_path() /

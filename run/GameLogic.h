@@ -147,6 +147,12 @@ class GameLogic : public engine::Component {
   engine::Handle<engine::Animator> flasherAnim;
   std::vector<engine::Handle<engine::Image>> screenFadedGradient;  // two border images
   engine::Handle<engine::ParticleEffect> windParticle, speedParticle, runningDust;
+  std::vector<engine::Handle<engine::GameObject>> environments;  // 0 the stadium, 1 the snowy land
+  // The mission-complete banner: the banner, its check mark, its two labels, and its hidden (0)
+  // and shown (1) local positions.
+  engine::Handle<engine::GameObject> missionMessage, missionCheckmark;
+  std::vector<engine::Handle<engine::Label>> missionText;
+  std::array<engine::Vec3, 2> missionTxtPos{};
 
   // --- lifecycle ---
   void Awake() override;
@@ -223,7 +229,9 @@ class GameLogic : public engine::Component {
   engine::Routine RunningOutOfTime();
   engine::Routine FinishTheRun();
   void ReviveButton(int _RType);
+  engine::Routine Revival(int type);
   void EndTheRunButton();
+  void CheckCriticalMomentStatus();
   void InstantExit();
   // ball phase, rival, snowy zone, display
   void GotTheBall(bool fromRival);
@@ -255,4 +263,6 @@ class GameLogic : public engine::Component {
 
   RunEventsLink fallbackEvents_;
   bool runStarted_ = false;
+  bool reviveOffered_ = false;  // the revive offer of a death counts down
+  bool runFinishing_ = false;   // the results are being handed over (once per run)
 };

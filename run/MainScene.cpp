@@ -7,6 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "events/EventsScenes.h"
+#include "menu/MissionManager_Script.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/GameLogic.h"
 #include "run/MainSceneParts.h"
@@ -78,6 +79,7 @@ void BuildMainScene() {
   gl->eventManager = AddRunEventsManager();
 
   const mainscene::Named display = mainscene::BuildDisplay(*gl, doc);
+  mainscene::WireInRunDisplay(*gl, display, doc);
   mainscene::BuildPlayer(*gl, doc);
   mainscene::WireDisplayToPlayer(*gl, display);
 
@@ -96,6 +98,9 @@ void BuildMainScene() {
   gl->snowballScript = GameObject::Create("Snowball")->AddComponent<Snowball_Script>();
 
   mainscene::BuildWorld(*gl, doc);
+
+  // The mission tracker lives for the whole process; a run opened on its own brings one.
+  if (!MissionManager_Script::instance) MissionManager_Script::CreateTrackerObject();
 }
 
 void RegisterRunScenes() { SceneManager::Register("MainScene", BuildMainScene); }

@@ -20,5 +20,7 @@ void BuildPlayer(GameLogic& gl, const engine::Json& doc);
 Named BuildDisplay(GameLogic& gl, const engine::Json& doc);
 // Hands the display's jump and slide buttons to the player's body (built after the display).
 void WireDisplayToPlayer(GameLogic& gl, const Named& named);
+// The in-run display's elements: UI_Manager, the mission banner and the goal feedback.
+void WireInRunDisplay(GameLogic& gl, const Named& named, const engine::Json& doc);
 
 }  // namespace mainscene

@@ -12,4 +12,5 @@ void RunEventsLink::SetupSelectedEvent(const std::string& eventName) {
   if (GameLogic* gl = GameLogic::instance) gl->StartButton();
 }
 void RunEventsLink::StartTheMatch() { Log::Info("events (not built yet): StartTheMatch"); }
+void RunEventsLink::SaveTheMatchResult() { Log::Info("events (not built yet): SaveTheMatchResult"); }
 void RunEventsLink::ActivateDailyEvent() { Log::Info("events (not built yet): ActivateDailyEvent"); }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/loop/Routine.h"
+#include "engine/render/Animator.h"
 #include "engine/scene/Component.h"
 
 class Snowball_Script : public engine::Component {
@@ -12,6 +13,10 @@ class Snowball_Script : public engine::Component {
   int difficultyLevel = 0;                                          // 0 until the first zone
   std::vector<float> targetSize = {1.0f, 1.0f, 1.0f};
   bool minigameResult = false;
+  bool snowballImmune = false;  // warm ground and flames do not melt the ball
+  engine::Handle<engine::ParticleEffect> snowTrail;
+  // What one hit on the polar bear pays (the prompt shows it).
+  int bearCoinReward = 0, bearGemReward = 0, bearTokenReward = 0, bearTicketReward = 0;
 
   void UpdateSortingOrder();
   void ShowMinigameStuff();

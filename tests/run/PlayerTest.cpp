@@ -8,6 +8,7 @@
 #include "run/LayerOrder_Script.h"
 #include "run/RunTemplates.h"
 #include "run/TutorialManager_Script.h"
+#include "run/UI_Manager.h"
 #include "tests/run/RunSceneFixture.h"
 
 using engine::Engine;
@@ -215,10 +216,10 @@ TEST_F(RunSceneTest, AnObstacleHitCostsOneLifeThenGivesTwoPointFourSecondsOfSafe
   ASSERT_GT(frames, 0);
   EXPECT_EQ(gl.health, 1);
   EXPECT_FALSE(body.vulnarable);
-  EXPECT_TRUE(engine::Log::Contains("display (not built yet): UpdateLives"));
   const int safe = RunUntil([&] { return body.vulnarable; }, 400);
   EXPECT_EQ(safe, 144);  // twelve blinks of 0.2 s
   EXPECT_EQ(gl.health, 1);  // the second hurdle passed during the safe time
+  EXPECT_EQ(gl.uiManager->livesLastAmnt, 1);  // the hearts followed the hit
   EXPECT_TRUE(body.charGraphic->enabled());
 }
 

@@ -119,7 +119,7 @@ class EventsManager_Script : public engine::Component, public RunEventsLink {
   void StartTheMatch() override;
   void UpdateMatchGoals();
   void RivalScoresAGoal();
-  void SaveTheMatchResult();
+  void SaveTheMatchResult() override;
 
  private:
   void SetLevelScores();

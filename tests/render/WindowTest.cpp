@@ -192,6 +192,12 @@ TEST_F(WindowTest, ProgramExitsCleanlyWhenItsWindowIsClosed) {
   for (int i = 0; i < 3000; ++i) {
     if (waitpid(pid, &status, WNOHANG) == pid) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // SDL may replace its first X window while it sets up the renderer, so a close sent to
+    // the first one is lost: look the window up again and ask again.
+    if (i % 100 == 99) {
+      if (unsigned long again = xvfb_->FindWindow("Velkara")) xw = again;
+      xvfb_->Close(xw);
+    }
     if (i == 2999) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);

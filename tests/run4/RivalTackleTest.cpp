@@ -153,6 +153,21 @@ TEST_F(RivalTest, LaneChangesKeepTheirPaceOnRealTimeAndTheTackleAreaFollowsTheLa
   Time::timeScale = 1;
 }
 
+TEST_F(RivalTest, LaneChangesDuringAPauseEndInOneLaneAfterTheResume) {
+  GameLogic& gl = StartRun();
+  Rival_Script* raw = RivalWithBall(1);
+  Handle<Rival_Script> r(raw);
+  ASSERT_TRUE(ToTheChase(raw));
+  gl.PauseTheGame();
+  // The lane-change clock keeps real time behind the pause menu: two changes are asked for, to
+  // different lanes; only the last may pull the rival once the game goes on.
+  Engine::RunFrames(static_cast<int>(r->laneChangeTimeRange.x * 60 * 2.3f));
+  gl.ResumeTheGame();
+  Engine::RunFrames(50);
+  const int lane = r->layerOrder_Script->laneID;
+  EXPECT_NEAR(r->transform().position().y, gl.lanesPos[lane].y, 1e-3f);
+}
+
 TEST_F(RivalTest, TackleMeterFillsInTheAreaHoldsThenDrainsOutside) {
   StartRun();
   Rival_Script* raw = RivalWithBall(1);

@@ -13,7 +13,9 @@
 #include "engine/tween/Tween.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/GameLogic.h"
+#include "run/Penalty_Script.h"
 #include "run/PlayerBody_Script.h"
+#include "run/Rival_Script.h"
 #include "run/RunEconomyHelpers.h"
 #include "run/RunEconomyMissions.h"
 #include "run/TutorialManager_Script.h"
@@ -139,8 +141,9 @@ void GameLogic::Dash() {
   Show(dashButton.get(), false);
   canFillupDashMeter = false;
   dashMeterAmount = 0;
-  // Talent 12 while carrying the ball: the ball phase's DashDistanceDiscount(10) starts here
-  // once the ball phase exists.
+  // Talent 12 while carrying the ball: the dash brings the goal 10 closer.
+  if (SaveSystem::saveData->talentID == 12 && hasTheBall)
+    if (auto* p = penalty_Script.get()) p->DashDistanceDiscount(10);
   auto* chase = chasingDanger_Script.get();
   if (auto* tm = tutorialManager.get(); tm && tm->tutorialStep < 6) {
     if (chase) {
@@ -200,8 +203,9 @@ Routine GameLogic::TemporarySpeedup(float amount, float /*duration*/) {
   dashing = true;
   RunEconomyMissions::SetDashing(true);
   RunEconomyMissions::DashTriggerMissions();
-  // While the ball phase's rival chase runs, the rival's PlayerIsDashing starts here once the
-  // rival exists.
+  // A rival being chased falls back toward the player while the dash runs.
+  if (auto* p = penalty_Script.get(); p && p->chasing)
+    if (auto* r = p->rival_Script.get()) r->StartCoroutine(r->PlayerIsDashing(), "PlayerIsDashing");
 
   float fill = 1;
   if (auto* m = dashMeter.get()) fill = m->fillAmount;

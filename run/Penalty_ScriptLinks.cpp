@@ -32,21 +32,6 @@ Player_Script* Player() { return GL() ? GL()->player_Script.get() : nullptr; }
 PlayerBody_Script* Body() { return GL() ? GL()->playerScript_A.get() : nullptr; }
 MissionManager_Script* Missions() { return MissionManager_Script::instance; }
 
-// The chase meter grows with its own issue; these take whichever form it has.
-template <class Meter>
-void StopMeter(Meter& c) {
-  if constexpr (requires { c.StopMeter(); }) {
-    c.StopMeter();
-  } else {
-    c.meterActive = false;
-    c.alreadyActive = false;
-  }
-}
-template <class Meter>
-void Retreat(Meter& c) {
-  if constexpr (requires { c.RetreatForMiniGame(); }) c.RetreatForMiniGame();
-}
-
 }  // namespace
 
 void Play(const std::string& name, float pitch, float volume) {
@@ -129,13 +114,13 @@ void ChaseMeterRun(bool on) {
     c->meterActive = true;
   } else {
     // A push-back still running must not switch a meter stopped here back on.
-    StopMeter(*c);
+    c->StopMeter();
   }
 }
 
 void ChaseMeterRetreat() {
   if (GameLogic* gl = GL())
-    if (ChasingDanger_Script* c = gl->chasingDanger_Script.get()) Retreat(*c);
+    if (ChasingDanger_Script* c = gl->chasingDanger_Script.get()) c->RetreatForMiniGame();
 }
 
 // ---------------------------------------------------------------- display and goal effects

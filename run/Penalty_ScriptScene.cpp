@@ -228,21 +228,6 @@ Prefab RivalCharacter(const Json& c, const Json& kit) {
   };
 }
 
-// The spawner places the rival template and says which kind it placed, before the rival starts.
-template <class Spawner>
-void GiveRivalsToSpawner(Spawner& spawner, Prefab rival) {
-  if constexpr (requires { spawner.rivalPrefab = rival; spawner.onRivalPlaced; }) {
-    spawner.rivalPrefab = std::move(rival);
-    spawner.onRivalPlaced = [](GameObject* placed, bool withBall, bool sliding) {
-      Rival_Script* r = placed ? placed->GetComponent<Rival_Script>() : nullptr;
-      if (!r) return;
-      r->hasTheBall = withBall;
-      r->isSliding = sliding;
-      if (LayerOrder_Script* layer = placed->GetComponent<LayerOrder_Script>()) r->laneID = layer->laneID;
-    };
-  }
-}
-
 }  // namespace
 
 Prefab GateTemplate(const Json& g) {
@@ -390,8 +375,17 @@ Penalty_Script* BuildBallPhase(GameLogic& gl) {
   BuildBar(*p, gl, canvas, Child(doc, "bar"));
   p->TriggerPositionChange();
 
-  if (ObstacleSpawner_Script* spawner = gl.obsSpawnerScript.get())
-    GiveRivalsToSpawner(*spawner, RivalTemplate(Child(doc, "rival")));
+  // The spawner places the rival template and says which kind it placed, before the rival starts.
+  if (ObstacleSpawner_Script* spawner = gl.obsSpawnerScript.get()) {
+    spawner->rivalPrefab = RivalTemplate(Child(doc, "rival"));
+    spawner->onRivalPlaced = [](GameObject* placed, bool withBall, bool sliding) {
+      Rival_Script* r = placed ? placed->GetComponent<Rival_Script>() : nullptr;
+      if (!r) return;
+      r->hasTheBall = withBall;
+      r->isSliding = sliding;
+      if (LayerOrder_Script* layer = placed->GetComponent<LayerOrder_Script>()) r->laneID = layer->laneID;
+    };
+  }
   return p;
 }
 

@@ -78,9 +78,17 @@ TEST_F(BallSceneTest, MeterCountsTheRunAndItsDashDown) {
   Engine::RunFrames(30);
   EXPECT_FLOAT_EQ(p.rawDistance, before);
   gl.ResumeTheGame();
-  // A dash with talent 12 brings the goal 10 closer at once.
-  p.DashDistanceDiscount(10);
-  EXPECT_FLOAT_EQ(p.rawDistance, before - 10);
+}
+
+TEST_F(BallSceneTest, DashWithTalentTwelveBringsTheGoalTenCloser) {
+  GameLogic& gl = StartRun([](GameData& g, StableGameData&) { g.talentID = 12; });
+  gl.GotTheBall(false);
+  Penalty_Script& p = Pen();
+  gl.canDash = true;
+  const float raw = p.rawDistance, fill = p.distanceMeterFill;
+  gl.Dash();
+  EXPECT_FLOAT_EQ(p.rawDistance, raw - 10);
+  EXPECT_FLOAT_EQ(p.distanceMeterFill, fill + 10);
 }
 
 TEST_F(BallSceneTest, FirstHitPushesBackAndSecondLosesTheBall) {

@@ -74,6 +74,44 @@ TEST_F(RivalTest, SlidingRivalTakesTheBallAndThePlayerIsSafeForSevenSeconds) {
   EXPECT_TRUE(gl.chasingDanger_Script->meterActive);
 }
 
+TEST_F(RivalTest, SpawnerBringsInTheRivalWithTheBallAndSlidingRivals) {
+  GameLogic& gl = StartRun();
+  ObstacleSpawner_Script& spawner = *gl.obsSpawnerScript.get();
+  gl.rivalWithBallChance = 100;  // the ball always comes with a rival
+  spawner.SpawnBallKeyItem();
+  Engine::Step();
+  auto rivals = World::Get().FindObjectsOfType<Rival_Script>();
+  ASSERT_EQ(rivals.size(), 1u);
+  EXPECT_TRUE(rivals[0]->hasTheBall);
+  EXPECT_FALSE(rivals[0]->isSliding);
+  EXPECT_TRUE(gl.rivalHasTheBall);
+  EXPECT_EQ(rivals[0]->gameObject()->name, "Rival(Clone)");
+
+  // A sliding-rival attack while the player carries the ball.
+  Destroy(rivals[0]->gameObject());
+  gl.rivalHasTheBall = false;
+  gl.GotTheBall(false);
+  spawner.StartCoroutine(spawner.SpawnSlidingRival(), "SpawnSlidingRival");
+  ASSERT_GT(RunUntil([] {
+              for (Rival_Script* r : World::Get().FindObjectsOfType<Rival_Script>())
+                if (r->isSliding) return true;
+              return false;
+            },
+            60 * 5),
+            0);
+}
+
+TEST_F(RivalTest, DashDuringTheChaseBringsTheRivalBack) {
+  GameLogic& gl = StartRun();
+  Rival_Script* raw = RivalWithBall(1);
+  Handle<Rival_Script> r(raw);
+  ASSERT_TRUE(ToTheChase(raw));
+  gl.Dash();
+  ASSERT_GT(RunUntil([&] { return r->speed == r->speedDuringPlayerDash; }, 60), 0);
+  ASSERT_GT(RunUntil([&] { return r->speed != r->speedDuringPlayerDash; }, 60 * 3), 0);
+  EXPECT_FLOAT_EQ(r->speed, -0.6f);
+}
+
 TEST_F(RivalTest, SlidingRivalTakesNothingFromAPlayerWithoutTheBall) {
   GameLogic& gl = StartRun();
   Handle<Rival_Script> r(SlidingRival(1));

@@ -13,13 +13,9 @@
 #include "run/GameLogic.h"
 #include "run/Penalty_Script.h"
 #include "run/PlayerBody_Script.h"
+#include "run/PostGoalEffects_Script.h"
 #include "run/Player_Script.h"
 #include "run/UI_Manager.h"
-// The goal effects come with the in-run display; until then a goal has no fireworks.
-#if __has_include("run/PostGoalEffects_Script.h")
-#include "run/PostGoalEffects_Script.h"
-#define BALL_GOAL_EFFECTS 1
-#endif
 
 using namespace engine;
 
@@ -131,7 +127,6 @@ void CardAlert(int yellowCards) {
       ui->StartCoroutine(ui->CardAndRivalGoalAlert(true, yellowCards), "CardAndRivalGoalAlert");
 }
 
-#ifdef BALL_GOAL_EFFECTS
 namespace {
 PostGoalEffects_Script* GoalFx() {
   GameLogic* gl = GL();
@@ -153,11 +148,6 @@ void FailedShotFX() {
 void BonusCoinForRetrievingBall() {
   if (PostGoalEffects_Script* fx = GoalFx()) fx->BonusCoinForRetrievingBall();
 }
-#else
-void PostGoalFX(int goals) { Log::Info("goal effects (not built yet): " + std::to_string(goals)); }
-void FailedShotFX() { Log::Info("goal effects (not built yet): failed shot"); }
-void BonusCoinForRetrievingBall() { Log::Info("goal effects (not built yet): retrieved ball"); }
-#endif
 
 // ---------------------------------------------------------------- missions
 

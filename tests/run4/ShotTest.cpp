@@ -1,7 +1,10 @@
 // The shooting bar at the goal: slow motion, presses by Space or button, the hit rules, the
 // target's sections, goals counted and reported, and the shot shown at the shoot point.
+#include <algorithm>
+
 #include "BallSceneFixture.h"
 #include "events/EventsManager_Script.h"
+#include "run/PostGoalEffects_Script.h"
 
 using namespace engine;
 
@@ -87,6 +90,11 @@ TEST_F(BallSceneTest, PressInsideTheTargetScoresAndTheShotIsAGoal) {
   EXPECT_FLOAT_EQ(p.ambienceMax, 0.7f);
   ASSERT_GT(RunUntil([&] { return gl.goalsText->text() == "1"; }, 60 * 3), 0);
   EXPECT_FALSE(gl.eventManager->noRivalAllowed);
+  ASSERT_NE(p.postGoalFX_Script.get(), nullptr);
+  if (Animator* a = p.postGoalFX_Script->uiAnimator.get()) {
+    const auto& t = a->triggerHistory();
+    EXPECT_NE(std::find(t.begin(), t.end(), "Goal"), t.end());
+  }
   // Back to running: speed restored, obstacles and rivals back, shot cleared.
   ASSERT_GT(RunUntil([&] { return gl.speedIncreaseAllowed; }, 60 * 20), 0);
   EXPECT_GE(gl.generalSpeed, p.currentRunSpeed);
@@ -122,6 +130,11 @@ TEST_F(BallSceneTest, PressOnTheTargetsBoundMissesAndTheMissIsReportedOnce) {
   EXPECT_EQ(p.gateAnimator->GetInteger("ShootResult"), -1);
   ASSERT_GT(RunUntil([&] { return gl.speedIncreaseAllowed; }, 60 * 20), 0);
   EXPECT_EQ(SaveSystem::saveData2->firstInt[1], 1);
+  ASSERT_NE(p.postGoalFX_Script.get(), nullptr);
+  if (Animator* a = p.postGoalFX_Script->uiAnimator.get()) {
+    const auto& t = a->triggerHistory();
+    EXPECT_NE(std::find(t.begin(), t.end(), "Fail"), t.end());
+  }
 }
 
 TEST_F(BallSceneTest, NoPressAtAllIsAMissAtTheShootPoint) {

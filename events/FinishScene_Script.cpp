@@ -46,6 +46,13 @@ void RequestBoards(B* backend) {
   }
 }
 
+template <class B>
+void SubmitDailyGoals(B* backend) {
+  if constexpr (requires { backend->SendDailyGoalLeaderboard(); }) {
+    if (backend) backend->SendDailyGoalLeaderboard();
+  }
+}
+
 bool IsDaily(const std::optional<std::string>& name) { return name && *name == kDailyEventName; }
 
 }  // namespace
@@ -126,9 +133,12 @@ void FinishScene_Script::DataSafety() {
                    " has no goal count; its goals are not counted");
   }
 
+  const int boardVersion = d.dailyLeaderboardVersion;
   SendLeaderboardData();
   d.dailyGoal += goals;
   if (goals >= 1) d.achievementsUpdated = false;
+  if (goals > 0 && PlayFab_Login_Script::instance)
+    StartCoroutine(KeepRunGoalsInNewPeriod(boardVersion, goals), "KeepRunGoalsInNewPeriod");
   Resource("Goal", goals, "Grind", "ScoringGoal");
 
   if (IsDaily(d.activeEventName)) d.dailyEventTotalScore += d.currentRunScore;
@@ -148,6 +158,17 @@ void FinishScene_Script::SendLeaderboardData() {
   // Each call asks for the board's period and submits the score from the record when the reply
   // arrives, so the run's goals, added right after, are part of it.
   RequestBoards(backend);
+}
+
+engine::Routine FinishScene_Script::KeepRunGoalsInNewPeriod(int versionAtCommit, int goals) {
+  co_await engine::WaitUntil(
+      [versionAtCommit] { return SaveSystem::saveData->dailyLeaderboardVersion != versionAtCommit; });
+  GameData& d = *SaveSystem::saveData;
+  d.dailyGoal += goals;
+  Log::Info("New daily-goal period: this run's " + std::to_string(goals) +
+            " goals start it, daily goals " + std::to_string(d.dailyGoal));
+  if (canSave) SaveSystem::SaveTheGame();
+  SubmitDailyGoals(PlayFab_Login_Script::instance);
 }
 
 void FinishScene_Script::CheckingActiveEventLevels(const std::string& eventName) {

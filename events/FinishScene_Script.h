@@ -95,6 +95,9 @@ class FinishScene_Script : public engine::Component {
   engine::Routine UpdateGoalsInfo();
   engine::Routine UpdateScoreInfo();
   engine::Routine UpdateCurrencies(int coin, int gem);
+  // When the daily-goal board's reply finds a new period, it starts the period's count at zero;
+  // the run just committed was played in that period, so its goals go back in and are submitted.
+  engine::Routine KeepRunGoalsInNewPeriod(int versionAtCommit, int goals);
 
   // --- gift page (FinishScene_ScriptGift.cpp) ---
   engine::Routine ShowOffersPage(int pageID);

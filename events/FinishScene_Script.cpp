@@ -34,25 +34,6 @@ void Resource(const char* currency, int amount, const char* itemType, const char
                                        static_cast<float>(amount), itemType, itemId);
 }
 
-// TEMPORARY until the backend connection's board requests land.
-template <class B>
-void RequestBoards(B* backend) {
-  if constexpr (requires { backend->UpdateDailyGoalLeaderboard(); }) {
-    backend->UpdateDailyGoalLeaderboard();
-    backend->UpdateDailyBreaksLeaderboard();
-    backend->UpdateWeeklyMetersLeaderboard();
-  } else {
-    engine::Log::Warning("Board requests are not available in this build");
-  }
-}
-
-template <class B>
-void SubmitDailyGoals(B* backend) {
-  if constexpr (requires { backend->SendDailyGoalLeaderboard(); }) {
-    if (backend) backend->SendDailyGoalLeaderboard();
-  }
-}
-
 bool IsDaily(const std::optional<std::string>& name) { return name && *name == kDailyEventName; }
 
 }  // namespace
@@ -157,7 +138,9 @@ void FinishScene_Script::SendLeaderboardData() {
   }
   // Each call asks for the board's period and submits the score from the record when the reply
   // arrives, so the run's goals, added right after, are part of it.
-  RequestBoards(backend);
+  backend->UpdateDailyGoalLeaderboard();
+  backend->UpdateDailyBreaksLeaderboard();
+  backend->UpdateWeeklyMetersLeaderboard();
 }
 
 engine::Routine FinishScene_Script::KeepRunGoalsInNewPeriod(int versionAtCommit, int goals) {
@@ -168,7 +151,8 @@ engine::Routine FinishScene_Script::KeepRunGoalsInNewPeriod(int versionAtCommit,
   Log::Info("New daily-goal period: this run's " + std::to_string(goals) +
             " goals start it, daily goals " + std::to_string(d.dailyGoal));
   if (canSave) SaveSystem::SaveTheGame();
-  SubmitDailyGoals(PlayFab_Login_Script::instance);
+  if (PlayFab_Login_Script* backend = PlayFab_Login_Script::instance)
+    backend->SendDailyGoalLeaderboard();
 }
 
 void FinishScene_Script::CheckingActiveEventLevels(const std::string& eventName) {

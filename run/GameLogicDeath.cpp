@@ -6,6 +6,7 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
+#include "events/FinishScene_Script.h"
 #include "menu/MissionManager_Script.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/EmojiBubble_Script.h"
@@ -301,7 +302,8 @@ Routine GameLogic::FinishTheRun() {
   if (auto* m = MissionManager_Script::instance) m->hasTheBall = false;
   // 5.
   co_await WaitForSeconds(finalWait);
-  // 6.
+  // 6. The results scene commits what this run handed over, once.
+  FinishScene_Script::runResultsPending = true;
   GoToSceneButton("FinishScene");
 }
 

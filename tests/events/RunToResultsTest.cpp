@@ -1,0 +1,203 @@
+// The main road of a run, headless through the real scenes: start scene and login, the menu
+// opening a daily round, the run played to its end, the results scene committing it and its
+// board submissions reaching the embedded backend, and the way back to the menu.
+#include "EventsTestSupport.h"
+#include "core/PlayFab_Login_Script.h"
+#include "core/StartupScenes.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Network.h"
+#include "engine/render/Screen.h"
+#include "events/FinishScene_Script.h"
+#include "run/ChasingDanger_Script.h"
+#include "run/GameLogic.h"
+#include "run/ObstacleSpawner_Script.h"
+#include "services/backend/BackendService.h"
+#include "services/backend/EmbeddedBackend.h"
+
+namespace {
+
+engine::DateTime ServiceStart() {
+  return engine::DateTime::FromParts(2026, 3, 10, 6, 0, 0, 0, engine::DateTimeKind::Utc);
+}
+
+}  // namespace
+
+class RunToResultsTest : public EventsTest {
+ protected:
+  void SetUp() override {
+    EventsTest::SetUp();
+    engine::Network::SetReachable(true);
+    service_ = std::make_shared<backend::BackendService>(
+        backend::BackendOptions{":memory:", backend::DefaultSeedFolder(), ServiceStart()});
+    client_ = std::make_unique<backend::EmbeddedBackend>(service_);
+    backend::EmbeddedBackend::Install(client_.get());
+    engine::Screen::SetResolution(1280, 592);
+    // A data folder that never saw the start scene.
+    std::filesystem::remove(dir_ / "save.json");
+    ResetRecords();
+    FinishScene_Script::runResultsPending = false;
+  }
+  void TearDown() override {
+    engine::Engine::Reset();
+    GameLogic::instance = nullptr;
+    FinishScene_Script::runResultsPending = false;
+    backend::EmbeddedBackend::Install(nullptr);
+    client_.reset();
+    service_.reset();
+    EventsTest::TearDown();
+  }
+
+  // Runs frames until `done` holds; false when it never does within `limit` frames.
+  static bool RunUntil(const std::function<bool()>& done, int limit) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frames(1);
+    }
+    return done();
+  }
+  static bool InScene(const char* name) { return engine::SceneManager::activeSceneName() == name; }
+  void Settle() {
+    for (int i = 0; i < 60 && client_->PendingCount() > 0; ++i) Frames(1);
+  }
+  int Statistic(const std::string& name) {
+    auto details = service_->GetPlayerDetails(client_->LoggedInPlayerId());
+    if (!details.Ok()) return -1;
+    auto it = details.Value().statistics.find(name);
+    return it == details.Value().statistics.end() ? 0 : it->second;
+  }
+
+  // From the start scene to the menu, logged in.
+  void LaunchToMenu() {
+    engine::SceneManager::LoadSceneNow(kStartingSceneName);
+    ASSERT_TRUE(RunUntil([] { return InScene("MainMenu_Scene"); }, 2000));
+    Frames(2);
+    Settle();
+    ASSERT_TRUE(client_->IsClientLoggedIn());
+  }
+
+  // The menu's play button, then the run until it plays.
+  GameLogic* PlayFromMenu() {
+    GameData& d = Data();
+    StableGameData& s = Data2();
+    s.autoPlay = true;
+    d.gameIsRunning = true;
+    s.coinsToAdd = s.gemsToAdd = s.characterTokenToAdd = s.ticketToAdd = 0;
+    s.bearGemReward = s.bearTokenReward = s.bearTicketReward = 0;
+    s.destinationScene = std::string("MainScene");
+    SaveSystem::SaveTheGame();
+    engine::SceneManager::LoadScene("Loading_Scene");
+    EXPECT_TRUE(RunUntil([] { return InScene("MainScene") && GameLogic::instance; }, 1500));
+    GameLogic* run = GameLogic::instance;
+    if (!run) return nullptr;
+    Frames(1);
+    // Nothing reaches the player: the run goes on until it is ended.
+    if (auto* c = run->chasingDanger_Script.get()) c->SetEnabled(false);
+    if (auto* sp = run->obsSpawnerScript.get()) sp->SetEnabled(false);
+    EXPECT_TRUE(RunUntil([run] { return run->gameState == GameState::Playing; }, 600));
+    return run;
+  }
+
+  std::shared_ptr<backend::BackendService> service_;
+  std::unique_ptr<backend::EmbeddedBackend> client_;
+};
+
+TEST_F(RunToResultsTest, ARunEndsOnTheResultsSceneCommitsOnceAndReturnsToTheMenu) {
+  LaunchToMenu();
+  EXPECT_FALSE(Data().dailyEventStarted);  // a new player's first menu holds the round back
+  // A player past the first minute of play: the menu opens the round.
+  EditStored([](GameData& d, StableGameData&) {
+    d.playingTime = 60;
+    d.tutorialPassed = true;
+  });
+  OpenMenu();
+  ASSERT_TRUE(Data().dailyEventStarted);
+  const GameData before = Stored();
+
+  GameLogic* run = PlayFromMenu();
+  ASSERT_NE(run, nullptr);
+  Frames(6 * 60);
+  run->coinsCollected = 45;
+  run->goals = 2;
+  run->EndTheRunButton();
+  ASSERT_TRUE(RunUntil([] { return InScene("FinishScene"); }, 1200));
+  Frames(1);
+  Settle();
+
+  FinishScene_Script* results = engine::World::Get().FindObjectOfType<FinishScene_Script>();
+  ASSERT_NE(results, nullptr);
+  const int score = results->gainedScore;
+  EXPECT_GT(score, 0);
+  GameData stored = Stored();
+  EXPECT_EQ(stored.totalCoin, before.totalCoin + 45);
+  EXPECT_EQ(stored.lastCoinAmount, before.totalCoin);
+  EXPECT_EQ(stored.totalGoals, before.totalGoals + 2);
+  EXPECT_EQ(stored.dailyGoal, 2);
+  EXPECT_EQ(stored.dailyEventTotalScore, score);
+  EXPECT_EQ(stored.dailyEventLevelCompleted[0], score >= 3500);
+  // The three board requests reached the backend and submitted what the record holds.
+  EXPECT_EQ(Statistic("DailyGoalScores"), 2);
+  EXPECT_GT(stored.weeklyMetersScore, 0);
+  EXPECT_EQ(Statistic("WeeklyMetersScores"), stored.weeklyMetersScore);
+  EXPECT_TRUE(Logged("DailyGoalScores submitted: 2"));
+
+  // A reload of the scene shows the run again and commits nothing.
+  Data2().developerTools = true;
+  engine::Input::QueueKey(engine::KeyCode::R, true);
+  Frames(1);
+  engine::Input::QueueKey(engine::KeyCode::R, false);
+  Frames(3);
+  Settle();
+  stored = Stored();
+  EXPECT_EQ(stored.totalCoin, before.totalCoin + 45);
+  EXPECT_EQ(stored.totalGoals, before.totalGoals + 2);
+  EXPECT_EQ(stored.dailyGoal, 2);
+  EXPECT_EQ(stored.dailyEventTotalScore, score);
+  EXPECT_EQ(Statistic("DailyGoalScores"), 2);
+  Data2().developerTools = false;
+
+  // Through the pages and back to the menu.
+  for (int page = 0; page < 4 && InScene("FinishScene"); ++page) {
+    results = engine::World::Get().FindObjectOfType<FinishScene_Script>();
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(RunUntil([results] { return results->canPressButton; }, 2000));
+    results->nextPageBTN->GetComponent<engine::Button>()->Click();
+    Frames(1);
+  }
+  EXPECT_TRUE(RunUntil([] { return InScene("MainMenu_Scene"); }, 1500));
+  stored = Stored();
+  EXPECT_FALSE(stored.gameIsRunning);
+  EXPECT_EQ(stored.totalCoin, before.totalCoin + 45);
+  EXPECT_EQ(StoredStable().coinsToAdd, 45);  // the menu counts these up
+  EXPECT_EQ(StoredStable().collectedCoin, 0);
+}
+
+TEST_F(RunToResultsTest, ARunThatOpensANewDailyPeriodKeepsItsGoals) {
+  LaunchToMenu();
+  // Goals of the period that is about to end, submitted.
+  Data().dailyGoal = 5;
+  SaveSystem::SaveTheGame();
+  PlayFab_Login_Script::instance->SendDailyGoalLeaderboard();
+  Settle();
+  ASSERT_EQ(Statistic("DailyGoalScores"), 5);
+  const int version = Data().dailyLeaderboardVersion;
+
+  // The day's board closes while the player runs.
+  ASSERT_TRUE(service_->RollPeriodNow("DailyGoalScores").Ok());
+  EditStored([](GameData& d, StableGameData& s) {
+    d.currentRunScore = 800;
+    s.collectedCoin = 10;
+    s.currentRunGoals = 2;
+  });
+  FinishScene_Script::runResultsPending = true;
+  engine::SceneManager::LoadSceneNow("FinishScene");
+  Frames(1);
+  Settle();
+  Frames(2);
+  Settle();
+
+  EXPECT_NE(Data().dailyLeaderboardVersion, version);
+  EXPECT_EQ(Data().dailyGoal, 2);
+  EXPECT_EQ(Stored().dailyGoal, 2);
+  EXPECT_EQ(Statistic("DailyGoalScores"), 2);
+}

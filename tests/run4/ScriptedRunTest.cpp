@@ -80,3 +80,33 @@ TEST_F(BallSceneTest, ScriptedRunPicksUpTheBallReachesTheGoalAndScores) {
   EXPECT_FALSE(gl.hasTheBall);
   EXPECT_EQ(gl.gameState, GameState::Playing);
 }
+
+// Two minutes of play with the spawner on, lanes changed now and then and the bar pressed when
+// the handle is in the target: balls and rivals come and go, one ball at a time.
+TEST_F(BallSceneTest, LongRunWithTheSpawnerKeepsOneBallAtATime) {
+  GameLogic& gl = StartRun([](GameData&, StableGameData& s) {
+    s.keyItemSpawnTime = 3;
+    s.keyItemAppearChance = 100;
+  });
+  gl.health = 1000;
+  gl.obsSpawnerScript->SetEnabled(true);
+  int ballPhases = 0, thefts = 0;
+  bool had = false, stolen = false;
+  for (int f = 0; f < 60 * 120; ++f) {
+    Penalty_Script& p = Pen();
+    const float hx = p.handle->gameObject()->transform().localPosition.x;
+    if (p.shootingBarActive && !p.tackle && hx > p.greenArea.x + 8 && hx < p.greenArea.y - 8)
+      Press(KeyCode::Space);
+    else if (f % 200 == 0)
+      Press(f % 400 ? KeyCode::W : KeyCode::S);
+    Engine::Step();
+    ASSERT_FALSE(gl.hasTheBall && gl.rivalHasTheBall) << "frame " << f;
+    ballPhases += gl.hasTheBall && !had;
+    thefts += gl.rivalHasTheBall && !stolen;
+    had = gl.hasTheBall;
+    stolen = gl.rivalHasTheBall;
+    if (gl.gameOver) break;
+  }
+  EXPECT_GT(ballPhases, 1);
+  EXPECT_GT(thefts, 0);
+}

@@ -31,6 +31,12 @@ void GameLogic::GotTheBall(bool rival) {
   }
 }
 
+// The entry point of animation events for the distance talent: the ball phase's own routine.
+void GameLogic::CharacterDistanceTalent(float amount) {
+  if (Penalty_Script* p = penalty_Script.get())
+    p->StartCoroutine(p->CharacterDistanceTalent(amount), "CharacterDistanceTalent");
+}
+
 void GameLogic::ShowTheBall(bool onOff) {
   for (auto& h : theBallSprite)
     if (GameObject* g = h.get()) g->SetActive(onOff);

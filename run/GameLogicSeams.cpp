@@ -1,8 +1,7 @@
 // SEAMS: GameLogic operations that belong to later run issues. Each body here is the smallest
 // stand-in that keeps a run going (and says so in the log); the owning issue replaces it:
-//   talent 10 (ball phase distance)              -> CharacterDistanceTalent
 //   snowy zone                                   -> SnowyKeyItemPickedup
-// (GotTheBall lives with the ball phase, in GameLogicBall.cpp; death, revive and run end in
+// (GotTheBall and CharacterDistanceTalent live with the ball phase, in GameLogicBall.cpp; death, revive and run end in
 // GameLogicDeath.cpp; the mission banner in GameLogicMissionBanner.cpp.)
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
@@ -10,8 +9,6 @@
 #include "run/Player_Script.h"
 
 using namespace engine;
-
-void GameLogic::CharacterDistanceTalent(float) {}
 
 Routine GameLogic::SnowyKeyItemPickedup() {
   Log::Info("snowy zone (not built yet): key item picked up");

@@ -161,6 +161,15 @@ TEST_F(BallSceneTest, DistanceTalentShortensTheApproachAfterASecond) {
   EXPECT_FALSE(p.discountedDistanceText->gameObject()->activeSelf());
 }
 
+TEST_F(BallSceneTest, DistanceTalentFromAnAnimationEventIsTheBallPhasesOwn) {
+  GameLogic& gl = StartRun([](GameData&, StableGameData& s) { s.talentDistanceDiscount = 20; });
+  gl.GotTheBall(false);
+  gl.CharacterDistanceTalent(100);
+  Engine::RunFrames(61);
+  EXPECT_EQ(Pen().distance, 260 - 20);
+  EXPECT_EQ(Pen().discountedDistanceText->text(), "-20");
+}
+
 TEST_F(BallSceneTest, MeterOfNoDistanceReadsFullInsteadOfDividingByZero) {
   GameLogic& gl = StartRun();
   gl.GotTheBall(false);

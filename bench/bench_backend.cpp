@@ -1,4 +1,5 @@
-// The embedded backend: the login chain of the game, and a leaderboard read on a large board.
+// The embedded backend: the login chain of the game (as the requests it sends, and as the game's
+// own backend connection sends them), and a leaderboard read on a large board.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,10 @@
 
 #include <unistd.h>
 
+#include "core/GameTimer_Script.h"
+#include "core/PlayFab_Login_Script.h"
+#include "core/SaveSystem.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Log.h"
 #include "services/backend/BackendService.h"
 #include "services/backend/EmbeddedBackend.h"
@@ -82,6 +87,40 @@ void BM_LoginChainWith1000Players(benchmark::State& state) {
   state.counters["replies"] = replies;
 }
 BENCHMARK(BM_LoginChainWith1000Players)->Unit(benchmark::kMillisecond);
+
+// The same chain sent by the game's backend connection, its replies doing their own follow-ups
+// (board submissions, the cloud check, the inventory) until the last one has arrived.
+void BM_GameLoginChainWith1000Players(benchmark::State& state) {
+  static BenchDatabase db("game-login", 1000);
+  engine::EngineOptions options;
+  options.dataDir = db.folder / "data";
+  engine::Engine::Init(options);
+  engine::Log::SetEcho(false);
+  GameTimer_Script::CreateObject();
+  PlayFab_Login_Script* connection =
+      PlayFab_Login_Script::CreateObject()->GetComponent<PlayFab_Login_Script>();
+  SaveSystem::saveData->playerName = "کاربر شماره 12345";
+  SaveSystem::saveData->profilePicString = "0,0,1,1,1,1,0,0,0";
+  SaveSystem::saveData->saveFileID = "BENCHAAA";  // differs from the cloud copy: downloads
+  int replies = 0;
+  for (auto _ : state) {
+    EmbeddedBackend client(db.service);
+    backend::SetCurrentClient(&client);
+    GameData& d = *SaveSystem::saveData;
+    d.dailyGoal = d.brokenObs = d.weeklyMetersScore = 7;
+    d.nameUploaded = d.profilePicUpdated = false;
+    connection->LoginToPlayFab();
+    replies = 0;
+    while (client.PendingCount() > 0) {
+      replies += static_cast<int>(client.PendingCount());
+      client.Pump();
+    }
+    backend::SetCurrentClient(nullptr);
+  }
+  state.counters["requests"] = replies;
+  engine::Engine::Reset();
+}
+BENCHMARK(BM_GameLoginChainWith1000Players)->Unit(benchmark::kMillisecond);
 
 void BM_LeaderboardTop20Of100000(benchmark::State& state) {
   static BenchDatabase db("board", 100'000);

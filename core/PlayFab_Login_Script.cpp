@@ -59,8 +59,8 @@ const char* const kMailTextKeys[] = {
     "MessageLink_A",  "MessageLink_B",  "MessageLink_C",  "MessageLink_D",
     "MessageImage_A", "MessageImage_B", "MessageImage_C", "MessageImage_D",
 };
-const char* const kMailVisitedKeys[] = {"MessageVisited_A", "MessageVisited_B",
-                                        "MessageVisited_C", "MessageVisited_D"};
+const char* const kMailVisitedKeys[] = {"MessageVisited_A", "MessageVisited_B", "MessageVisited_C",
+                                        "MessageVisited_D"};
 
 }  // namespace
 
@@ -85,8 +85,10 @@ void PlayFab_Login_Script::Start() {
   localImagePath_B = engine::DataFolder::File("cachedImage_B.png").string();
   localImagePath_C = engine::DataFolder::File("cachedImage_C.png").string();
   localImagePath_D = engine::DataFolder::File("cachedImage_D.png").string();
-  Invoke("SetupPlayerPrefs", [this] { SetupPlayerPrefs(); }, setupPlayerPrefsDelay);
-  Invoke("LoginToPlayFab", [this] { LoginToPlayFab(); }, loginDelay);
+  Invoke(
+      "SetupPlayerPrefs", [this] { SetupPlayerPrefs(); }, setupPlayerPrefsDelay);
+  Invoke(
+      "LoginToPlayFab", [this] { LoginToPlayFab(); }, loginDelay);
 }
 
 engine::GameObject* PlayFab_Login_Script::CreateObject() {
@@ -215,12 +217,11 @@ void PlayFab_Login_Script::ReceiveGameVersionNumber() {
     Log::Info(notLoggedIn);
     return;
   }
-  client->GetTitleData({},
-                       Reply<backend::TitleDataResult>(
-                           [](PlayFab_Login_Script& s, const backend::TitleDataResult& r) {
-                             s.OnTitleData(r);
-                           }),
-                       OnPlayFabError);
+  client->GetTitleData(
+      {},
+      Reply<backend::TitleDataResult>(
+          [](PlayFab_Login_Script& s, const backend::TitleDataResult& r) { s.OnTitleData(r); }),
+      OnPlayFabError);
 }
 
 void PlayFab_Login_Script::OnTitleData(const backend::TitleDataResult& result) {
@@ -264,8 +265,7 @@ void PlayFab_Login_Script::OnTitleData(const backend::TitleDataResult& result) {
   static const char* const candidates[] = {"Candidate_A", "Candidate_B", "Candidate_C",
                                            "Candidate_D", "Candidate_E", "Candidate_F"};
   for (int i = 0; i < 6; ++i) {
-    if (const std::string* name = find(candidates[i]))
-      Stable().nextCharactersCandidates[i] = *name;
+    if (const std::string* name = find(candidates[i])) Stable().nextCharactersCandidates[i] = *name;
   }
 
   if (const std::string* special = find("SpecialUser")) {
@@ -310,12 +310,11 @@ void PlayFab_Login_Script::OnNewVersionDetails(const backend::TitleDataResult& r
 void PlayFab_Login_Script::ReceivePrices() {
   backend::BackendClient* client = Client();
   if (!LoggedIn()) return;
-  client->GetTitleData({},
-                       Reply<backend::TitleDataResult>(
-                           [](PlayFab_Login_Script& s, const backend::TitleDataResult& r) {
-                             s.OnPrices(r);
-                           }),
-                       OnPlayFabError);
+  client->GetTitleData(
+      {},
+      Reply<backend::TitleDataResult>(
+          [](PlayFab_Login_Script& s, const backend::TitleDataResult& r) { s.OnPrices(r); }),
+      OnPlayFabError);
 }
 
 void PlayFab_Login_Script::OnPrices(const backend::TitleDataResult& result) {
@@ -346,11 +345,10 @@ void PlayFab_Login_Script::UpdateServerTime() {
     Log::Warning("PlayFab: no backend client, no server time");
     return;
   }
-  client->GetTime(Reply<backend::ServerTimeResult>(
-                      [](PlayFab_Login_Script& s, const backend::ServerTimeResult& r) {
-                        s.OnServerTime(r);
-                      }),
-                  OnPlayFabError);
+  client->GetTime(
+      Reply<backend::ServerTimeResult>(
+          [](PlayFab_Login_Script& s, const backend::ServerTimeResult& r) { s.OnServerTime(r); }),
+      OnPlayFabError);
 }
 
 void PlayFab_Login_Script::OnServerTime(const backend::ServerTimeResult& result) {
@@ -371,12 +369,13 @@ void PlayFab_Login_Script::UpdateDisplayname() {
     return;
   }
   if (Player().nameUploaded) return;
-  client->UpdateUserTitleDisplayName(Player().playerName.value_or(""),
-                                     [](const backend::UpdateDisplayNameResult&) {
-                                       Log::Info("Displayname Updated!");
-                                       Player().nameUploaded = true;
-                                     },
-                                     OnPlayFabError);
+  client->UpdateUserTitleDisplayName(
+      Player().playerName.value_or(""),
+      [](const backend::UpdateDisplayNameResult&) {
+        Log::Info("Displayname Updated!");
+        Player().nameUploaded = true;
+      },
+      OnPlayFabError);
 }
 
 void PlayFab_Login_Script::UpdateProfilePic(const std::string& ppString) {
@@ -386,12 +385,13 @@ void PlayFab_Login_Script::UpdateProfilePic(const std::string& ppString) {
     return;
   }
   if (Player().profilePicUpdated) return;
-  client->UpdateUserData({{"ProfilePic", ppString}}, backend::UserDataPermission::Public,
-                         [](const backend::UpdateUserDataResult&) {
-                           Player().profilePicUpdated = true;
-                           Log::Info("Profile Pic Updated");
-                         },
-                         OnPlayFabError);
+  client->UpdateUserData(
+      {{"ProfilePic", ppString}}, backend::UserDataPermission::Public,
+      [](const backend::UpdateUserDataResult&) {
+        Player().profilePicUpdated = true;
+        Log::Info("Profile Pic Updated");
+      },
+      OnPlayFabError);
 }
 
 std::string PlayFab_Login_Script::BuildAchievementsString(const GameData& data) {
@@ -407,12 +407,13 @@ void PlayFab_Login_Script::UpdateAchievements() {
   }
   std::string achievements = BuildAchievementsString(Player());
   Player().achievementsString = achievements;
-  client->UpdateUserData({{"Achievements", achievements}}, backend::UserDataPermission::Public,
-                         [](const backend::UpdateUserDataResult&) {
-                           Player().achievementsUpdated = true;
-                           Log::Info("Achievements Updated");
-                         },
-                         OnPlayFabError);
+  client->UpdateUserData(
+      {{"Achievements", achievements}}, backend::UserDataPermission::Public,
+      [](const backend::UpdateUserDataResult&) {
+        Player().achievementsUpdated = true;
+        Log::Info("Achievements Updated");
+      },
+      OnPlayFabError);
 }
 
 void PlayFab_Login_Script::SetupPlayerPrefs() {

@@ -33,11 +33,11 @@ class PlayFab_Login_Script : public engine::Component {
   static constexpr const char* notLoggedIn = "PlayFab not logged in";
   static constexpr const char* specialUserMessage = "اکانت توسعه دهنده بازی";
 
-  int banVC = 0;          // ban tokens ("DS") of the last inventory read of this process
-  int reportScore = 0;    // value of the "Reported" statistic operations
-  bool saving = false;    // a cloud upload is under way (the save store sets and clears it)
-  int currentVersion = 0; // this build's version, given by the start scene
-  int newestVersion = 0;  // the last "GameVersionNumber" read
+  int banVC = 0;           // ban tokens ("DS") of the last inventory read of this process
+  int reportScore = 0;     // value of the "Reported" statistic operations
+  bool saving = false;     // a cloud upload is under way (the save store sets and clears it)
+  int currentVersion = 0;  // this build's version, given by the start scene
+  int newestVersion = 0;   // the last "GameVersionNumber" read
   std::string localImagePath_A, localImagePath_B, localImagePath_C, localImagePath_D;
 
   void Awake() override;
@@ -126,7 +126,7 @@ class PlayFab_Login_Script : public engine::Component {
   // Builds the connection object (the start scene holds one).
   static engine::GameObject* CreateObject();
 
- // One board: its statistic, the local score and period version it keeps in step, and its alert
+  // One board: its statistic, the local score and period version it keeps in step, and its alert
   // preference key. The report score lives in the connection (score null), with no alert.
   struct Board {
     const char* statistic;

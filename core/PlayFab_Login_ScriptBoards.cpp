@@ -109,7 +109,8 @@ void PlayFab_Login_Script::CheckBoard(const Board& board) {
                          OnPlayFabError);
 }
 
-void PlayFab_Login_Script::OnBoardRead(const Board& board, const backend::LeaderboardResult& result) {
+void PlayFab_Login_Script::OnBoardRead(const Board& board,
+                                       const backend::LeaderboardResult& result) {
   int& version = Player().*board.version;
   const std::string name = board.statistic;
   if (result.version == version) {
@@ -161,11 +162,10 @@ void PlayFab_Login_Script::RequestPlayerInventory() {
     Log::Warning("PlayFab: no backend client, no inventory");
     return;
   }
-  client->GetUserInventory(Reply<backend::InventoryResult>(
-                               [](PlayFab_Login_Script& s, const backend::InventoryResult& r) {
-                                 s.OnInventory(r);
-                               }),
-                           OnPlayFabError);
+  client->GetUserInventory(
+      Reply<backend::InventoryResult>(
+          [](PlayFab_Login_Script& s, const backend::InventoryResult& r) { s.OnInventory(r); }),
+      OnPlayFabError);
 }
 
 void PlayFab_Login_Script::OnInventory(const backend::InventoryResult& result) {
@@ -336,8 +336,8 @@ void PlayFab_Login_Script::ImplementBan() {
   d.reports += 1;
   d.reported = true;
   d.banLiftTime = timer->serverTime.AddDays(BanDays(d.reports));
-  Log::Info("You got banned. Reports count: " + std::to_string(d.reports) +
-            " - ban lifts at " + d.banLiftTime.ToIso8601());
+  Log::Info("You got banned. Reports count: " + std::to_string(d.reports) + " - ban lifts at " +
+            d.banLiftTime.ToIso8601());
 }
 
 void PlayFab_Login_Script::CheckBanLift() {
@@ -368,12 +368,11 @@ void PlayFab_Login_Script::GetProfileScore() {
     Log::Info(notLoggedIn);
     return;
   }
-  client->GetUserReadOnlyData(client->LoggedInPlayerId(), {},
-                              Reply<backend::UserDataResult>(
-                                  [](PlayFab_Login_Script& s, const backend::UserDataResult& r) {
-                                    s.OnReadOnlyData(r);
-                                  }),
-                              OnPlayFabError);
+  client->GetUserReadOnlyData(
+      client->LoggedInPlayerId(), {},
+      Reply<backend::UserDataResult>(
+          [](PlayFab_Login_Script& s, const backend::UserDataResult& r) { s.OnReadOnlyData(r); }),
+      OnPlayFabError);
 }
 
 void PlayFab_Login_Script::GetMyReportScore() {
@@ -428,12 +427,12 @@ void PlayFab_Login_Script::RatePlayersProfile(const std::string& playfabID, int 
 
 void PlayFab_Login_Script::ResetMyProfileScore() {
   std::string own = Client() ? Client()->LoggedInPlayerId() : std::string();
-  RunOwnScript("resetProfileScore", {{"targetPlayerId", own}}, "Score reset successful: ",
-               "Error resetting score: ");
+  RunOwnScript("resetProfileScore", {{"targetPlayerId", own}},
+               "Score reset successful: ", "Error resetting score: ");
 }
 
 void PlayFab_Login_Script::ResetMyBanScore() {
   std::string own = Client() ? Client()->LoggedInPlayerId() : std::string();
-  RunOwnScript("resetReports", {{"targetPlayerId", own}}, "Report Score Reset: ",
-               "Error resetting report score: ");
+  RunOwnScript("resetReports", {{"targetPlayerId", own}},
+               "Report Score Reset: ", "Error resetting report score: ");
 }

@@ -279,9 +279,10 @@ TEST_F(BoardsTest, ServerIntegersAreParsedSafely) {
     const char* text;
     std::optional<int> value;
   };
-  const Case cases[] = {{"12", 12},     {" 7\r\n", 7},  {"+3", 3},         {"-2", -2},
-                        {"", {}},       {"  ", {}},     {"12abc", {}},     {"1.5", {}},
-                        {"0x10", {}},   {"abc", {}},    {"99999999999", {}}, {"2147483647", 2147483647}};
+  const Case cases[] = {
+      {"12", 12},   {" 7\r\n", 7}, {"+3", 3},           {"-2", -2},
+      {"", {}},     {"  ", {}},    {"12abc", {}},       {"1.5", {}},
+      {"0x10", {}}, {"abc", {}},   {"99999999999", {}}, {"2147483647", 2147483647}};
   for (const Case& c : cases)
     EXPECT_EQ(PlayFab_Login_Script::ParseServerInteger(c.text), c.value) << '"' << c.text << '"';
 }

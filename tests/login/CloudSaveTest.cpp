@@ -90,8 +90,7 @@ TEST_F(CloudSaveTest, TheSameSaveIdIsNoConflictAndAlignsTheLocalCopy) {
 
 TEST_F(CloudSaveTest, AnotherSaveIdIsAConflictKeptUnderCloudFile) {
   LaunchWithCloudSave("OTHERBBB");
-  EXPECT_TRUE(
-      engine::Log::Contains("A different save file Exists   Cloud save file ID: OTHERBBB"));
+  EXPECT_TRUE(engine::Log::Contains("A different save file Exists   Cloud save file ID: OTHERBBB"));
   EXPECT_TRUE(Player().conflictingFiles);
   EXPECT_FALSE(Player().cloudFileOverwritePermit);  // the player must choose first
   EXPECT_EQ(SaveSystem::cloudData->saveFileID, "OTHERBBB");
@@ -249,10 +248,12 @@ TEST_F(CloudSaveTest, AnotherPlayerReadsThePublicKeysButNotTheSave) {
 
   backend::EmbeddedBackend other(service);
   std::optional<backend::UserDataResult> seen;
-  other.LoginWithCustomId("another-device", true, [](const backend::LoginResult&) {}, nullptr);
+  other.LoginWithCustomId(
+      "another-device", true, [](const backend::LoginResult&) {}, nullptr);
   other.Pump();
   ASSERT_TRUE(other.IsClientLoggedIn());
-  other.GetUserData(owner, {}, [&](const backend::UserDataResult& r) { seen = r; }, nullptr);
+  other.GetUserData(
+      owner, {}, [&](const backend::UserDataResult& r) { seen = r; }, nullptr);
   other.Pump();
   ASSERT_TRUE(seen.has_value());
   EXPECT_FALSE(seen->data.count("SaveFile"));
@@ -260,8 +261,9 @@ TEST_F(CloudSaveTest, AnotherPlayerReadsThePublicKeysButNotTheSave) {
   EXPECT_TRUE(seen->data.count("Achievements"));
 
   std::optional<backend::UserDataResult> asked;
-  other.GetUserData(owner, {"SaveFile"}, [&](const backend::UserDataResult& r) { asked = r; },
-                    [&](const backend::BackendError&) { asked = backend::UserDataResult{}; });
+  other.GetUserData(
+      owner, {"SaveFile"}, [&](const backend::UserDataResult& r) { asked = r; },
+      [&](const backend::BackendError&) { asked = backend::UserDataResult{}; });
   other.Pump();
   ASSERT_TRUE(asked.has_value());
   EXPECT_TRUE(asked->data.empty());

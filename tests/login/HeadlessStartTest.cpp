@@ -52,9 +52,9 @@ TEST_F(HeadlessStartTest, StartLogsInAndTheAdministrationCommandShowsTheAccount)
   ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu_Scene");
   Settle();
   ASSERT_TRUE(client->IsClientLoggedIn());
-  for (const char* line : {"PlayFab: login successful", "Prices received", "Displayname Updated!",
-                           "Profile Pic Updated", "this user has no save file on the cloud",
-                           "Inventory recieved"})
+  for (const char* line :
+       {"PlayFab: login successful", "Prices received", "Displayname Updated!",
+        "Profile Pic Updated", "this user has no save file on the cloud", "Inventory recieved"})
     EXPECT_TRUE(engine::Log::Contains(line)) << line;
   EXPECT_TRUE(engine::Log::Contains("Server Time: "));
   EXPECT_EQ(engine::Log::Count("local version matches the board's version"), 3u);

@@ -122,12 +122,12 @@ TEST_F(LoginTest, GameVersionNumberIsComparedWithThisBuildAndParsedSafely) {
   StartAndLogIn();
   Connection().currentVersion = 7;
   const VersionCase cases[] = {
-      {"7", false, 7, false},     // equal: no update
-      {"8", true, 8, true},       // newer: notes fetched
-      {"6", false, 6, false},     // older counts as no update
-      {" 9 ", true, 9, true},     // blanks around a number
-      {"9a", true, 9, false},     // not a number: left as it was
-      {"", true, 9, false},       //
+      {"7", false, 7, false},  // equal: no update
+      {"8", true, 8, true},    // newer: notes fetched
+      {"6", false, 6, false},  // older counts as no update
+      {" 9 ", true, 9, true},  // blanks around a number
+      {"9a", true, 9, false},  // not a number: left as it was
+      {"", true, 9, false},    //
       {"99999999999", true, 9, false},
       {nullptr, true, 9, false},  // missing: left as it was
   };
@@ -171,7 +171,8 @@ TEST_F(LoginTest, ConfigurationKeysFillTheRecords) {
       // An empty access code would open the giveaway screen to an empty entry.
       {"ShopLockKey", "", [] { EXPECT_EQ(Player().shopLockKey, "local-default"); },
        [] { Player().shopLockKey = "local-default"; }},
-      {"ShopLockKey", "server-code-123", [] { EXPECT_EQ(Player().shopLockKey, "server-code-123"); }},
+      {"ShopLockKey", "server-code-123",
+       [] { EXPECT_EQ(Player().shopLockKey, "server-code-123"); }},
       {"Candidate_C", "نام تازه",
        [] {
          EXPECT_EQ(Stable().nextCharactersCandidates[2], "نام تازه");

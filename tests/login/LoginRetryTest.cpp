@@ -64,8 +64,8 @@ TEST_F(LoginTest, KeepsOneRetryLoopHoweverManyFailuresAndCallers) {
   client->SetFailing(BackendOperation::Login, true);
   StartConnection();
   // Three more scenes ask for a login while the first retries.
-  for (int i = 0; i < 3; ++i) MakeSceneComponent()->StartCoroutine(
-      PlayFab_Login_Script::RestablishPlafabLogin());
+  for (int i = 0; i < 3; ++i)
+    MakeSceneComponent()->StartCoroutine(PlayFab_Login_Script::RestablishPlafabLogin());
   engine::Engine::RunFrames(kErrorFrame - engine::Time::frameCount);
   for (int i = 0; i < 5; ++i) Connection().LoginToPlayFab();  // in flight or not, one at a time
 

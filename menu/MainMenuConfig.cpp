@@ -1,0 +1,123 @@
+#include "menu/MainMenuConfig.h"
+
+#include <algorithm>
+
+#include "engine/loop/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
+
+using engine::Json;
+using engine::Log;
+
+namespace {
+
+void Warn(const std::string& key) {
+  Log::Warning("Main menu values: \"" + key + "\" missing or malformed; the default is kept");
+}
+
+void ReadStrings(const Json& doc, const char* key, std::vector<std::string>& out) {
+  auto it = doc.find(key);
+  if (it == doc.end() || !it->is_array()) return Warn(key);
+  std::vector<std::string> list;
+  for (const Json& v : *it)
+    if (v.is_string()) list.push_back(v.get<std::string>());
+  out = std::move(list);
+}
+
+void ReadString(const Json& doc, const char* key, std::string& out) {
+  auto it = doc.find(key);
+  if (it == doc.end() || !it->is_string()) return Warn(key);
+  out = it->get<std::string>();
+}
+
+void ReadFloat(const Json& doc, const char* key, float& out) {
+  auto it = doc.find(key);
+  if (it == doc.end() || !it->is_number()) return Warn(key);
+  out = it->get<float>();
+}
+
+void ReadInt(const Json& doc, const char* key, int& out) {
+  auto it = doc.find(key);
+  if (it == doc.end() || !it->is_number_integer()) return Warn(key);
+  out = it->get<int>();
+}
+
+void ReadBool(const Json& doc, const char* key, bool& out) {
+  auto it = doc.find(key);
+  if (it == doc.end() || !it->is_boolean()) return Warn(key);
+  out = it->get<bool>();
+}
+
+// A store host must be a secure address with no path of its own: the page path is appended.
+bool IsStoreHost(const std::string& host) {
+  const std::string scheme = "https://";
+  if (host.rfind(scheme, 0) != 0 || host.size() == scheme.size()) return false;
+  return host.find_first_of("/?#@ \t\r\n\\", scheme.size()) == std::string::npos;
+}
+
+}  // namespace
+
+MainMenuConfig MainMenuConfig::Load(const std::filesystem::path& file) {
+  MainMenuConfig c;
+  std::string error;
+  auto text = engine::ReadWholeFile(file, size_t{1} << 20);
+  auto doc = text ? engine::ParseJson(*text, &error) : std::nullopt;
+  if (!doc || !doc->is_object()) {
+    Log::Error("Main menu values not readable from " + file.string() +
+               (error.empty() ? "" : ": " + error) + "; defaults used");
+    return c;
+  }
+  const Json& j = *doc;
+  ReadStrings(j, "musicNames", c.musicNames);
+  ReadStrings(j, "firstNames", c.firstNames);
+  ReadStrings(j, "lastNames", c.lastNames);
+  ReadBool(j, "canRestartDailyEvent", c.canRestartDailyEvent);
+  ReadString(j, "adZoneID_A", c.adZoneID_A);
+  ReadFloat(j, "timeA", c.timeA);
+  ReadFloat(j, "timeB", c.timeB);
+  ReadFloat(j, "timeC", c.timeC);
+  ReadFloat(j, "timeD", c.timeD);
+  ReadFloat(j, "fillingspeed", c.fillingspeed);
+  if (auto it = j.find("nameChangePrice"); it != j.end() && it->is_array()) {
+    std::vector<int> prices;
+    for (const Json& v : *it)
+      if (v.is_number_integer()) prices.push_back(std::max(0, v.get<int>()));
+    if (!prices.empty()) c.nameChangePrice = std::move(prices);
+  } else {
+    Warn("nameChangePrice");
+  }
+  ReadInt(j, "nameChangeTimesMax", c.nameChangeTimesMax);
+  ReadStrings(j, "wrongWords", c.wrongWords);
+  ReadString(j, "firstStoreHost", c.firstStoreHost);
+  ReadString(j, "secondStoreHost", c.secondStoreHost);
+  ReadString(j, "characterScene", c.characterScene);
+  ReadString(j, "leaderboardsScene", c.leaderboardsScene);
+  ReadString(j, "upgradeScene", c.upgradeScene);
+
+  // The draws of the bot generator and the menu music index these lists.
+  if (c.musicNames.empty()) c.musicNames = {"Music1"};
+  if (c.firstNames.empty()) c.firstNames = MainMenuConfig{}.firstNames;
+  if (c.lastNames.empty()) c.lastNames = MainMenuConfig{}.lastNames;
+  // Every change past the last listed price costs the last price.
+  const int lastIndex = static_cast<int>(c.nameChangePrice.size()) - 1;
+  if (c.nameChangeTimesMax < 0 || c.nameChangeTimesMax > lastIndex) {
+    Log::Warning("Main menu values: nameChangeTimesMax outside the price list; clamped");
+    c.nameChangeTimesMax = std::clamp(c.nameChangeTimesMax, 0, lastIndex);
+  }
+  // An empty banned word would match every name.
+  std::erase_if(c.wrongWords, [](const std::string& w) { return w.empty(); });
+  for (std::string* host : {&c.firstStoreHost, &c.secondStoreHost})
+    if (!IsStoreHost(*host)) {
+      Log::Error("Main menu values: a store host is not a secure address; its page stays closed");
+      host->clear();
+    }
+  if (c.timeD <= 0.2f) c.timeD = MainMenuConfig{}.timeD;  // token and ticket icons live timeD - 0.2
+  if (c.fillingspeed <= 0) c.fillingspeed = MainMenuConfig{}.fillingspeed;
+  return c;
+}
+
+const MainMenuConfig& MainMenuConfig::Shipped() {
+  static const MainMenuConfig config = Load(engine::Engine::DataPath("menu/main_menu.json"));
+  return config;
+}

@@ -21,8 +21,12 @@ using engine::Vec3;
 
 namespace {
 
-GameData& D() { return *SaveSystem::saveData; }
-StableGameData& S() { return *SaveSystem::saveData2; }
+GameData& D() {
+  return *SaveSystem::saveData;
+}
+StableGameData& S() {
+  return *SaveSystem::saveData2;
+}
 
 void Sfx(const std::string& name, float pitch = 1) {
   if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, 1);

@@ -19,8 +19,12 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() { return *SaveSystem::saveData; }
-StableGameData& S() { return *SaveSystem::saveData2; }
+GameData& D() {
+  return *SaveSystem::saveData;
+}
+StableGameData& S() {
+  return *SaveSystem::saveData2;
+}
 
 void Sfx(const std::string& name) {
   if (auto* a = AudioManager_Script::instance) a->Play(name, 1, 1);
@@ -160,7 +164,9 @@ void CurrenciesAddup_Script::PresentOldSaveFileData() {
   if (SaveSystem::cloudData) FillSaveTable(previousVariables, *SaveSystem::cloudData);
 }
 
-void CurrenciesAddup_Script::PresentCurrentSaveFileData() { FillSaveTable(currentVariables, D()); }
+void CurrenciesAddup_Script::PresentCurrentSaveFileData() {
+  FillSaveTable(currentVariables, D());
+}
 
 engine::Routine CurrenciesAddup_Script::ConflictingProfile() {
   co_await engine::WaitForSeconds(0.1f);

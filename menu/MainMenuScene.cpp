@@ -55,8 +55,8 @@ engine::Label* Caption(GameObject* parent, const std::string& name, const std::s
 
 // A button with a Persian caption over its sprite.
 engine::Button* CaptionedButton(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
-                                const std::string& sprite, const std::string& text,
-                                float fontSize, std::function<void()> onClick) {
+                                const std::string& sprite, const std::string& text, float fontSize,
+                                std::function<void()> onClick) {
   engine::Button* b = MakeButton(name, parent, pos, size, sprite);
   Caption(b->gameObject(), name + "Caption", text, size, fontSize);
   b->AddListener(std::move(onClick));
@@ -77,8 +77,8 @@ GameObject* Badge(const std::string& name, GameObject* parent, Vec3 pos, engine:
 engine::Prefab Figure(int id, int skin) {
   return [id, skin]() -> GameObject* {
     static const char* skins = "ABC";
-    GameObject* g = GameObject::Create(std::string("Character") + skins[skin] + "_" +
-                                       std::to_string(id));
+    GameObject* g =
+        GameObject::Create(std::string("Character") + skins[skin] + "_" + std::to_string(id));
     auto* img = g->AddComponent<engine::Image>();
     std::string sprite = std::to_string(id);
     if (sprite.size() < 2) sprite = "0" + sprite;
@@ -126,11 +126,11 @@ void BuildCounters(const Builder& b, GameObject* canvas) {
     const Counter& k = counters[i];
     MakeImage(std::string(k.name) + "CounterBack", canvas, {k.x + 40, 258, 0}, {150, 44},
               "MenuCounterBack");
-    icons[i] = MakeImage(std::string(k.name) + "CounterIcon", canvas, {k.x, 258, 0}, {40, 40},
-                         k.icon)
-                   ->gameObject();
-    labels[i] = MakeLabel(std::string(k.name) + "Counter", canvas, {k.x + 60, 258, 0},
-                          {100, 40}, "0", 24);
+    icons[i] =
+        MakeImage(std::string(k.name) + "CounterIcon", canvas, {k.x, 258, 0}, {40, 40}, k.icon)
+            ->gameObject();
+    labels[i] =
+        MakeLabel(std::string(k.name) + "Counter", canvas, {k.x + 60, 258, 0}, {100, 40}, "0", 24);
   }
   m.currencies = {labels[0], labels[1]};
   m.adTokenCounter = labels[2];
@@ -165,21 +165,49 @@ void BuildSideButtons(const Builder& b, GameObject* canvas, const MainMenuConfig
     int badge;  // alert sign shown on it, -1 none
   };
   const Side sides[] = {
-      {"DailyEventButton", "رویداد روزانه", {545, 150, 0}, "EventsScene",
-       &MainMenu_Script::dailyEventButton, 0},
-      {"MatchEventButton", "مسابقه", {545, 60, 0}, "EventsScene",
-       &MainMenu_Script::matchEventButton, 2},
-      {"GoalFestEventButton", "جشنواره گل", {545, -30, 0}, "GoalFestivalScene",
-       &MainMenu_Script::goalFestEventButton, 1},
-      {"PlantedKickButton", "ضربه ایستگاهی", {545, -120, 0}, "PlantedKick_Scene",
-       &MainMenu_Script::plantedKickButton, -1},
+      {"DailyEventButton",
+       "رویداد روزانه",
+       {545, 150, 0},
+       "EventsScene",
+       &MainMenu_Script::dailyEventButton,
+       0},
+      {"MatchEventButton",
+       "مسابقه",
+       {545, 60, 0},
+       "EventsScene",
+       &MainMenu_Script::matchEventButton,
+       2},
+      {"GoalFestEventButton",
+       "جشنواره گل",
+       {545, -30, 0},
+       "GoalFestivalScene",
+       &MainMenu_Script::goalFestEventButton,
+       1},
+      {"PlantedKickButton",
+       "ضربه ایستگاهی",
+       {545, -120, 0},
+       "PlantedKick_Scene",
+       &MainMenu_Script::plantedKickButton,
+       -1},
       {"ShopButton", "فروشگاه", {-545, 150, 0}, "ShopScene", &MainMenu_Script::shopButton, 3},
-      {"UpgradeMenuButton", "ارتقا", {-545, 60, 0}, config.upgradeScene,
-       &MainMenu_Script::upgradeMenuButton, -1},
-      {"CharacterButton", "بازیکن ها", {-545, -30, 0}, config.characterScene,
-       &MainMenu_Script::characterButton, -1},
-      {"LeaderboardButton", "جدول امتیازات", {-545, -120, 0}, config.leaderboardsScene,
-       &MainMenu_Script::leaderboardButton, 5},
+      {"UpgradeMenuButton",
+       "ارتقا",
+       {-545, 60, 0},
+       config.upgradeScene,
+       &MainMenu_Script::upgradeMenuButton,
+       -1},
+      {"CharacterButton",
+       "بازیکن ها",
+       {-545, -30, 0},
+       config.characterScene,
+       &MainMenu_Script::characterButton,
+       -1},
+      {"LeaderboardButton",
+       "جدول امتیازات",
+       {-545, -120, 0},
+       config.leaderboardsScene,
+       &MainMenu_Script::leaderboardButton,
+       5},
   };
   for (const Side& s : sides) {
     const std::string scene = s.scene;
@@ -196,10 +224,9 @@ void BuildSideButtons(const Builder& b, GameObject* canvas, const MainMenuConfig
     }
   }
   // The shop's second badge belongs to the lucky wheel: badge 3 is on the shop button above.
-  engine::Button* missions =
-      CaptionedButton("MissionsButton", canvas, {-400, -235, 0}, {170, 72}, "MenuSideButton",
-                      "ماموریت ها", 24,
-                      b.Call([](MainMenu_Script& menu) { menu.OpenMissionsTable(); }));
+  engine::Button* missions = CaptionedButton(
+      "MissionsButton", canvas, {-400, -235, 0}, {170, 72}, "MenuSideButton", "ماموریت ها", 24,
+      b.Call([](MainMenu_Script& menu) { menu.OpenMissionsTable(); }));
   m.missionsButton = missions->gameObject();
   m.missionsAlert =
       MakeImage("MissionsAlert", missions->gameObject(), {78, 30, 0}, {30, 30}, "AlertSign")
@@ -207,10 +234,10 @@ void BuildSideButtons(const Builder& b, GameObject* canvas, const MainMenuConfig
   m.missionsAlert.get()->SetActive(false);
   auto& c = *b.companion;
   for (int i = 0; i < 4; ++i) {
-    GameObject* sign = MakeImage("NewMissionSign" + std::to_string(i), missions->gameObject(),
-                                 {-70.0f + 20.0f * static_cast<float>(i), -44, 0}, {16, 16},
-                                 "MenuNewMissionStar")
-                           ->gameObject();
+    GameObject* sign =
+        MakeImage("NewMissionSign" + std::to_string(i), missions->gameObject(),
+                  {-70.0f + 20.0f * static_cast<float>(i), -44, 0}, {16, 16}, "MenuNewMissionStar")
+            ->gameObject();
     sign->SetActive(false);
     c.newSigns[i] = sign;
   }
@@ -218,13 +245,13 @@ void BuildSideButtons(const Builder& b, GameObject* canvas, const MainMenuConfig
 
 void BuildCentre(const Builder& b, GameObject* canvas) {
   MainMenu_Script& m = *b.menu;
-  m.floorImage = MakeImage("FloorImage", canvas, {0, -95, 0}, {260, 260}, "MenuFloor")
-                     ->gameObject();
+  m.floorImage =
+      MakeImage("FloorImage", canvas, {0, -95, 0}, {260, 260}, "MenuFloor")->gameObject();
   GameObject* figureSpot = GameObject::Create("FigureSpot", canvas);
   figureSpot->transform().localPosition = {0, 10, 0};
-  GameObject* tmpl = MakeImage("CharacterTemplate", figureSpot, {0, 0, 0}, {120, 200},
-                               "MenuFigureTemplate")
-                         ->gameObject();
+  GameObject* tmpl =
+      MakeImage("CharacterTemplate", figureSpot, {0, 0, 0}, {120, 200}, "MenuFigureTemplate")
+          ->gameObject();
   m.characterTemplate = tmpl;
   for (int id = 0; id < RosterDefaults::entryCount; ++id) {
     m.charactersA.push_back(Figure(id, 0));
@@ -232,9 +259,9 @@ void BuildCentre(const Builder& b, GameObject* canvas) {
     m.charactersB.push_back(id == 1 || id == 2 ? Figure(id, 1) : engine::Prefab{});
     m.charactersC.push_back(id == 2 ? Figure(id, 2) : engine::Prefab{});
   }
-  engine::Button* play = CaptionedButton(
-      "PlayButton", canvas, {0, -225, 0}, {240, 84}, "MenuPlayButton", "بازی", 36,
-      b.Call([](MainMenu_Script& menu) { menu.PlayButton(); }));
+  engine::Button* play =
+      CaptionedButton("PlayButton", canvas, {0, -225, 0}, {240, 84}, "MenuPlayButton", "بازی", 36,
+                      b.Call([](MainMenu_Script& menu) { menu.PlayButton(); }));
   m.playButton = play->gameObject();
   engine::Label* special = MakeLabel("SpecialMessage", canvas, {0, 200, 0}, {600, 36}, "", 24);
   special->color = {1, 0.9f, 0.3f, 1};
@@ -275,8 +302,8 @@ void BuildGoalFestBar(const Builder& b, GameObject* canvas) {
 void BuildTopButtons(const Builder& b, GameObject* canvas) {
   MainMenu_Script& m = *b.menu;
   CurrenciesAddup_Script& c = *b.companion;
-  engine::Button* profile = MakeButton("ProfileButton", canvas, {570, 245, 0}, {84, 84},
-                                       "MenuProfileButton");
+  engine::Button* profile =
+      MakeButton("ProfileButton", canvas, {570, 245, 0}, {84, 84}, "MenuProfileButton");
   profile->AddListener(b.Call([](MainMenu_Script& menu) { menu.OpenProfilePanel(); }));
   MakeImage("ProfilePicture", profile->gameObject(), {0, 0, 0}, {70, 70}, "ProfilePicFrame");
   c.profileButton = profile->gameObject();
@@ -286,15 +313,15 @@ void BuildTopButtons(const Builder& b, GameObject* canvas) {
   m.mailButton = mail->gameObject();
   // The leaderboards button that appears after the first run is the side button's twin in the
   // top bar.
-  engine::Button* boards = CaptionedButton(
-      "LeaderboardsTopButton", canvas, {360, 245, 0}, {120, 56}, "MenuSmallButton", "رتبه ها",
-      20, b.Call([](MainMenu_Script& menu) {
-        menu.GoToSceneButton(MainMenuConfig::Shipped().leaderboardsScene);
-      }));
+  engine::Button* boards =
+      CaptionedButton("LeaderboardsTopButton", canvas, {360, 245, 0}, {120, 56}, "MenuSmallButton",
+                      "رتبه ها", 20, b.Call([](MainMenu_Script& menu) {
+                        menu.GoToSceneButton(MainMenuConfig::Shipped().leaderboardsScene);
+                      }));
   c.leaderboardsBTN = boards->gameObject();
-  GameObject* dev = MakeLabel("DeveloperToolsMark", canvas, {0, 240, 0}, {320, 30},
-                              "Developer tools", 20)
-                        ->gameObject();
+  GameObject* dev =
+      MakeLabel("DeveloperToolsMark", canvas, {0, 240, 0}, {320, 30}, "Developer tools", 20)
+          ->gameObject();
   dev->GetComponent<engine::Label>()->rightToLeft = false;
   dev->GetComponent<engine::Label>()->color = {1, 0.4f, 0.4f, 1};
   m.developingTools.push_back(dev);
@@ -339,7 +366,8 @@ void BuildMainMenuScene() {
   companion->fillingspeed = config.fillingspeed;
   companion->coin = IconPrefab("FlyingCoin", "CoinIcon", {36, 36});
   companion->gem = IconPrefab("FlyingGem", "GemIcon", {36, 36});
-  companion->characterToken = IconPrefab("FlyingCharacterToken", "MenuCharacterTokenIcon", {36, 36});
+  companion->characterToken =
+      IconPrefab("FlyingCharacterToken", "MenuCharacterTokenIcon", {36, 36});
   companion->ticket = IconPrefab("FlyingTicket", "MenuTicketIcon", {40, 30});
   companion->particleFX = {IconPrefab("CounterSparkle", "MenuSparkle", {1, 1})};
 
@@ -376,4 +404,6 @@ void BuildMainMenuScene() {
   menu->eventManager = AddMenuEventsManager(screens, std::move(link));
 }
 
-void RegisterMenuScenes() { engine::SceneManager::Register(kMainMenuSceneName, BuildMainMenuScene); }
+void RegisterMenuScenes() {
+  engine::SceneManager::Register(kMainMenuSceneName, BuildMainMenuScene);
+}

@@ -77,12 +77,12 @@ void BuildUpdateScreens(MainMenu_Script& m, GameObject* canvas) {
   engine::Label* shadow = MakeLabel("UpdateDetailsShadow", table, {2, 28, 0}, {560, 160}, "", 22);
   shadow->color = {0, 0, 0, 0.5f};
   m.updateDetails = {MakeLabel("UpdateDetails", table, {0, 30, 0}, {560, 160}, "", 22), shadow};
-  TextButton("FirstStoreButton", table, {130, -130, 0}, {200, 60}, "MenuStoreButton",
-             "کافه بازار", 22, OnMenu(m, [](MainMenu_Script& s) { s.OpenGameStorePage(1); }));
-  TextButton("SecondStoreButton", table, {-130, -130, 0}, {200, 60}, "MenuStoreButton", "مایکت",
-             22, OnMenu(m, [](MainMenu_Script& s) { s.OpenGameStorePage(0); }));
-  engine::Button* close = MakeButton("CloseUpdateScreenBtn", table, {300, 170, 0}, {56, 56},
-                                     "CloseButton");
+  TextButton("FirstStoreButton", table, {130, -130, 0}, {200, 60}, "MenuStoreButton", "کافه بازار",
+             22, OnMenu(m, [](MainMenu_Script& s) { s.OpenGameStorePage(1); }));
+  TextButton("SecondStoreButton", table, {-130, -130, 0}, {200, 60}, "MenuStoreButton", "مایکت", 22,
+             OnMenu(m, [](MainMenu_Script& s) { s.OpenGameStorePage(0); }));
+  engine::Button* close =
+      MakeButton("CloseUpdateScreenBtn", table, {300, 170, 0}, {56, 56}, "CloseButton");
   close->AddListener(OnMenu(m, [](MainMenu_Script& s) { s.CloseUpdateScreen(); }));
   m.updateScreen = screen;
   m.updateTable = table;
@@ -105,10 +105,9 @@ void BuildBanNotice(MainMenu_Script& m, GameObject* canvas) {
   GameObject* notice = MakePanel("BanNotice", canvas, {0, 0, 0}, {600, 300}, "MenuBanPanel");
   notice->GetComponent<engine::Image>()->raycastTarget = true;
   MakeLabel("BanNoticeText", notice, {0, 40, 0}, {540, 150},
-            "به دلیل گزارش بازیکنان، حساب شما برای مدتی از جدول امتیازات کنار گذاشته شده است",
-            24);
-  TextButton("BanNoticeButton", notice, {0, -100, 0}, {200, 60}, "MenuConfirmButton",
-             "متوجه شدم", 24, OnMenu(m, [](MainMenu_Script& s) { s.BanNoticeButton(1); }));
+            "به دلیل گزارش بازیکنان، حساب شما برای مدتی از جدول امتیازات کنار گذاشته شده است", 24);
+  TextButton("BanNoticeButton", notice, {0, -100, 0}, {200, 60}, "MenuConfirmButton", "متوجه شدم",
+             24, OnMenu(m, [](MainMenu_Script& s) { s.BanNoticeButton(1); }));
   notice->SetActive(false);
   m.banNotice = notice;
 }
@@ -120,16 +119,16 @@ void BuildPrizeScreen(MainMenu_Script& m, GameObject* canvas) {
   const char* boards[4] = {"جدول گل روزانه", "جدول گل هفتگی", "جدول موانع روزانه",
                            "جدول متر هفتگی"};
   for (int i = 0; i < 4; ++i) {
-    GameObject* e = MakePanel("LbPrizeElement" + std::to_string(i), table,
-                              {0, 95.0f - 60.0f * static_cast<float>(i), 0}, {500, 50},
-                              "MenuStatRow");
+    GameObject* e =
+        MakePanel("LbPrizeElement" + std::to_string(i), table,
+                  {0, 95.0f - 60.0f * static_cast<float>(i), 0}, {500, 50}, "MenuStatRow");
     MakeLabel("LbPrizeElementText" + std::to_string(i), e, {0, 0, 0}, {480, 44}, boards[i], 24);
     m.lbScreenElements[i] = e;
   }
-  engine::Button* close = TextButton(
-      "LbPrizeCloseElement", table, {0, -160, 0}, {300, 60}, "MenuConfirmButton",
-      "دریافت در جدول امتیازات", 22,
-      OnMenu(m, [](MainMenu_Script& s) { s.CloseLeaderboardPrizeScreen(); }));
+  engine::Button* close =
+      TextButton("LbPrizeCloseElement", table, {0, -160, 0}, {300, 60}, "MenuConfirmButton",
+                 "دریافت در جدول امتیازات", 22,
+                 OnMenu(m, [](MainMenu_Script& s) { s.CloseLeaderboardPrizeScreen(); }));
   m.lbScreenElements[4] = close->gameObject();
   m.lbPrizeScreen = screen;
   m.lbPrizeTable = table;
@@ -150,17 +149,16 @@ void BuildPoll(CurrenciesAddup_Script& c, GameObject* canvas) {
                                       {2, -2, 0}, {170, 80}, "", 24);
     shadow->color = {0, 0, 0, 0.5f};
     c.candidatesNamesTxtB[i] = shadow;
-    c.candidatesNamesTxt[i] =
-        MakeLabel("CandidateName" + std::to_string(i), b->gameObject(), {0, 0, 0}, {170, 80}, "",
-                  24);
+    c.candidatesNamesTxt[i] = MakeLabel("CandidateName" + std::to_string(i), b->gameObject(),
+                                        {0, 0, 0}, {170, 80}, "", 24);
     c.candidateBtns[i] = b->GetComponent<engine::Image>();
   }
-  engine::Button* confirm = TextButton(
-      "PollConfirmButton", table, {0, -160, 0}, {220, 64}, c.buttonsSprites[0], "ثبت", 26,
-      OnCompanion(c, [](CurrenciesAddup_Script& s) { s.PollConfirmButton(); }));
+  engine::Button* confirm =
+      TextButton("PollConfirmButton", table, {0, -160, 0}, {220, 64}, c.buttonsSprites[0], "ثبت",
+                 26, OnCompanion(c, [](CurrenciesAddup_Script& s) { s.PollConfirmButton(); }));
   c.confirmBtn = confirm->GetComponent<engine::Image>();
-  engine::Button* close = MakeButton("PollCloseButton", table, {330, 200, 0}, {56, 56},
-                                     "CloseButton");
+  engine::Button* close =
+      MakeButton("PollCloseButton", table, {330, 200, 0}, {56, 56}, "CloseButton");
   close->AddListener(OnCompanion(c, [](CurrenciesAddup_Script& s) { s.ClosePollingScreen(); }));
   c.closeBtn = close->gameObject();
   c.pollingScreen = screen;
@@ -181,8 +179,7 @@ void BuildSaveChoice(CurrenciesAddup_Script& c, GameObject* canvas) {
       labels[i] = MakeLabel("SaveTableLine" + std::to_string(t) + std::to_string(i), table,
                             {0, 110.0f - 42.0f * static_cast<float>(i), 0}, {380, 38}, "", 22);
     TextButton("ChooseSaveButton" + std::to_string(t), table, {0, -160, 0}, {200, 56},
-               "MenuConfirmButton", "انتخاب", 24,
-               OnCompanion(c, [t](CurrenciesAddup_Script& s) {
+               "MenuConfirmButton", "انتخاب", 24, OnCompanion(c, [t](CurrenciesAddup_Script& s) {
                  if (t == 0)
                    s.ChoosePreviousFile();
                  else
@@ -194,8 +191,8 @@ void BuildSaveChoice(CurrenciesAddup_Script& c, GameObject* canvas) {
 }
 
 void BuildCloudCircle(CurrenciesAddup_Script& c, GameObject* canvas) {
-  GameObject* screen = MakePanel("CloudSavingScreen", canvas, {540, -240, 0}, {180, 70},
-                                 "MenuSmallPanel");
+  GameObject* screen =
+      MakePanel("CloudSavingScreen", canvas, {540, -240, 0}, {180, 70}, "MenuSmallPanel");
   engine::Image* circle = MakeImage("SavingCircle", screen, {60, 0, 0}, {46, 46}, "SavingCircle");
   circle->fillMethod = engine::Image::FillMethod::Radial360;
   circle->fillAmount = 0;
@@ -244,15 +241,15 @@ void BuildProfileScreens(MainMenu_Script& m, CurrenciesAddup_Script& /*c*/, Game
   // Profile page.
   GameObject* profile = GameObject::Create("ProfileMenu", table);
   profile->transform().localPosition = {-60, -10, 0};
-  GameObject* picture = MakePanel("ProfilePagePicture", profile, {0, 90, 0}, {140, 140},
-                                  "ProfilePicFrame");
+  GameObject* picture =
+      MakePanel("ProfilePagePicture", profile, {0, 90, 0}, {140, 140}, "ProfilePicFrame");
   engine::Label* name = MakeLabel("PlayerName", profile, {0, -20, 0}, {500, 50}, "", 32);
   // Names are shown as typed: markup in a name is text, never formatting.
   name->richText = false;
   m.playerName = name;
-  engine::Button* change = TextButton(
-      "ChangeNameButton", profile, {0, -110, 0}, {220, 60}, "MenuConfirmButton", "تغییر نام", 24,
-      OnMenu(m, [](MainMenu_Script& s) { s.OpenNameChangeScreen(); }));
+  engine::Button* change =
+      TextButton("ChangeNameButton", profile, {0, -110, 0}, {220, 60}, "MenuConfirmButton",
+                 "تغییر نام", 24, OnMenu(m, [](MainMenu_Script& s) { s.OpenNameChangeScreen(); }));
   m.profileMenuElements = {picture, name->gameObject(), change->gameObject()};
   m.profileMenu = profile;
 
@@ -298,8 +295,8 @@ void BuildProfileScreens(MainMenu_Script& m, CurrenciesAddup_Script& /*c*/, Game
   GameObject* nameScreen = DimmedScreen("NameChangingScreen", canvas);
   GameObject* nameTable = Table("NameChangingTable", nameScreen, {0, 0, 0}, {560, 320});
   MakeLabel("NameChangingTitle", nameTable, {0, 120, 0}, {500, 44}, "نام جدید رو بنویس", 28);
-  GameObject* fieldObject = MakePanel("NameInputfield", nameTable, {0, 40, 0}, {440, 60},
-                                      "NameInputField");
+  GameObject* fieldObject =
+      MakePanel("NameInputfield", nameTable, {0, 40, 0}, {440, 60}, "NameInputField");
   fieldObject->GetComponent<engine::Image>()->raycastTarget = true;
   auto* field = fieldObject->AddComponent<engine::InputField>();
   field->size = {440, 60};
@@ -307,8 +304,8 @@ void BuildProfileScreens(MainMenu_Script& m, CurrenciesAddup_Script& /*c*/, Game
   m.nameInputfield = field;
   MakeImage("NamePriceGem", nameTable, {60, -40, 0}, {36, 36}, "GemIcon");
   m.namePriceTex = MakeLabel("NamePriceText", nameTable, {-10, -40, 0}, {100, 40}, "0", 26);
-  TextButton("ConfirmNameButton", nameTable, {0, -115, 0}, {200, 60}, "MenuConfirmButton",
-             "تایید", 26, OnMenu(m, [](MainMenu_Script& s) { s.ConfirmNameChange(); }));
+  TextButton("ConfirmNameButton", nameTable, {0, -115, 0}, {200, 60}, "MenuConfirmButton", "تایید",
+             26, OnMenu(m, [](MainMenu_Script& s) { s.ConfirmNameChange(); }));
   MakeButton("NameCloseButton", nameTable, {270, 150, 0}, {56, 56}, "CloseButton")
       ->AddListener(OnMenu(m, [](MainMenu_Script& s) { s.CloseNameChangeScreen(); }));
   m.nameChangingScreen = nameScreen;

@@ -32,8 +32,12 @@ using engine::Vec3;
 
 namespace {
 
-GameData& D() { return *SaveSystem::saveData; }
-StableGameData& S() { return *SaveSystem::saveData2; }
+GameData& D() {
+  return *SaveSystem::saveData;
+}
+StableGameData& S() {
+  return *SaveSystem::saveData2;
+}
 
 void Sfx(const std::string& name, float pitch = 1, float volume = 1) {
   if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, volume);
@@ -54,7 +58,9 @@ void SetText(const Handle<engine::Label>& h, const std::string& text) {
   if (engine::Label* l = h.get()) l->SetText(text);
 }
 
-const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+const char* TrueFalse(bool b) {
+  return b ? "True" : "False";
+}
 
 // The server time the clock keeper holds, when one has arrived.
 const engine::DateTime* KnownServerTime() {
@@ -62,7 +68,9 @@ const engine::DateTime* KnownServerTime() {
   return timer && timer->serverTimeUpdated ? &timer->serverTime : nullptr;
 }
 
-bool OnboardingHoldsDailyEvent() { return D().onboarding && D().playingTime <= 44; }
+bool OnboardingHoldsDailyEvent() {
+  return D().onboarding && D().playingTime <= 44;
+}
 
 }  // namespace
 
@@ -407,8 +415,9 @@ void MainMenu_Script::BanLiftSafety() {
 }
 
 void MainMenu_Script::SetSelectedCharacter(int charID, int sknID) {
-  const std::vector<engine::Prefab>* list =
-      sknID == 1 ? &charactersB : sknID == 2 ? &charactersC : &charactersA;
+  const std::vector<engine::Prefab>* list = sknID == 1   ? &charactersB
+                                            : sknID == 2 ? &charactersC
+                                                         : &charactersA;
   if (sknID < 0 || sknID > 2) Log::Warning("Main menu: unknown skin " + std::to_string(sknID));
   // A record from another device may name a character or skin this build has no figure for.
   if (charID < 0 || charID >= static_cast<int>(list->size()) || !(*list)[charID]) {
@@ -493,8 +502,7 @@ void MainMenu_Script::UpdateAlerts() {
 }
 
 void MainMenu_Script::PulsingAlertSigns() {
-  for (const auto& sign : alertSigns)
-    PopIn(sign.get(), 1.3f, 0.4f, 0, engine::Ease::OutElastic);
+  for (const auto& sign : alertSigns) PopIn(sign.get(), 1.3f, 0.4f, 0, engine::Ease::OutElastic);
   if (D().reported) {
     // Counted against the server time once it is known, else the device's clock; a lift time
     // already passed reads 0 until the lift is confirmed.
@@ -573,8 +581,7 @@ void MainMenu_Script::Update() {
     Log::Info("New Goals: <<" + std::to_string(D().goalFestNewGoals) + ">>");
     if (D().goalFestAlertRewardsUnlocked < goalFestSteps) {
       D().goalFestMainMenuGoalCounter += 1;
-      Log::Info("New Main Menu Goals: <<" + std::to_string(D().goalFestMainMenuGoalCounter) +
-                ">>");
+      Log::Info("New Main Menu Goals: <<" + std::to_string(D().goalFestMainMenuGoalCounter) + ">>");
     } else {
       Log::Info(">> NO MORE ROOM FOR GOALS <<");
     }

@@ -15,7 +15,9 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() { return *SaveSystem::saveData; }
+GameData& D() {
+  return *SaveSystem::saveData;
+}
 
 void Sfx(const std::string& name, float pitch = 1) {
   if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, 1);
@@ -36,7 +38,9 @@ float BarFill(int amount, int maximum) {
 }
 
 // r(a, b) of the bot tables: a whole number from a to b inclusive.
-int Draw(int a, int b) { return Random::Range(a, b + 1); }
+int Draw(int a, int b) {
+  return Random::Range(a, b + 1);
+}
 
 }  // namespace
 
@@ -156,9 +160,9 @@ engine::Routine MainMenu_Script::UpdateGoalFestBar() {
   } else {
     int waiting = 0;
     const GameData& d = D();
-    for (size_t i = 0; i < d.goalFestNormalRewardUnlocked.size() &&
-                       i < d.goalFestNormalRewardReceived.size() &&
-                       i < static_cast<size_t>(goalFestSteps);
+    for (size_t i = 0;
+         i < d.goalFestNormalRewardUnlocked.size() && i < d.goalFestNormalRewardReceived.size() &&
+         i < static_cast<size_t>(goalFestSteps);
          ++i)
       if (d.goalFestNormalRewardUnlocked[i] && !d.goalFestNormalRewardReceived[i]) ++waiting;
     ShowBadge(1, 1, waiting);
@@ -195,9 +199,11 @@ void MainMenu_Script::RandomLeaderboardData() {
 
   auto name = [this] {
     const std::string& first =
-        firstNames.empty() ? std::string() : firstNames[Random::Range(0, static_cast<int>(firstNames.size()))];
-    const std::string& last =
-        lastNames.empty() ? std::string() : lastNames[Random::Range(0, static_cast<int>(lastNames.size()))];
+        firstNames.empty() ? std::string()
+                           : firstNames[Random::Range(0, static_cast<int>(firstNames.size()))];
+    const std::string& last = lastNames.empty()
+                                  ? std::string()
+                                  : lastNames[Random::Range(0, static_cast<int>(lastNames.size()))];
     return first + " " + last;
   };
   auto playerId = [] {
@@ -279,10 +285,11 @@ void MainMenu_Script::RandomLeaderboardData() {
     board.dlyGlTeamFormationString[i] = formation;
   }
   const int shownName = Draw(0, 19), shownTeam = Draw(0, 19);
-  Log::Info("Random name created: " +
-            board.dlyGlRnkNms[std::min<size_t>(shownName, rows ? rows - 1 : 0)].value_or("") +
-            "    Team Formation: " +
-            board.dlyGlTeamFormationString[std::min<size_t>(shownTeam, rows ? rows - 1 : 0)]
-                .value_or(""));
+  Log::Info(
+      "Random name created: " +
+      board.dlyGlRnkNms[std::min<size_t>(shownName, rows ? rows - 1 : 0)].value_or("") +
+      "    Team Formation: " +
+      board.dlyGlTeamFormationString[std::min<size_t>(shownTeam, rows ? rows - 1 : 0)].value_or(
+          ""));
   SaveSystem::SaveDailyGoalLearderboard();
 }

@@ -21,8 +21,12 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() { return *SaveSystem::saveData; }
-StableGameData& S() { return *SaveSystem::saveData2; }
+GameData& D() {
+  return *SaveSystem::saveData;
+}
+StableGameData& S() {
+  return *SaveSystem::saveData2;
+}
 
 void Sfx(const std::string& name, float pitch = 1, float volume = 1) {
   if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, volume);
@@ -233,7 +237,9 @@ void MainMenu_Script::StoreQuickButton(int scroll) {
 }
 
 void MainMenu_Script::OpenGameStorePage(int storeID) {
-  const std::string* host = storeID == 1 ? &firstStoreHost : storeID == 0 ? &secondStoreHost : nullptr;
+  const std::string* host = storeID == 1   ? &firstStoreHost
+                            : storeID == 0 ? &secondStoreHost
+                                           : nullptr;
   if (!host) return;
   if (host->empty()) {
     Log::Warning("Main menu: no address for store " + std::to_string(storeID));

@@ -18,9 +18,13 @@ bool LoggedIn() {
   return client && client->IsClientLoggedIn();
 }
 
-bool ConnectionExists() { return PlayFab_Login_Script::instance != nullptr; }
+bool ConnectionExists() {
+  return PlayFab_Login_Script::instance != nullptr;
+}
 
-bool Saving() { return ConnectionExists() && savingFlag; }
+bool Saving() {
+  return ConnectionExists() && savingFlag;
+}
 
 void SetSaving(bool on) {
   if (ConnectionExists()) savingFlag = on;

@@ -69,9 +69,9 @@ std::string Encode(const std::u32string& s) {
 }
 
 bool IsBlank(char32_t c) {
-  return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D ||
-         c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 ||
-         c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+  return c == 0x20 || c == 0x09 || c == 0x0A || c == 0x0B || c == 0x0C || c == 0x0D || c == 0x85 ||
+         c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+         c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 bool IsForbidden(char32_t c) {
@@ -99,9 +99,9 @@ bool IsForbidden(char32_t c) {
 // One form per letter for the banned-word test; 0 drops the code point.
 char32_t Fold(char32_t c) {
   switch (c) {
-    case 0x064A:  // Arabic yeh
-    case 0x0649:  // alef maksura
-    case 0x0626:  // yeh with hamza
+    case 0x064A:      // Arabic yeh
+    case 0x0649:      // alef maksura
+    case 0x0626:      // yeh with hamza
       return 0x06CC;  // Persian yeh
     case 0x0643:      // Arabic kaf
       return 0x06A9;  // Persian keheh
@@ -124,7 +124,7 @@ char32_t Fold(char32_t c) {
     default:
       break;
   }
-  if (c >= 0x064B && c <= 0x065F) return 0;                // vowel marks
+  if (c >= 0x064B && c <= 0x065F) return 0;                    // vowel marks
   if (c >= 0x0660 && c <= 0x0669) return U'0' + (c - 0x0660);  // Arabic-Indic digits
   if (c >= 0x06F0 && c <= 0x06F9) return U'0' + (c - 0x06F0);  // Persian digits
   return c;

@@ -89,6 +89,9 @@ class StartupTest : public ::testing::Test {
     analytics_ = tracker.get();
     analytics::SetClient(std::move(tracker));
     RegisterGameScenes();
+    // The start-up opens the main menu, which has its own tests; an empty scene stands in for it
+    // so these tests see only what the start-up scenes did.
+    engine::SceneManager::Register("MainMenu_Scene", [] {});
     engine::Log::ClearCaptured();
   }
 

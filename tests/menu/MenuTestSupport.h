@@ -1,0 +1,173 @@
+#pragma once
+
+// Shared by the main-menu tests: each test gets a fresh data folder, a fixed device clock and
+// seed, a recording analytics client and a player's records as the start scene leaves them,
+// stored; the real "MainMenu_Scene" opens on them.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameScenes.h"
+#include "core/SaveSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
+#include "engine/loop/Time.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIElement.h"
+#include "menu/CurrenciesAddup_Script.h"
+#include "menu/MainMenu_Script.h"
+#include "services/analytics/JsonLinesAnalytics.h"
+
+class MenuTest : public ::testing::Test {
+ public:
+  static engine::DateTime Start() {
+    return engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
+  }
+
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("velkara-menu-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::MainThread::RunPending();
+    engine::Log::StartCapture();
+    engine::Engine::Reset();
+    ResetRecords();
+    engine::EngineOptions o;
+    o.dataDir = dir_;
+    o.seed = 7;
+    o.clock = Start();
+    engine::Engine::Init(o);
+    auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
+    analytics_ = tracker.get();
+    analytics::SetClient(std::move(tracker));
+    analytics_->Initialize();
+    RegisterGameScenes();
+    FirstRunRecords();
+    engine::Log::ClearCaptured();
+    engine::Audio::ClearRecorded();
+  }
+
+  void TearDown() override {
+    engine::Engine::Reset();
+    engine::Log::StopCapture();
+    analytics::SetClient(nullptr);
+    ResetRecords();
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void ResetRecords() {
+    SaveSystem::saveData = std::make_shared<GameData>();
+    SaveSystem::saveData2 = std::make_shared<StableGameData>();
+    SaveSystem::resetData = nullptr;
+    SaveSystem::resetData2 = nullptr;
+    SaveSystem::cloudData = std::make_shared<GameData>();
+    SaveSystem::temporaryGameData = std::make_shared<GameData>();
+    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
+    SaveSystem::resetDailyGoalBoardList = nullptr;
+  }
+
+  // A new player's records after the start scene's first launch, stored.
+  static void FirstRunRecords() {
+    SaveSystem::ResetAllData2();
+    SaveSystem::saveData2->stableDataIsSet = true;
+    SaveSystem::ResetAllData();
+    SaveSystem::SaveTheGame();
+  }
+
+  // A player past the onboarding: every button open, the what's-new screen seen.
+  static void ReturningPlayer(GameData& d, StableGameData& s) {
+    d.onboarding = false;
+    d.tutorialPassed = true;
+    d.playingTime = 600;
+    d.gameSessions = 12;
+    d.totalGoals = 20;
+    s.updateNo2Introduced = true;
+  }
+
+  template <class F>
+  static void EditStored(F edit) {
+    SaveSystem::LoadTheGame();
+    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
+    SaveSystem::SaveTheGame();
+  }
+
+  static GameData Stored() {
+    auto keep = SaveSystem::saveData;
+    auto keep2 = SaveSystem::saveData2;
+    SaveSystem::LoadTheGame();
+    GameData stored = *SaveSystem::saveData;
+    SaveSystem::saveData = keep;
+    SaveSystem::saveData2 = keep2;
+    return stored;
+  }
+  static StableGameData StoredStable() {
+    auto keep = SaveSystem::saveData;
+    auto keep2 = SaveSystem::saveData2;
+    SaveSystem::LoadTheGame();
+    StableGameData stored = *SaveSystem::saveData2;
+    SaveSystem::saveData = keep;
+    SaveSystem::saveData2 = keep2;
+    return stored;
+  }
+
+  static GameData& Data() { return *SaveSystem::saveData; }
+  static StableGameData& Data2() { return *SaveSystem::saveData2; }
+
+  // Opens the menu and runs its first `frames` frames.
+  static void OpenMenu(int frames = 1) {
+    engine::SceneManager::LoadSceneNow("MainMenu_Scene");
+    engine::Engine::RunFrames(frames);
+  }
+  static void Frames(int n) { engine::Engine::RunFrames(n); }
+  static MainMenu_Script* Menu() { return MainMenu_Script::instance; }
+  static CurrenciesAddup_Script* Companion() {
+    return Menu() ? Menu()->currencyScript.get() : nullptr;
+  }
+
+  static engine::GameObject* Find(const std::string& name) {
+    return engine::World::Get().Find(name);
+  }
+  static bool Shown(const std::string& name) { return Find(name) != nullptr; }
+  static std::string Text(const std::string& labelName) {
+    engine::GameObject* g = Find(labelName);
+    auto* l = g ? g->GetComponent<engine::Label>() : nullptr;
+    return l ? l->text() : "<none>";
+  }
+  static void Click(const std::string& buttonName) {
+    engine::GameObject* g = Find(buttonName);
+    ASSERT_NE(g, nullptr) << buttonName;
+    g->GetComponent<engine::Button>()->Click();
+  }
+  static std::string Prompt() {
+    CurrenciesAddup_Script* c = Companion();
+    return c && c->promptMessage ? c->promptMessage->text() : "<none>";
+  }
+
+  static bool Logged(const std::string& text) { return engine::Log::Contains(text); }
+  static int PlayCount(const std::string& sound) { return engine::Audio::PlayCount(sound); }
+
+  std::vector<std::string> DesignEvents() const {
+    std::vector<std::string> out;
+    for (const engine::Json& j : analytics_->Sent())
+      if (j.value("type", "") == "design") out.push_back(j.value("eventId", ""));
+    return out;
+  }
+
+  std::filesystem::path dir_;
+  analytics::JsonLinesAnalytics* analytics_ = nullptr;
+};

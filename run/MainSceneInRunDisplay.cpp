@@ -123,6 +123,19 @@ void WireInRunDisplay(GameLogic& gl, const Named& named, const Json& doc) {
   ui->counterFill = Part<Image>(named, "DashCoinFill");
   ui->dashCoinTxt = Part<Label>(named, "DashCoinText");
 
+  // The name label's clip tells the display to show the player's name and pictures as it opens.
+  if (GameObject* name = Element(named, "PlayerNameText").get()) {
+    auto* a = name->AddComponent<Animator>();
+    a->AddState("Open", 0.5f);
+    UI_Manager* display = ui;
+    Handle<UI_Manager> target(display);
+    a->AddEvent("Open", 0.1f, [target] {
+      if (UI_Manager* u = target.get())
+        u->StartCoroutine(u->UpdatePlayerProfile(), "UpdatePlayerProfile");
+    });
+    a->Play("Open");
+  }
+
   // The revive buttons: one heart, or two for a shield, an empty chase meter and a ready dash.
   GameLogic* g = &gl;
   for (auto [name, type] :

@@ -6,6 +6,8 @@
 
 #include "MissionFixture.h"
 #include "core/RosterDefaults.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 
 namespace {
 
@@ -291,6 +293,22 @@ TEST_F(CatalogueTest, SetUpWithoutObstacleListOrOutsideTheSlotsDoesNotCrash) {
   tracker->TotalGoalInit(10);
   tracker->TotalGoalInit(-1);
   EXPECT_TRUE(engine::Log::Contains("cannot be set up in slot 10"));
+}
+
+// Mission 23 counts an obstacle by the name the broken copy reports: each key must be a
+// breakable obstacle the spawner places (its copies carry "(Clone)").
+TEST_F(CatalogueTest, EveryObstacleKeyIsABreakableObstacleOfTheSpawner) {
+  auto text = engine::ReadWholeFile(engine::Engine::DataPath("run/spawner.json"));
+  ASSERT_TRUE(text);
+  auto doc = engine::ParseJson(*text);
+  ASSERT_TRUE(doc);
+  std::set<std::string> breakable;
+  for (const char* list : {"obstacles", "snowyFieldObstacles"})
+    for (const auto& o : (*doc)[list])
+      if (o.value("tag", "") == "obstacle" && o.value("name", "") != "Pitfall" &&
+          o.value("name", "") != "IceCube")
+        breakable.insert(o.value("name", "") + "(Clone)");
+  for (const auto& key : tracker->obstaclesNamesEn) EXPECT_TRUE(breakable.count(key)) << key;
 }
 
 TEST_F(CatalogueTest, ShippedEditorValuesHaveThreeBannersAndMatchingObstacleLists) {

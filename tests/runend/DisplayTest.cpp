@@ -268,6 +268,12 @@ TEST_F(DisplayTest, TheStartMovesTheCountersInAndShowsTheDashCoinsOnlyAfterTheTu
   EXPECT_FALSE(Ui(first).dashCoinCounter->activeSelf());
 }
 
+TEST_F(DisplayTest, TheNameLabelShowsThePlayersNameAsItOpens) {
+  GameLogic& gl = OpenRun([](GameData& g, StableGameData&) { g.playerName = "کاربر شماره ۴۲"; });
+  Engine::RunFrames(10);
+  EXPECT_EQ(Ui(gl).playerNameText->text(), "کاربر شماره ۴۲");
+}
+
 TEST_F(DisplayTest, AMissionWonInTheRunShowsItsBannerInRealTime) {
   GameLogic& gl = StartRun([](GameData& g, StableGameData& s) {
     g.missionsPerDay = 3;  // what every launch sets

@@ -24,6 +24,7 @@
 #include "run/LayerOrder_Script.h"
 #include "run/ObstacleSpawner_Script.h"
 #include "run/Obstacle_Script.h"
+#include "run/Penalty_Script.h"
 
 using engine::Engine;
 using engine::KeyCode;
@@ -155,6 +156,31 @@ TEST_F(RunScenarioTest, AnUntouchedRunIsCaughtByTheChase) {
   EXPECT_NEAR(frames / 60.0f, 100 / 1.44f, 0.2f);
   EXPECT_EQ(gl._DeathCause, "Health");
   EXPECT_TRUE(SaveSystem::saveData2->dashReminderTip);
+}
+
+TEST_F(RunScenarioTest, TalentTwelveBringsTheGoalCloserOnADashWithTheBall) {
+  for (int talent : {12, 1}) {
+    SaveSystem::saveData->talentID = talent;
+    SaveSystem::SaveTheGame();
+    GameLogic& gl = StartRun();
+    auto* p = gl.penalty_Script.get();
+    ASSERT_NE(p, nullptr);
+    gl.hasTheBall = true;
+    p->rawDistance = 100;
+    p->distanceMeterFill = 0;
+    gl.FillingDashMeter(gl.dashMeterMax);
+    gl.Dash();
+    EXPECT_FLOAT_EQ(p->rawDistance, talent == 12 ? 90 : 100) << talent;
+    EXPECT_FLOAT_EQ(p->distanceMeterFill, talent == 12 ? 10 : 0) << talent;
+    // The distance talent's entry point (animation events) hands over to the ball phase.
+    p->distance = 100;
+    p->rawDistance = 100;
+    SaveSystem::saveData2->talentDistanceDiscount = 20;
+    gl.CharacterDistanceTalent(50);
+    engine::Engine::RunFrames(70);
+    EXPECT_NEAR(p->rawDistance, 90, 0.01f) << talent;
+    gl.hasTheBall = false;
+  }
 }
 
 }  // namespace

@@ -112,6 +112,8 @@ TEST_F(EventsTest, AnEndedRoundIsWrappedUpOnceAtTheNextMenuAndANewRoundStarts) {
   EXPECT_NEAR(stored.dailyEventClock.TotalSecondsSince(Now()), 24 * 3600.0, 1);
   for (int i = 0; i < 10; ++i) EXPECT_FALSE(stored.dailyEventLevelCompleted[i]);
   EXPECT_EQ(stored.dailyEventTotalScore, 0);
+  // The round is started before the next run's target is taken, so the run has one.
+  EXPECT_FALSE(stored.noTargetScore);
   EXPECT_EQ(stored.targetScore, 3500);
 
   // Opening the menu again adds nothing more.

@@ -27,6 +27,7 @@ class RunToResultsTest : public EventsTest {
  protected:
   void SetUp() override {
     EventsTest::SetUp();
+    RegisterGameScenes();  // the game's own main menu, not the test's stand-in
     engine::Network::SetReachable(true);
     service_ = std::make_shared<backend::BackendService>(
         backend::BackendOptions{":memory:", backend::DefaultSeedFolder(), ServiceStart()});
@@ -156,6 +157,8 @@ TEST_F(RunToResultsTest, ARunEndsOnTheResultsSceneCommitsOnceAndReturnsToTheMenu
   EXPECT_EQ(Statistic("DailyGoalScores"), 2);
   Data2().developerTools = false;
 
+  EXPECT_EQ(Data2().coinsToAdd, 45);  // the menu counts these up
+
   // Through the pages and back to the menu.
   for (int page = 0; page < 4 && InScene("FinishScene"); ++page) {
     results = engine::World::Get().FindObjectOfType<FinishScene_Script>();
@@ -168,7 +171,6 @@ TEST_F(RunToResultsTest, ARunEndsOnTheResultsSceneCommitsOnceAndReturnsToTheMenu
   stored = Stored();
   EXPECT_FALSE(stored.gameIsRunning);
   EXPECT_EQ(stored.totalCoin, before.totalCoin + 45);
-  EXPECT_EQ(StoredStable().coinsToAdd, 45);  // the menu counts these up
   EXPECT_EQ(StoredStable().collectedCoin, 0);
 }
 

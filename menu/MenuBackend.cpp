@@ -1,17 +1,13 @@
 #include "menu/MenuBackend.h"
 
 #include "core/PlayFab_Login_Script.h"
+#include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
 #include "services/backend/BackendClient.h"
 
 using engine::Log;
 
 namespace menu_backend {
-
-namespace {
-// Until the connection carries its uploads, the menu keeps the upload flag itself.
-bool savingFlag = false;
-}  // namespace
 
 bool LoggedIn() {
   backend::BackendClient* client = backend::CurrentClient();
@@ -23,28 +19,35 @@ bool ConnectionExists() {
 }
 
 bool Saving() {
-  return ConnectionExists() && savingFlag;
+  PlayFab_Login_Script* connection = PlayFab_Login_Script::instance;
+  return connection && connection->saving;
 }
 
 void SetSaving(bool on) {
-  if (ConnectionExists()) savingFlag = on;
+  if (PlayFab_Login_Script* connection = PlayFab_Login_Script::instance) connection->saving = on;
 }
 
 void SaveDataOnCloud() {
-  Log::Info("Cloud upload is not available in this build");
-  SetSaving(false);
+  SaveSystem::SaveDataOnCloud();
+  // An upload stopped at one of its guards never clears the flag; the circle then waits its
+  // time out instead of closing early.
 }
 
 void UpdateAchievements() {
-  Log::Info("Achievements upload is not available in this build");
+  if (PlayFab_Login_Script* connection = PlayFab_Login_Script::instance)
+    connection->UpdateAchievements();
 }
 
 void CheckBanLift() {
-  Log::Info("Ban lift check is not available in this build");
+  if (PlayFab_Login_Script* connection = PlayFab_Login_Script::instance)
+    connection->CheckBanLift();
+  else
+    Log::Info("No backend connection: the ban lift waits");
 }
 
 void UpdateDisplayname() {
-  Log::Info("Display name upload is not available in this build");
+  if (PlayFab_Login_Script* connection = PlayFab_Login_Script::instance)
+    connection->UpdateDisplayname();
 }
 
 }  // namespace menu_backend

@@ -18,6 +18,7 @@
 #include "run/Rival_Script.h"
 #include "run/RunEconomyHelpers.h"
 #include "run/RunEconomyMissions.h"
+#include "run/Snowball_Script.h"
 #include "run/TutorialManager_Script.h"
 #include "run/UI_Manager.h"
 #include "services/analytics/AnalyticsClient.h"
@@ -67,6 +68,11 @@ std::string Seconds(float s) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", s);
   return buf;
+}
+
+// Extra score as the labels show it: "+50%".
+std::string Percent(float p) {
+  return "+" + std::to_string(static_cast<int>(p)) + "%";
 }
 
 // Spring pop of a label or pivot: 0 -> 2 -> 1.
@@ -184,7 +190,7 @@ Routine GameLogic::TemporarySpeedup(float amount, float /*duration*/) {
   auto* body = playerScript_A.get();
   if (destructingDash) {
     if (body) body->vulnarable = false;
-    // The snowball's snowballImmune is raised here once the snowy zone exists.
+    if (auto* snow = snowballScript.get()) snow->snowballImmune = true;
   }
 
   bool aborted = false;
@@ -231,6 +237,7 @@ Routine GameLogic::TemporarySpeedup(float amount, float /*duration*/) {
   if (destructingDash) {
     // A dash ending under a death must not make the body hittable again.
     if (auto* b = playerScript_A.get(); b && !gameOver) b->vulnarable = true;
+    if (auto* snow = snowballScript.get(); snow && !gameOver) snow->snowballImmune = false;
   }
   if (auto* fx = speedParticle.get()) fx->Stop();
   EndDashDisplay();
@@ -242,7 +249,7 @@ void GameLogic::UpdateConsumablesInfo() {
   const auto& amounts = SaveSystem::saveData->consumableAmount;
   for (int i = 0; i < 3 && i < static_cast<int>(amounts.size()); ++i)
     SetText(At(consumableQuantity, i), std::to_string(amounts[i]));
-  SetText(multiplierBonusAmount.get(), std::to_string(static_cast<int>(multiplierPercentage)));
+  SetText(multiplierBonusAmount.get(), Percent(multiplierPercentage));
 }
 
 void GameLogic::ShowAddedDurations() {
@@ -293,9 +300,8 @@ void GameLogic::ConsumablesButton(int consumableID) {
       if (SaveSystem::saveData->talentID == 4)
         multiplierPercentage += SaveSystem::saveData2->talentExtraScoreMultiplier;
       if (multiplierDurationBonus == 1) Show(At(consumablesUiIcons, 0), true);
-      std::string pct = std::to_string(static_cast<int>(multiplierPercentage));
-      SetText(At(consumableEffect, 1), "+" + pct + "%");
-      SetText(multiplierBonusAmount.get(), pct);
+      SetText(At(consumableEffect, 1), Percent(multiplierPercentage));
+      SetText(multiplierBonusAmount.get(), Percent(multiplierPercentage));
       SetText(At(consumableQuantity, 1), std::to_string(amounts[1]));
       for (auto& bar : multiplierConsumableBars)
         if (auto* b = bar.get()) b->SetFill(multiplierDurationBonus / 3.0f);
@@ -458,7 +464,7 @@ void GameLogic::ApplyTalent(bool timeTalentsOnly) {
   if (talent == 4 && !timeTalentsOnly) {
     Show(At(consumablesUiIcons, 0), true);
     multiplierPercentage = s2.talentExtraScoreMultiplier;
-    SetText(multiplierBonusAmount.get(), std::to_string(static_cast<int>(multiplierPercentage)));
+    SetText(multiplierBonusAmount.get(), Percent(multiplierPercentage));
   }
   float* added = nullptr;
   float bonus = 0;

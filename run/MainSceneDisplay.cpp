@@ -138,6 +138,28 @@ Named BuildDisplay(GameLogic& gl, const Json& doc) {
   gl.dashMeterObj = Obj(named, "DashMeter");
   gl.dashMeter = Comp<Image>(named, "DashMeterFill");
   gl.dashButton = Obj(named, "DashButton");
+  // The consumables window's counts, effects and bars, and the run's power-up timers and bonuses.
+  gl.consumableQuantity = {Comp<Label>(named, "WatchQuantity"),
+                           Comp<Label>(named, "MultiplierQuantity"),
+                           Comp<Label>(named, "HeartQuantity")};
+  gl.consumableEffect = {
+      Comp<Label>(named, "WatchEffect"), Comp<Label>(named, "MultiplierEffect"), {}};
+  gl.watchConsumableBars = {Comp<Image>(named, "WatchBar0"), Comp<Image>(named, "WatchBar1")};
+  gl.multiplierConsumableBars = {Comp<Image>(named, "MultiplierBar0"),
+                                 Comp<Image>(named, "MultiplierBar1")};
+  gl.extraLifeConsumableBars = {Comp<Image>(named, "ExtraLifeBar0"),
+                                Comp<Image>(named, "ExtraLifeBar1")};
+  for (const char* n : {"WatchButton", "MultiplierButton", "HeartButton"})
+    gl.consumablesBtnPivots.push_back(Obj(named, n));
+  for (const char* n : {"Shield", "Magnet", "CoinX2"}) {
+    gl.powerupsMeters.push_back(Obj(named, std::string(n) + "Meter"));
+    gl.powerupsMeterJuice.push_back(Comp<Image>(named, std::string(n) + "MeterJuice"));
+  }
+  for (const char* n : {"MultiplierIcon", "ShieldTimeIcon", "MagnetTimeIcon", "CoinX2TimeIcon"})
+    gl.consumablesUiIcons.push_back(Obj(named, n));
+  gl.multiplierBonusAmount = Comp<Label>(named, "MultiplierIconText");
+  for (const char* n : {"ShieldTimeIconText", "MagnetTimeIconText", "CoinX2TimeIconText"})
+    gl.powerupsBonusTimeText.push_back(Comp<Label>(named, n));
   gl.actionButtonsHolder = Obj(named, "ActionButtons");
   gl.joysticks = {Obj(named, "Joysticks")};
   gl.joystickBoth = Comp<Joystick>(named, "JoystickBoth");

@@ -233,7 +233,7 @@ TEST_F(EconomyTest, PushBacksStopAtZeroAndLeaveADeathAlone) {
   EXPECT_NEAR(chase->chaseMeterAmount, 50, 0.65f);
 }
 
-TEST_F(EconomyTest, ConsumablesKeepTheirLimitsAndPromptWhenNoneAreLeft) {
+TEST_F(EconomyTest, ConsumablesKeepTheirLimitsAndSpendNothingWhenNoneAreLeft) {
   SaveSystem::saveData->consumableAmount[0] = 5;
   SaveSystem::saveData->consumableAmount[1] = 5;
   SaveSystem::saveData->consumableAmount[2] = 5;
@@ -266,7 +266,7 @@ TEST_F(EconomyTest, ConsumablesKeepTheirLimitsAndPromptWhenNoneAreLeft) {
   gl->FinalizingPowerupsDuration();
   EXPECT_FLOAT_EQ(gl->shieldMaxDuration, 5 + SaveSystem::saveData->powerupMaxDuration[0]);
 
-  // With none left a press only prompts.
+  // With none left a press spends nothing (the prompt is the display's, tested on the run scene).
   amounts[0] = amounts[1] = amounts[2] = 0;
   gl->powerupsDurationBonus = gl->multiplierDurationBonus = gl->heartDurationBonus = 0;
   engine::Audio::ClearRecorded();

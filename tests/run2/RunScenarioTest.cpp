@@ -11,6 +11,7 @@
 
 #include "core/GameScenes.h"
 #include "core/SaveSystem.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/DateTime.h"
@@ -25,6 +26,7 @@
 #include "run/ObstacleSpawner_Script.h"
 #include "run/Obstacle_Script.h"
 #include "run/Penalty_Script.h"
+#include "run/UI_Manager.h"
 
 using engine::Engine;
 using engine::KeyCode;
@@ -181,6 +183,35 @@ TEST_F(RunScenarioTest, TalentTwelveBringsTheGoalCloserOnADashWithTheBall) {
     EXPECT_NEAR(p->rawDistance, 90, 0.01f) << talent;
     gl.hasTheBall = false;
   }
+}
+
+TEST_F(RunScenarioTest, ConsumablesPromptWhenNoneAreLeftAndShowTheirCounts) {
+  SaveSystem::saveData->consumableAmount[0] = 0;
+  SaveSystem::saveData->consumableAmount[1] = 2;
+  SaveSystem::saveData->consumableAmount[2] = 0;
+  SaveSystem::SaveTheGame();
+  engine::SceneManager::LoadSceneNow("MainScene");
+  Engine::RunFrames(1);
+  GameLogic& gl = *GameLogic::instance;
+  ASSERT_EQ(gl.consumableQuantity.size(), 3u);
+  EXPECT_EQ(gl.consumableQuantity[1]->text(), "2");
+  gl.StartButton();
+  Engine::RunFrames(30);  // inside the window
+  auto* ui = gl.uiManager.get();
+  ASSERT_NE(ui, nullptr);
+  engine::Audio::ClearRecorded();
+  gl.ConsumablesButton(0);
+  EXPECT_EQ(engine::Audio::PlayCount("Error1"), 1);
+  EXPECT_EQ(ui->promptText->text(), "کافی نداری");
+  EXPECT_EQ(gl.powerupsDurationBonus, 0);
+  gl.ConsumablesButton(1);
+  gl.ConsumablesButton(1);
+  gl.ConsumablesButton(1);  // none left: a prompt, nothing spent
+  EXPECT_EQ(gl.multiplierDurationBonus, 2);
+  EXPECT_FLOAT_EQ(gl.multiplierPercentage, 75);
+  EXPECT_EQ(gl.consumableQuantity[1]->text(), "0");
+  EXPECT_EQ(engine::Audio::PlayCount("Error1"), 2);
+  EXPECT_EQ(SaveSystem::saveData->consumableAmount[1], 0);
 }
 
 }  // namespace

@@ -12,7 +12,10 @@ void TutorialManager_Script::CheckTutorialStatus() {
       if (auto* sp = gl->obsSpawnerScript.get()) sp->difficultyIncreaseAllowed = true;
     return;
   }
-  // Until the tutorial's steps exist a first run plays as a normal run.
+  // Until the tutorial's steps exist a first run plays as a normal run and counts as the
+  // tutorial played, so the menu's first-run gates open after it instead of never.
   engine::Log::Info("tutorial (not built yet): the first run plays as a normal run");
   tutorialStep = 6;
+  SaveSystem::saveData->tutorialPassed = true;
+  SaveSystem::SaveTheGame();
 }

@@ -152,9 +152,14 @@ TEST_F(RunEndTest, TwoPressesInOneFrameSpendHeartsOnce) {
   GameLogic& gl = StartQuietRun([](GameData& g, StableGameData&) { g.consumableAmount[2] = 5; });
   Die(gl);
   ASSERT_GT(RunUntil([&] { return OfferOpen(gl); }, 5 * kFps), 0);
-  gl.ReviveButton(1);
-  gl.ReviveButton(1);
-  gl.ReviveButton(0);
+  // Both buttons of the offer, and the two-heart one twice, in one frame.
+  auto* one = gl.uiManager->reviveScreenElements[3]->GetComponent<engine::Button>();
+  auto* two = gl.uiManager->reviveScreenElements[4]->GetComponent<engine::Button>();
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  two->Click();
+  two->Click();
+  one->Click();
   EXPECT_EQ(SaveSystem::saveData->consumableAmount[2], 3);
   EXPECT_EQ(gl.reviveType, 1);
   ASSERT_GT(RunUntil([&] { return !gl.gameOver; }, 3 * kFps), 0);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameScenes.h"
+#include "app/GameScenes.h"
 #include "engine/backends/Backends.h"
 #include "engine/loop/CommandLine.h"
 #include "engine/loop/Engine.h"

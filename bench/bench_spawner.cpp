@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/GameScenes.h"
+#include "app/GameScenes.h"
 #include "core/SaveSystem.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"

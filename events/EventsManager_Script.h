@@ -22,7 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 #include "engine/ui/UIElement.h"
-#include "run/RunLinks.h"
+#include "core/RunEventsLink.h"
 
 // The two event names stored in GameData::activeEventName and GameData::selectedEvent.
 inline constexpr const char* kDailyEventName = "Daily";

@@ -16,7 +16,7 @@
 #include "events/EventsUi.h"
 #include "events/FinishMissions_Script.h"
 #include "events/FinishScene_Script.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 
 using engine::GameObject;
 using engine::Handle;

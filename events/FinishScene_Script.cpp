@@ -13,7 +13,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "events/EventsManager_Script.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 #include "services/analytics/AnalyticsClient.h"
 
 using engine::GameObject;

@@ -16,7 +16,7 @@
 #include "menu/MainMenuSceneParts.h"
 #include "menu/MainMenu_Script.h"
 #include "menu/MenuScenes.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 
 using engine::GameObject;
 using engine::Handle;

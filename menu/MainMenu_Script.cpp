@@ -21,7 +21,7 @@
 #include "menu/CurrenciesAddup_Script.h"
 #include "menu/MenuBackend.h"
 #include "menu/MenuLinks.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 #include "services/analytics/JsonLinesAnalytics.h"
 
 using engine::GameObject;

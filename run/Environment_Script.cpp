@@ -3,7 +3,7 @@
 #include "core/SaveSystem.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/GameObject.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 #include "run/GameLogic.h"
 
 using namespace engine;

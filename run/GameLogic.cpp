@@ -14,7 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "services/analytics/AnalyticsClient.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 #include "run/Camera_Script.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/Environment_Script.h"

@@ -17,7 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 #include "engine/ui/UIElement.h"
-#include "run/RunLinks.h"
+#include "core/RunEventsLink.h"
 
 class UI_Manager;
 class Player_Script;

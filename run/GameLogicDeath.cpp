@@ -7,7 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
 #include "events/FinishScene_Script.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/EmojiBubble_Script.h"
 #include "run/GameLogic.h"

@@ -7,7 +7,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "events/EventsScenes.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/GameLogic.h"
 #include "run/MainSceneParts.h"

@@ -1,9 +1,9 @@
-// The run scene's screen interface. Every element is listed in the scene data ("ui": name,
-// parent, kind, position, size, sprite, text); this file creates them and wires the run's
-// references and buttons by name.
+// The run scene's screen interface. Every element is listed in the scene data ("ui", an element
+// list built by the interface kit); this file wires the run's references and buttons by name.
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/UIElement.h"
+#include "engine/ui/UiKit.h"
 #include "run/GameLogic.h"
 #include "run/Joystick.h"
 #include "run/MainSceneParts.h"
@@ -20,48 +20,12 @@ namespace mainscene {
 
 namespace {
 
-GameObject* BuildElement(const Json& e, GameObject* parent) {
-  const std::string name = Str(e, "name", "Element");
-  const std::string kind = Str(e, "kind", "panel");
-  GameObject* g = GameObject::Create(name, parent);
-  g->transform().localPosition = V3(e, "pos", {});
-  const Vec2 size = V2(e, "size", {100, 100});
-  const std::string sprite = Str(e, "sprite", "");
-  if (kind == "image" || kind == "button" || kind == "joystick" || !sprite.empty()) {
-    auto* img = g->AddComponent<Image>();
-    img->size = size;
-    img->sprite = sprite.empty() ? name : sprite;
-    img->color = ColorAt(e, "color", Color::white());
-    if (Str(e, "fill", "") == "horizontal") img->fillMethod = Image::FillMethod::Horizontal;
-    if (Str(e, "fill", "") == "radial") img->fillMethod = Image::FillMethod::Radial360;
-    img->fillAmount = Float(e, "fillAmount", 1);
-    img->raycastTarget = kind == "button" || kind == "joystick" || Bool(e, "blocksTouches", false);
-  }
-  if (kind == "button" || kind == "joystick") {
-    auto* b = g->AddComponent<Button>();
-    b->size = size;
-  }
-  if (kind == "joystick") {
-    auto* j = g->AddComponent<Joystick>();
+void RegisterJoystickKind() {
+  ui::Screen::RegisterKind("joystick", [](GameObject& g, const Json& e) {
+    auto* j = g.AddComponent<Joystick>();
     j->radius = Float(e, "radius", 60);
     j->horizontalAxisOn = Bool(e, "horizontal", true);
-  }
-  if (kind == "blocker") {
-    auto* t = g->AddComponent<TouchBlocker>();
-    (void)t;
-  }
-  if (const std::string text = Str(e, "text", ""); !text.empty() || kind == "label") {
-    GameObject* holder = kind == "label" ? g : GameObject::Create(name + "Text", g);
-    auto* l = holder->AddComponent<Label>(text, Float(e, "fontSize", 28));
-    l->size = size;
-    l->color = ColorAt(e, "textColor", Color::white());
-    const std::string align = Str(e, "align", "center");
-    l->alignment = align == "left" ? Label::Align::Left
-                   : align == "right" ? Label::Align::Right
-                                      : Label::Align::Center;
-  }
-  if (!Bool(e, "active", true)) g->SetActive(false);
-  return g;
+  });
 }
 
 template <class T>
@@ -93,20 +57,8 @@ Named BuildDisplay(GameLogic& gl, const Json& doc) {
 
   GameObject* canvasGo = GameObject::Create("RunCanvas");
   canvasGo->AddComponent<Canvas>()->sortingOrder = 10;
-  Named named;
-  for (const Json& e : Child(doc, "ui")) {
-    const std::string parent = Str(e, "parent", "");
-    GameObject* p = canvasGo;
-    if (!parent.empty()) {
-      auto it = named.find(parent);
-      if (it != named.end())
-        p = it->second;
-      else
-        Log::Warning("Run scene data: ui parent \"" + parent + "\" not listed before its child");
-    }
-    GameObject* g = BuildElement(e, p);
-    named[g->name] = g;
-  }
+  RegisterJoystickKind();
+  Named named = ui::Screen::Build(Child(doc, "ui"), canvasGo, "Run scene data").objects();
 
   gl.scoreText = Comp<Label>(named, "ScoreText");
   gl.coinsText = Comp<Label>(named, "CoinsText");

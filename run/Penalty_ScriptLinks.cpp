@@ -6,7 +6,7 @@
 #include "engine/platform/Log.h"
 #include "events/EventsManager_Script.h"
 #include "engine/scene/World.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 #include "run/Camera_Script.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/EmojiBubble_Script.h"

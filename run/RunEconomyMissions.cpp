@@ -1,6 +1,6 @@
 #include "run/RunEconomyMissions.h"
 
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 
 namespace {
 MissionManager_Script* Tracker() {

@@ -8,7 +8,7 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 #include "run/GameLogic.h"
 #include "run/Snowball_Script.h"
 

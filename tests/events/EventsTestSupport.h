@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/AudioManager_Script.h"
-#include "core/GameScenes.h"
+#include "app/GameScenes.h"
 #include "core/GameTimer_Script.h"
 #include "core/SaveSystem.h"
 #include "engine/audio/Audio.h"

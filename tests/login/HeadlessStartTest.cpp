@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "LoginTestSupport.h"
-#include "core/GameScenes.h"
+#include "app/GameScenes.h"
 #include "core/RecordJson.h"
 #include "core/StartupScenes.h"
 #include "engine/platform/Base64.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameScenes.h"
+#include "app/GameScenes.h"
 #include "core/SaveSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"

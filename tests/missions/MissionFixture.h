@@ -8,7 +8,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 
 // A fresh engine and data folder, first-run records with the values every launch forces, and
 // the tracker built from the shipped editor values.

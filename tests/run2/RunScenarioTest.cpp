@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "core/GameScenes.h"
+#include "app/GameScenes.h"
 #include "core/SaveSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"

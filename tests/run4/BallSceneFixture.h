@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "core/GameScenes.h"
+#include "app/GameScenes.h"
 #include "core/SaveSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
@@ -20,7 +20,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 #include "run/Camera_Script.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/GameLogic.h"

@@ -9,7 +9,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
 #include "engine/text/TextLayout.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 #include "run/PostGoalEffects_Script.h"
 #include "run/Snowball_Script.h"
 #include "run/UI_Manager.h"

@@ -1,7 +1,7 @@
 // The end of a run through the real scene: death and its slow-down, the revive offer and the
 // revive, the time-out and the end button, the hand-over to the results scene, the instant exit.
 #include "engine/platform/SaveFile.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 #include "run/UI_Manager.h"
 #include "tests/run/RunSceneFixture.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/GameScenes.h"
+#include "app/GameScenes.h"
 #include "core/SaveSystem.h"
 #include "core/StartupScenes.h"
 #include "engine/audio/Audio.h"

@@ -5,7 +5,7 @@
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 
 using engine::Log;
 

@@ -1,4 +1,4 @@
-#include "core/GameScenes.h"
+#include "app/GameScenes.h"
 
 #include "core/StartupScenes.h"
 #include "engine/scene/SceneManager.h"

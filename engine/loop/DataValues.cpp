@@ -1,4 +1,4 @@
-#include "run/RunData.h"
+#include "engine/loop/DataValues.h"
 
 #include <cstdlib>
 
@@ -6,21 +6,19 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
-namespace rundata {
-
-using engine::Log;
+namespace engine::data {
 
 Json Load(const std::string& relative) {
-  const auto path = engine::Engine::DataPath(relative);
-  auto text = engine::ReadWholeFile(path, 8u << 20);
+  const auto path = Engine::DataPath(relative);
+  auto text = ReadWholeFile(path, 8u << 20);
   if (!text) {
-    Log::Error("Run scene data missing: " + path.string());
+    Log::Error("Data file missing: " + path.string());
     return Json::object();
   }
   std::string err;
-  auto doc = engine::ParseJson(*text, &err);
+  auto doc = ParseJson(*text, &err);
   if (!doc || !doc->is_object()) {
-    Log::Error("Run scene data unreadable: " + path.string() + ": " + err);
+    Log::Error("Data file unreadable: " + path.string() + ": " + err);
     return Json::object();
   }
   return *doc;
@@ -73,40 +71,40 @@ std::vector<float> Floats(const Json& j, const char* key) {
   return out;
 }
 
-engine::Vec2 V2(const Json& j, const char* key, engine::Vec2 def) {
+Vec2 V2(const Json& j, const char* key, Vec2 def) {
   const Json& v = Child(j, key);
   if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number())
     return {v[0].get<float>(), v[1].get<float>()};
   return def;
 }
 
-engine::Vec3 V3(const Json& v, engine::Vec3 def) {
+Vec3 V3(const Json& v, Vec3 def) {
   if (v.is_array() && v.size() >= 2 && v[0].is_number() && v[1].is_number())
     return {v[0].get<float>(), v[1].get<float>(),
             v.size() >= 3 && v[2].is_number() ? v[2].get<float>() : def.z};
   return def;
 }
 
-engine::Vec3 V3(const Json& j, const char* key, engine::Vec3 def) { return V3(Child(j, key), def); }
+Vec3 V3(const Json& j, const char* key, Vec3 def) { return V3(Child(j, key), def); }
 
-engine::Color ColorOf(const std::string& hex, engine::Color def) {
+Color ColorOf(const std::string& hex, Color def) {
   if ((hex.size() != 7 && hex.size() != 9) || hex[0] != '#') return def;
   char* end = nullptr;
   unsigned long v = std::strtoul(hex.c_str() + 1, &end, 16);
   if (!end || *end) return def;
   if (hex.size() == 7) v = (v << 8) | 0xff;
-  return engine::Color::FromRGBA8(static_cast<uint32_t>(v));
+  return Color::FromRGBA8(static_cast<uint32_t>(v));
 }
 
-engine::Color ColorAt(const Json& j, const char* key, engine::Color def) {
+Color ColorAt(const Json& j, const char* key, Color def) {
   return ColorOf(Str(j, key, ""), def);
 }
 
 float Positive(float value, float fallback, const std::string& what) {
   if (value > 0) return value;
-  Log::Error("Run scene data: " + what + " must be above 0 (was " + std::to_string(value) +
+  Log::Error("Data value: " + what + " must be above 0 (was " + std::to_string(value) +
              "), using " + std::to_string(fallback));
   return fallback;
 }
 
-}  // namespace rundata
+}  // namespace engine::data

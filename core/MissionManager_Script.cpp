@@ -1,4 +1,4 @@
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 
 #include <sstream>
 

@@ -1,4 +1,4 @@
-#include "run/RunLinks.h"
+#include "core/RunEventsLink.h"
 
 #include "engine/platform/Log.h"
 #include "run/GameLogic.h"

@@ -2,7 +2,7 @@
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
-#include "menu/MissionManager_Script.h"
+#include "core/MissionManager_Script.h"
 #include "run/GameLogic.h"
 
 void MissionManager_Script::ActiveLaneMonitor() {

@@ -1,0 +1,93 @@
+#pragma once
+// The interface kit every scene builds its screens with: element builders, and screens made from
+// a JSON element list in the scene's data folder (data/<scene>/...).
+//
+// An element list is an array of objects, each:
+//   name      the object's name (handlers and fields are bound by it)
+//   parent    an element listed earlier; absent: the screen's root
+//   kind      panel | image | button | label | blocker | input | scroll, or a kind a scene
+//             registers (the run's "joystick")
+//   pos       [x, y] or [x, y, z] in canvas units (origin at the centre, y up, 592 high)
+//   size      [w, h]
+//   sprite    sprite name (images and buttons; defaults to the element's name)
+//   color     "#RRGGBB[AA]" tint of the sprite
+//   text      caption; on a non-label element it goes on a child "<name>Text"
+//   fontSize, textColor, align (left | center | right)
+//   fill      horizontal | vertical | radial, with fillAmount
+//   blocksTouches  an image that swallows touches
+//   active    false: built inactive
+// A screen file (data/<scene>/<screen>.json) is an object with the list under "elements".
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/platform/Json.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/UIElement.h"
+
+namespace engine::ui {
+
+GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
+// An image that does not take touches (a background or a frame).
+GameObject* MakePanel(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
+                      const std::string& sprite);
+// Images do not take touches unless raycast is set; buttons always do.
+Image* MakeImage(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
+                 const std::string& sprite, bool raycast = false);
+Label* MakeLabel(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
+                 std::string text, float fontSize);
+Button* MakeButton(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
+                   const std::string& sprite);
+
+// The objects of one built screen, by element name.
+class Screen {
+ public:
+  // Adds what a scene's own element kind needs to the object (after the common parts).
+  using KindBuilder = std::function<void(GameObject& object, const Json& element)>;
+  static void RegisterKind(const std::string& kind, KindBuilder builder);
+
+  // Builds every element of `list` under `root`. `where` names the list in log lines.
+  static Screen Build(const Json& list, GameObject* root, const std::string& where);
+  // Reads data/<relative> and builds it; a missing or unreadable file is logged and gives an
+  // empty screen.
+  static Screen Load(const std::string& relative, GameObject* root);
+
+  GameObject* Obj(const std::string& name) const;
+  // The component of that element, or of its first child that has one (a caption's label).
+  template <class T>
+  T* Get(const std::string& name) const {
+    GameObject* g = Obj(name);
+    if (!g) return nullptr;
+    if (T* c = g->GetComponent<T>()) return c;
+    return g->GetComponentInChildren<T>(true);
+  }
+  // Adds a click handler; logs when the screen has no such button.
+  void OnClick(const std::string& name, std::function<void()> fn) const;
+  // Sets a handle field from the element, logging when it is missing.
+  template <class T>
+  void Bind(Handle<T>& field, const std::string& name) const {
+    field = Require<T>(name);
+  }
+  void Bind(Handle<GameObject>& field, const std::string& name) const;
+  // Adds elements built elsewhere (or elements of a second list) to the lookup.
+  void Add(GameObject* object);
+  void Merge(const Screen& other);
+
+  const std::map<std::string, GameObject*>& objects() const { return named_; }
+  const std::string& where() const { return where_; }
+
+ private:
+  template <class T>
+  T* Require(const std::string& name) const {
+    T* c = Get<T>(name);
+    if (!c) Missing(name);
+    return c;
+  }
+  void Missing(const std::string& name) const;
+
+  std::map<std::string, GameObject*> named_;
+  std::string where_;
+};
+
+}  // namespace engine::ui

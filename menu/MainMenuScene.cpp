@@ -10,7 +10,7 @@
 #include "engine/render/Animator.h"
 #include "engine/scene/SceneManager.h"
 #include "core/MenuEventsLink.h"
-#include "events/EventsUi.h"
+#include "engine/ui/UiKit.h"
 #include "menu/CurrenciesAddup_Script.h"
 #include "menu/MainMenuConfig.h"
 #include "menu/MainMenuSceneParts.h"
@@ -22,7 +22,7 @@ using engine::GameObject;
 using engine::Handle;
 using engine::Vec2;
 using engine::Vec3;
-using namespace events_ui;
+using namespace engine::ui;
 
 namespace {
 

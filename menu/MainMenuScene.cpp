@@ -103,7 +103,8 @@ void BindSideButtons(MainMenu_Script& m, CurrenciesAddup_Script& c, const Screen
   };
   for (const Side& side : sides) {
     const std::string scene = side.scene;
-    s.OnClick(side.name, OnMenu(m, [scene](MainMenu_Script& menu) { menu.GoToSceneButton(scene); }));
+    s.OnClick(side.name,
+              OnMenu(m, [scene](MainMenu_Script& menu) { menu.GoToSceneButton(scene); }));
     s.Bind(m.*side.field, side.name);
     if (side.badge >= 0) {
       const std::string badge = std::string(side.name) + "Alert";
@@ -158,8 +159,8 @@ void BindTopButtons(MainMenu_Script& m, CurrenciesAddup_Script& c, const Screen&
   if (GameObject* dev = s.Need("DeveloperToolsMark")) m.developingTools.push_back(dev);
   // The fly-ins start from the middle of the screen, under the figure.
   const auto points = s.All("FlyInSpawnPoint");
-  Handle<GameObject>* fields[] = {&c.coinSpawnPoint, &c.gemSpawnPoint,
-                                  &c.characterTokenSpawnPoint, &c.ticketSpawnPoint};
+  Handle<GameObject>* fields[] = {&c.coinSpawnPoint, &c.gemSpawnPoint, &c.characterTokenSpawnPoint,
+                                  &c.ticketSpawnPoint};
   if (points.size() < 4) s.Need("FlyInSpawnPoint");  // logs a short list
   for (size_t i = 0; i < 4; ++i)
     *fields[i] = i < points.size() ? points[i] : points.empty() ? nullptr : points.back();

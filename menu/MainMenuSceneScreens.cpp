@@ -29,8 +29,7 @@ void BindUpdateScreens(MainMenu_Script& m, const Screen& s) {
   s.Bind(m.updateTable, "UpdateTable");
   s.Bind(m.closeUpdateScreenBtn, "CloseUpdateScreenBtn");
 
-  s.OnClick("NewVersionCloseBtn",
-            OnMenu(m, [](MainMenu_Script& x) { x.CloseNewVersionScreen(); }));
+  s.OnClick("NewVersionCloseBtn", OnMenu(m, [](MainMenu_Script& x) { x.CloseNewVersionScreen(); }));
   s.Bind(m.newVersionScreen, "NewVersionScreen");
   s.Bind(m.newVersionTable, "NewVersionTable");
   s.Bind(m.newVersionCloseBtn, "NewVersionCloseBtn");
@@ -118,8 +117,7 @@ void BindProfileScreens(MainMenu_Script& m, const Screen& s) {
 
   // Profile page.
   s.Bind(m.playerName, "PlayerName");
-  s.OnClick("ChangeNameButton",
-            OnMenu(m, [](MainMenu_Script& x) { x.OpenNameChangeScreen(); }));
+  s.OnClick("ChangeNameButton", OnMenu(m, [](MainMenu_Script& x) { x.OpenNameChangeScreen(); }));
   m.profileMenuElements = {s.Need("ProfilePagePicture"), s.Need("PlayerName"),
                            s.Need("ChangeNameButton")};
   s.Bind(m.profileMenu, "ProfileMenu");

@@ -31,8 +31,8 @@ Image* MakeImage(const std::string& name, GameObject* parent, Vec3 pos, Vec2 siz
   return img;
 }
 
-Label* MakeLabel(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
-                 std::string text, float fontSize) {
+Label* MakeLabel(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size, std::string text,
+                 float fontSize) {
   GameObject* g = GameObject::Create(name, parent);
   g->transform().localPosition = pos;
   auto* label = g->AddComponent<Label>(std::move(text), fontSize);
@@ -56,13 +56,15 @@ std::map<std::string, Screen::KindBuilder>& Kinds() {
 }
 
 const std::set<std::string>& CommonKinds() {
-  static const std::set<std::string> kinds = {"panel", "image", "button", "label",
+  static const std::set<std::string> kinds = {"panel",   "image", "button", "label",
                                               "blocker", "input", "scroll"};
   return kinds;
 }
 
 Label::Align AlignOf(const std::string& a) {
-  return a == "left" ? Label::Align::Left : a == "right" ? Label::Align::Right : Label::Align::Center;
+  return a == "left"    ? Label::Align::Left
+         : a == "right" ? Label::Align::Right
+                        : Label::Align::Center;
 }
 
 // A colour written as "#RRGGBB[AA]" or as [r, g, b] / [r, g, b, a] in 0..1 (for shades that
@@ -135,15 +137,13 @@ GameObject* BuildElement(const Json& e, GameObject* parent, const std::string& w
   if (kind != "input") {
     if (const std::string text = Str(e, "text", ""); !text.empty() || kind == "label") {
       const bool own = kind == "label";
-      GameObject* holder =
-          own ? g : GameObject::Create(Str(e, "textName", name + "Text"), g);
+      GameObject* holder = own ? g : GameObject::Create(Str(e, "textName", name + "Text"), g);
       if (!own) holder->transform().localPosition = V3(e, "textPos", {});
       auto* l = holder->AddComponent<Label>(text, Float(e, "fontSize", 28));
       l->size = V2(e, "textSize", size);
       // A label has no sprite, so its own colour is its text's.
       const Color white = Color::white();
-      SetLabelStyle(*l, e,
-                    ColourAt(e, "textColor", own ? ColourAt(e, "color", white) : white));
+      SetLabelStyle(*l, e, ColourAt(e, "textColor", own ? ColourAt(e, "color", white) : white));
     }
   }
   if (!Bool(e, "active", true)) g->SetActive(false);
@@ -227,7 +227,9 @@ void Screen::OnClick(const std::string& name, std::function<void()> fn) const {
     Log::Warning(where_ + ": no button \"" + name + "\"");
 }
 
-void Screen::Bind(Handle<GameObject>& field, const std::string& name) const { field = Need(name); }
+void Screen::Bind(Handle<GameObject>& field, const std::string& name) const {
+  field = Need(name);
+}
 
 GameObject* Screen::Need(const std::string& name) const {
   GameObject* g = Obj(name);

@@ -40,8 +40,8 @@ GameObject* MakePanel(const std::string& name, GameObject* parent, Vec3 pos, Vec
 // Images do not take touches unless raycast is set; buttons always do.
 Image* MakeImage(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
                  const std::string& sprite, bool raycast = false);
-Label* MakeLabel(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
-                 std::string text, float fontSize);
+Label* MakeLabel(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size, std::string text,
+                 float fontSize);
 Button* MakeButton(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
                    const std::string& sprite);
 

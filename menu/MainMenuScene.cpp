@@ -15,6 +15,7 @@
 #include "menu/MainMenuConfig.h"
 #include "menu/MainMenuSceneParts.h"
 #include "menu/MainMenu_Script.h"
+#include "menu/MenuProfilePics.h"
 #include "menu/MenuScenes.h"
 #include "core/MissionManager_Script.h"
 
@@ -306,6 +307,8 @@ void BuildTopButtons(const Builder& b, GameObject* canvas) {
       MakeButton("ProfileButton", canvas, {570, 245, 0}, {84, 84}, "MenuProfileButton");
   profile->AddListener(b.Call([](MainMenu_Script& menu) { menu.OpenProfilePanel(); }));
   MakeImage("ProfilePicture", profile->gameObject(), {0, 0, 0}, {70, 70}, "ProfilePicFrame");
+  m.playerProfilepics[0] =
+      AddMenuProfilePic(profile->gameObject()->FindChild("ProfilePicture"), {64, 64});
   c.profileButton = profile->gameObject();
   engine::Button* mail =
       MakeButton("MailButton", canvas, {470, 245, 0}, {64, 64}, "MenuMailButton");

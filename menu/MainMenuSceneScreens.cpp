@@ -7,6 +7,7 @@
 #include "menu/CurrenciesAddup_Script.h"
 #include "menu/MainMenuSceneParts.h"
 #include "menu/MainMenu_Script.h"
+#include "menu/MenuProfilePics.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -243,6 +244,7 @@ void BuildProfileScreens(MainMenu_Script& m, CurrenciesAddup_Script& /*c*/, Game
   profile->transform().localPosition = {-60, -10, 0};
   GameObject* picture =
       MakePanel("ProfilePagePicture", profile, {0, 90, 0}, {140, 140}, "ProfilePicFrame");
+  m.playerProfilepics[1] = AddMenuProfilePic(picture, {128, 128});
   engine::Label* name = MakeLabel("PlayerName", profile, {0, -20, 0}, {500, 50}, "", 32);
   // Names are shown as typed: markup in a name is text, never formatting.
   name->richText = false;

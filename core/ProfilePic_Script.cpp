@@ -16,7 +16,7 @@ namespace {
 // Pictures are laid out at this size and scaled to the size asked for, so the sprites' native
 // sizes (the frame's and the centre sign's) fit every picture.
 constexpr float kReference = 100.0f;
-constexpr float kStripeArea = 80.0f;
+constexpr float kStripeArea = 64.0f;
 
 std::string RowText(int row) {
   return "Player <" + std::to_string(row) + ">";

@@ -145,6 +145,8 @@ void LeaderboardsScene_Script::Update() {
   const float turn = -45.0f * engine::Time::deltaTime;
   for (auto& g : glowBehindIcons)
     if (GameObject* o = g.get()) o->transform().RotateZ(turn);
+  // R and Space only test the scene: they act while the developer tools are on.
+  if (!SaveSystem::saveData2->developerTools) return;
   using engine::Input;
   using engine::KeyCode;
   if (Input::GetKeyDown(KeyCode::R)) {

@@ -313,6 +313,7 @@ TEST_F(LeaderboardsTest, PrizeTablesByKindAndPlace) {
 
 TEST_F(LeaderboardsTest, BanNoteKeysAndCountdownTexts) {
   SaveSystem::saveData->reported = true;
+  SaveSystem::saveData2->developerTools = true;  // R and Space are test keys
   SaveSystem::SaveTheGame();
   engine::SceneManager::LoadScene(kLeaderboardsSceneName);
   engine::Engine::RunFrames(3);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/ProfilePic_Script.h"
 #include "core/SaveSystem.h"
 #include "run/RunSound.h"
 #include "engine/loop/Time.h"
@@ -401,6 +402,9 @@ Routine UI_Manager::ScenaryTransition(std::string scene) {
 }
 
 Routine UI_Manager::UpdatePlayerProfile() {
+  for (const ObjectRef& view : {playerProfilePic, scoreboardProfilepic})
+    if (GameObject* g = view.get())
+      if (auto* pic = g->GetComponent<ProfilePic_Script>()) pic->UpdateProfilePic(0);
   if (Label* l = playerNameText.get()) l->SetText(SaveSystem::saveData->playerName.value_or(""));
   co_await NextFrame{};
 }

@@ -10,7 +10,7 @@
 
 #include "core/RecordJson.h"
 #include "engine/platform/Json.h"
-#include "tests/records/RecordTestSupport.h"
+#include "tests/core/records/RecordTestSupport.h"
 
 namespace {
 

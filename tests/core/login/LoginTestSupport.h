@@ -30,35 +30,29 @@
 #include "engine/scene/World.h"
 #include "services/backend/BackendService.h"
 #include "services/backend/EmbeddedBackend.h"
+#include "tests/support/TestEnvironment.h"
 
 // Wednesday 2026-12-23 10:00 UTC: the daily period ends in 14 h, the weekly one on Monday.
 inline engine::DateTime ServiceStart() {
   return engine::DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, engine::DateTimeKind::Utc);
 }
 
-class LoginTest : public ::testing::Test {
+class LoginTest : public test_support::FreshEngineTest {
  public:
+  LoginTest()
+      : FreshEngineTest({.area = "login",
+                         .seed = 3,
+                         .clock = engine::DateTime::FromParts(2026, 12, 23, 13, 30, 0, 0,
+                                                              engine::DateTimeKind::Local, 210)}) {}
+
   // Frames: the connection starts in frame 1 and logs in one second later.
   static constexpr int kStartFrame = 1;
   static constexpr int kLoginFrame = kStartFrame + 60;
 
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-login-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Engine::Reset();
-    engine::MainThread::RunPending();
-    ResetRecords();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 3;
-    o.clock =
-        engine::DateTime::FromParts(2026, 12, 23, 13, 30, 0, 0, engine::DateTimeKind::Local, 210);
-    engine::Engine::Init(o);
-    engine::Network::SetReachable(true);
+    FreshEngineTest::SetUp();
+    dir_ = folder();
     service = std::make_shared<backend::BackendService>(
         backend::BackendOptions{":memory:", backend::DefaultSeedFolder(), ServiceStart()});
     client = std::make_unique<backend::EmbeddedBackend>(service);
@@ -67,32 +61,13 @@ class LoginTest : public ::testing::Test {
       GameTimer_Script::CreateObject();
       PlayFab_Login_Script::CreateObject();
     });
-    engine::Log::SetEcho(false);
-    engine::Log::StartCapture();
     engine::Log::ClearCaptured();
   }
 
   void TearDown() override {
-    engine::Engine::Reset();
-    backend::EmbeddedBackend::Install(nullptr);
+    FreshEngineTest::TearDown();  // uninstalls the client before it goes
     client.reset();
     service.reset();
-    engine::Network::SetReachable(true);
-    engine::Log::StopCapture();
-    engine::Log::SetEcho(true);
-    ResetRecords();
-    std::filesystem::remove_all(dir_);
-  }
-
-  static void ResetRecords() {
-    SaveSystem::saveData = std::make_shared<GameData>();
-    SaveSystem::saveData2 = std::make_shared<StableGameData>();
-    SaveSystem::resetData = nullptr;
-    SaveSystem::resetData2 = nullptr;
-    SaveSystem::cloudData = std::make_shared<GameData>();
-    SaveSystem::temporaryGameData = std::make_shared<GameData>();
-    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
-    SaveSystem::resetDailyGoalBoardList = nullptr;
   }
 
   // The clock keeper and the connection, started as a scene would start them.

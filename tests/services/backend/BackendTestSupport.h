@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "services/backend/BackendService.h"
 #include "services/backend/EmbeddedBackend.h"
+#include "tests/support/TestEnvironment.h"
 
 using backend::BackendError;
 using backend::BackendErrorCode;
@@ -43,17 +44,14 @@ struct Reply {
   bool Arrived() const { return callbacks > 0; }
 };
 
-// A service on a private in-memory database with the shipped seed, its clock fixed.
-class BackendTest : public testing::Test {
+// A service on a private in-memory database with the shipped seed, its clock fixed. The service
+// stands apart from the frame loop, so the engine itself is not started.
+class BackendTest : public test_support::FreshEngineTest {
  protected:
+  BackendTest() : FreshEngineTest({.area = "backend", .frameLoop = false}) {}
   void SetUp() override {
-    engine::Log::SetEcho(false);
-    engine::Log::StartCapture();
+    FreshEngineTest::SetUp();
     service = MakeService(":memory:");
-  }
-  void TearDown() override {
-    engine::Log::StopCapture();
-    engine::Log::SetEcho(true);
   }
 
   static std::shared_ptr<backend::BackendService> MakeService(const std::string& path) {
@@ -73,14 +71,6 @@ class BackendTest : public testing::Test {
 };
 
 // A temporary folder removed at the end of the test.
-struct TempDir {
-  TempDir() {
-    static int counter = 0;
-    path = std::filesystem::temp_directory_path() /
-           ("velkara-backend-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(path);
-    std::filesystem::create_directories(path);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-  std::filesystem::path path;
+struct TempDir : test_support::TempFolder {
+  TempDir() : TempFolder("backend") {}
 };

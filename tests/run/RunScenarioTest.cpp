@@ -27,41 +27,30 @@
 #include "run/Obstacle_Script.h"
 #include "run/Penalty_Script.h"
 #include "run/UI_Manager.h"
+#include "tests/support/TestEnvironment.h"
 
 using engine::Engine;
 using engine::KeyCode;
 
 namespace {
 
-class RunScenarioTest : public ::testing::Test {
+class RunScenarioTest : public test_support::FreshEngineTest {
  protected:
+  RunScenarioTest()
+      : FreshEngineTest({.area = "run-scenario",
+                         .seed = 5,
+                         .clock = engine::DateTime::FromParts(2026, 12, 26, 9, 0, 0, 0,
+                                                              engine::DateTimeKind::Local, 210)}) {}
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-run2-scenario-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Engine::Reset();
-    engine::Log::StartCapture();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 5;
-    o.clock =
-        engine::DateTime::FromParts(2026, 12, 26, 9, 0, 0, 0, engine::DateTimeKind::Local, 210);
-    Engine::Init(o);
-    engine::Screen::SetResolution(1280, 592);
+    FreshEngineTest::SetUp();
     RegisterGameScenes();
-    SaveSystem::ResetAllData2();
-    SaveSystem::saveData2->stableDataIsSet = true;
-    SaveSystem::ResetAllData();
+    test_support::FirstRunRecords();
     SaveSystem::saveData->tutorialPassed = true;
     SaveSystem::SaveTheGame();
   }
   void TearDown() override {
-    Engine::Reset();
+    FreshEngineTest::TearDown();
     GameLogic::instance = nullptr;
-    engine::Log::StopCapture();
-    std::filesystem::remove_all(dir_);
   }
 
   GameLogic& StartRun() {

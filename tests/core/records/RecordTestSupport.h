@@ -21,7 +21,8 @@
 #include "engine/platform/Network.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SaveFile.h"
-#include "tests/records/FullRecord.h"
+#include "tests/core/records/FullRecord.h"
+#include "tests/support/TestEnvironment.h"
 
 // Value notation: JSON for one value; arrays as comma-separated entries, "v*n" for n copies;
 // "min" is the minimum date-time; "?" is checked by its own test (random draws, the roster names,
@@ -494,58 +495,31 @@ inline const FirstRunRow stableGameDataRows[] = {
 
 namespace record_test {
 
-inline std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using test_support::ReadFile;
+using test_support::WriteFile;
 
-inline void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-inline std::filesystem::path NewTempFolder() {
-  static std::atomic<int> counter{0};
-  auto dir = std::filesystem::temp_directory_path() /
-             ("velkara-records-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
-// The records as a new launch finds them, a data folder of its own, a fixed clock and seed.
-class RecordTest : public ::testing::Test {
+// The records as a new launch finds them, a data folder of its own, a fixed clock and seed. The
+// store sits below the frame loop, so the engine itself is not started.
+class RecordTest : public test_support::FreshEngineTest {
  protected:
+  RecordTest()
+      : FreshEngineTest({.area = "records",
+                         .seed = 12345,
+                         .clock = engine::DateTime::FromParts(2026, 3, 20, 23, 30, 15, 250,
+                                                              engine::DateTimeKind::Local, 210),
+                         .frameLoop = false}) {}
   void SetUp() override {
-    folder = NewTempFolder();
-    engine::DataFolder::Set(folder);
-    SaveSystem::saveData = std::make_shared<GameData>();
-    SaveSystem::saveData2 = std::make_shared<StableGameData>();
-    SaveSystem::resetData = nullptr;
-    SaveSystem::resetData2 = nullptr;
-    SaveSystem::cloudData = std::make_shared<GameData>();
-    SaveSystem::temporaryGameData = std::make_shared<GameData>();
-    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
-    SaveSystem::resetDailyGoalBoardList = nullptr;
-    engine::Random::InitState(12345);
-    engine::DeviceClock::SetFixed(engine::DateTime::FromParts(
-        2026, 3, 20, 23, 30, 15, 250, engine::DateTimeKind::Local, 210));
-    engine::Network::SetReachable(true);
-    engine::Log::SetEcho(false);
-    engine::Log::StartCapture();
+    FreshEngineTest::SetUp();
+    folder = FreshEngineTest::folder();
   }
   void TearDown() override {
-    engine::Log::StopCapture();
-    engine::Log::SetEcho(true);
-    engine::DeviceClock::UseSystemClock();
+    FreshEngineTest::TearDown();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
   }
   // A later launch: the same files, read again from disk.
   void Relaunch() {
-    auto next = NewTempFolder();
+    auto next = test_support::NewTempFolder("records");
     for (auto& entry : std::filesystem::directory_iterator(folder)) {
       std::filesystem::copy(entry.path(), next / entry.path().filename());
     }

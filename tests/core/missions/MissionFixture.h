@@ -9,23 +9,16 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "core/MissionManager_Script.h"
+#include "tests/support/TestEnvironment.h"
 
 // A fresh engine and data folder, first-run records with the values every launch forces, and
 // the tracker built from the shipped editor values.
-class MissionTest : public ::testing::Test {
+class MissionTest : public test_support::FreshEngineTest {
  protected:
+  MissionTest() : FreshEngineTest({.area = "missions", .seed = 3}) {}
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-missions-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    engine::Engine::Reset();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 3;
-    engine::Engine::Init(o);
-    engine::Log::SetEcho(false);
-    engine::Log::StartCapture();
+    FreshEngineTest::SetUp();
+    dir_ = folder();
     SaveSystem::ResetAllData();
     SaveSystem::ResetAllData2();
     auto& d = *SaveSystem::saveData;
@@ -33,12 +26,6 @@ class MissionTest : public ::testing::Test {
     d.missionsPerDay = 3;
     d.charactersCount = 20;
     tracker = MissionManager_Script::CreateTrackerObject()->GetComponent<MissionManager_Script>();
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Log::StopCapture();
-    engine::Log::SetEcho(true);
-    std::filesystem::remove_all(dir_);
   }
 
   static GameData& G() { return *SaveSystem::saveData; }

@@ -33,38 +33,30 @@
 #include "run/Rival_Script.h"
 #include "run/RunData.h"
 #include "run/ShootingBarSweep.h"
+#include "tests/support/TestEnvironment.h"
 
-class BallSceneTest : public testing::Test {
+class BallSceneTest : public test_support::FreshEngineTest {
  protected:
+  BallSceneTest()
+      : FreshEngineTest({.area = "ball",
+                         .seed = 7,
+                         .clock = engine::DateTime::FromParts(2026, 12, 26, 9, 0, 0, 0,
+                                                              engine::DateTimeKind::Local, 210)}) {}
+
   void SetUp() override {
-    static int counter = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("velkara-ball-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Log::SetEcho(false);
-    engine::Log::StartCapture();
-    engine::EngineOptions o;
-    o.dataDir = dir;
-    o.seed = 7;
-    o.clock = engine::DateTime::FromParts(2026, 12, 26, 9, 0, 0, 0, engine::DateTimeKind::Local, 210);
-    engine::Engine::Init(o);
-    engine::Screen::SetResolution(1280, 592);
+    FreshEngineTest::SetUp();
+    dir = folder();
     RegisterGameScenes();
   }
 
   void TearDown() override {
-    engine::Engine::Reset();
+    FreshEngineTest::TearDown();
     GameLogic::instance = nullptr;
-    engine::Log::StopCapture();
-    std::filesystem::remove_all(dir);
   }
 
   // First-run records with the tutorial passed; `edit` adjusts them before they are saved.
   void WriteRecords(const std::function<void(GameData&, StableGameData&)>& edit) {
-    SaveSystem::ResetAllData2();
-    SaveSystem::saveData2->stableDataIsSet = true;
-    SaveSystem::ResetAllData();
+    test_support::FirstRunRecords();
     GameData& g = *SaveSystem::saveData;
     g.tutorialPassed = true;
     g.missionsCount = 26;

@@ -20,30 +20,16 @@
 #include "run/GameLogic.h"
 #include "run/ObstacleSpawner_Script.h"
 #include "run/ObstacleSpawner_ScriptData.h"
+#include "tests/support/TestEnvironment.h"
 
-class RunTest : public ::testing::Test {
+class RunTest : public test_support::FreshEngineTest {
  protected:
+  RunTest() : FreshEngineTest({.area = "run-track", .seed = 11}) {}
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-run2-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    engine::Engine::Reset();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 11;
-    engine::Engine::Init(o);
-    engine::Log::StartCapture();
-    engine::Log::ClearCaptured();
-    SaveSystem::ResetAllData2();
-    SaveSystem::saveData2->stableDataIsSet = true;
-    SaveSystem::ResetAllData();
+    FreshEngineTest::SetUp();
+    dir_ = folder();
+    test_support::FirstRunRecords();
     SaveSystem::saveData->tutorialPassed = true;
-  }
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Log::StopCapture();
-    std::filesystem::remove_all(dir_);
   }
 
   // Saves the records (after the test's own changes) and builds the scene; one frame runs.

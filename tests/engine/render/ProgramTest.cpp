@@ -14,6 +14,7 @@
 #include "engine/loop/CommandLine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
+#include "tests/support/TestEnvironment.h"
 
 using namespace engine;
 
@@ -65,10 +66,7 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(Program())) GTEST_SKIP() << "velkara is not built next to the tests";
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-program-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    dir_ = test_support::NewTempFolder("program");
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Data() const { return (dir_ / "data").string(); }

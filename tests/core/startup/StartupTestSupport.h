@@ -29,6 +29,7 @@
 #include "services/ads/AdsConfig.h"
 #include "services/ads/LocalAdNetwork.h"
 #include "services/analytics/JsonLinesAnalytics.h"
+#include "tests/support/TestEnvironment.h"
 
 // Text checks (std::regex trips GCC's uninitialised-use warning under the sanitizers).
 inline bool AllOf(const std::string& s, char low, char high) {
@@ -49,39 +50,28 @@ inline bool IsDrawnPlayerName(const std::string& s) {
   return n >= 1111 && n <= 99999;
 }
 
-class StartupTest : public ::testing::Test {
+class StartupTest : public test_support::FreshEngineTest {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-startup-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::MainThread::RunPending();  // nothing of an earlier test reaches this one
-    engine::Log::StartCapture();
-    Launch();
-  }
+  StartupTest()
+      : FreshEngineTest({.area = "startup",
+                         .seed = 1,
+                         .clock = engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0,
+                                                              engine::DateTimeKind::Local, 210)}) {}
 
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Log::StopCapture();
-    ads::SetClient(nullptr);
-    analytics::SetClient(nullptr);
-    ResetRecords();
-    std::filesystem::remove_all(dir_);
+  void SetUp() override {
+    FreshEngineTest::SetUp();
+    dir_ = folder();
+    Clients();
   }
 
   // A new process on the same data folder: nothing of the last launch survives but its files.
   void Launch(uint64_t seed = 1) {
-    engine::Engine::Reset();
-    engine::MainThread::RunPending();
-    ResetRecords();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = seed;
-    o.clock =
-        engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
-    engine::Engine::Init(o);
+    Relaunch(seed);
+    Clients();
+  }
+
+  // Fresh advertising and analytics clients and the scenes, as a launch sets them up.
+  void Clients() {
     auto network = std::make_unique<ads::LocalAdNetwork>(ads::AdsConfig::Shipped());
     ads_ = network.get();
     ads::SetClient(std::move(network));
@@ -93,17 +83,6 @@ class StartupTest : public ::testing::Test {
     // so these tests see only what the start-up scenes did.
     engine::SceneManager::Register("MainMenu_Scene", [] {});
     engine::Log::ClearCaptured();
-  }
-
-  static void ResetRecords() {
-    SaveSystem::saveData = std::make_shared<GameData>();
-    SaveSystem::saveData2 = std::make_shared<StableGameData>();
-    SaveSystem::resetData = nullptr;
-    SaveSystem::resetData2 = nullptr;
-    SaveSystem::cloudData = std::make_shared<GameData>();
-    SaveSystem::temporaryGameData = std::make_shared<GameData>();
-    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
-    SaveSystem::resetDailyGoalBoardList = nullptr;
   }
 
   // Runs the start scene as the program does, for `frames` frames.

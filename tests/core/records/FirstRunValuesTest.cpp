@@ -15,7 +15,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "tests/records/RecordTestSupport.h"
+#include "tests/core/records/RecordTestSupport.h"
 
 namespace {
 

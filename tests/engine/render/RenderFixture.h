@@ -14,32 +14,22 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIElement.h"
+#include "tests/support/TestEnvironment.h"
 
 // A fresh engine drawing into a 1280 x 592 software surface, with the test sprites loaded.
-class RenderTest : public ::testing::Test {
+class RenderTest : public test_support::FreshEngineTest {
  protected:
+  RenderTest() : FreshEngineTest({.area = "render", .seed = 3}) {}
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-render-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    engine::Engine::Reset();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 3;
-    engine::Engine::Init(o);
-    engine::Log::StartCapture();
-    engine::Log::ClearCaptured();
+    FreshEngineTest::SetUp();
+    dir_ = folder();
     engine::SpriteCatalog::Get().Load(std::string(VELKARA_FIXTURES) + "/render/sprites.json");
     surface_ = std::make_unique<engine::SoftwareSurface>(1280, 592);
     engine::Engine::SetRenderer(surface_.get());
   }
   void TearDown() override {
-    engine::Engine::SetRenderer(nullptr);
-    engine::Engine::Reset();
+    FreshEngineTest::TearDown();  // lets go of the surface before it goes
     surface_.reset();
-    engine::Log::StopCapture();
-    std::filesystem::remove_all(dir_);
   }
 
   static engine::Camera* MakeCamera(float size = 5, engine::Vec3 at = {}) {

@@ -24,6 +24,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIElement.h"
+#include "tests/support/TestEnvironment.h"
 
 using namespace engine;
 
@@ -37,35 +38,27 @@ struct KeyProbe : Component {
   }
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public test_support::FreshEngineTest {
  protected:
+  WindowTest() : FreshEngineTest({.area = "window", .headless = false}) {}
   void SetUp() override {
     std::string why;
     xvfb_ = std::make_unique<XvfbSession>();
     if (!xvfb_->Start(why)) GTEST_SKIP() << why;
     if (const char* d = std::getenv("DISPLAY")) oldDisplay_ = d;
     setenv("DISPLAY", xvfb_->display().c_str(), 1);
-    dir_ = std::filesystem::temp_directory_path() / ("velkara-window-" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir_);
-    Engine::Reset();
-    EngineOptions o;
-    o.dataDir = dir_;
-    o.headless = false;
-    Engine::Init(o);
-    Log::StartCapture();
-    Log::ClearCaptured();
+    FreshEngineTest::SetUp();
+    dir_ = folder();
   }
   void TearDown() override {
     Engine::SetRenderer(nullptr);
     window_.reset();
-    Engine::Reset();
-    Log::StopCapture();
+    FreshEngineTest::TearDown();
     if (oldDisplay_.empty())
       unsetenv("DISPLAY");
     else
       setenv("DISPLAY", oldDisplay_.c_str(), 1);
     xvfb_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   // Frames until `done` holds (or about four seconds); false when the window was closed first.

@@ -10,7 +10,7 @@
 #include "core/SaveSystem.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
-#include "tests/records/RecordTestSupport.h"
+#include "tests/core/records/RecordTestSupport.h"
 
 namespace {
 

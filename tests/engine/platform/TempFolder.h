@@ -2,6 +2,7 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -13,34 +14,19 @@
 #include <unistd.h>
 
 // A fresh data folder per test, with the log captured and kept off the terminal.
-class TempFolderTest : public testing::Test {
+// The files layer sits below the frame loop, so the engine itself is not started.
+class TempFolderTest : public test_support::FreshEngineTest {
 protected:
+    TempFolderTest() : FreshEngineTest({.area = "platform", .frameLoop = false}) {}
     void SetUp() override {
-        static int counter = 0;
-        dir = std::filesystem::temp_directory_path() /
-              ("velkara-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        engine::DataFolder::Set(dir);
-        engine::Log::SetEcho(false);
-        engine::Log::StartCapture();
-    }
-    void TearDown() override {
-        engine::Log::StopCapture();
-        engine::Log::SetEcho(true);
-        std::filesystem::remove_all(dir);
+        FreshEngineTest::SetUp();
+        dir = folder();
     }
 
     static void WriteRaw(const std::filesystem::path& p, const std::string& bytes) {
-        std::ofstream out(p, std::ios::binary);
-        out << bytes;
+        test_support::WriteFile(p, bytes);
     }
-    static std::string ReadRaw(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    static std::string ReadRaw(const std::filesystem::path& p) { return test_support::ReadFile(p); }
     // Files in the folder whose names start with `prefix`.
     std::vector<std::filesystem::path> FilesStartingWith(const std::string& prefix) const {
         std::vector<std::filesystem::path> out;

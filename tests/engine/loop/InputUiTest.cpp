@@ -50,6 +50,16 @@ TEST_F(InputUiTest, ScriptDrivesKeysAndTaps) {
   EXPECT_TRUE(Log::Contains("input script line 5 skipped"));
 }
 
+// A press needs the frame after its own for the release: on the last frame number there is none,
+// so the line is refused instead of wrapping the release round to a negative frame.
+TEST_F(InputUiTest, APressOnTheLastFrameNumberIsABadLine) {
+  InputScript script;
+  script.Parse("2147483647 key press Space\n2147483646 key press Space\n2147483647 key up Space\n");
+  EXPECT_EQ(script.errors(), 1);
+  ASSERT_EQ(script.events().size(), 3u);
+  for (const InputScript::Event& e : script.events()) EXPECT_GE(e.frame, 2147483646);
+}
+
 TEST_F(InputUiTest, TopmostElementTakesTheTapAndBlockersSwallowIt) {
   auto* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();

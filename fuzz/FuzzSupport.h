@@ -40,6 +40,7 @@ inline const std::filesystem::path& FreshDataFolder() {
     auto d = base / ("velkara-fuzz-" + std::to_string(::getpid()));
     engine::Log::SetEcho(false);
     engine::Log::StopCapture();
+    FreshDataFolderPath() = d;  // made before the exit handler, so it outlives it
     std::atexit([] {
       std::error_code ec;
       std::filesystem::remove_all(FreshDataFolderPath(), ec);

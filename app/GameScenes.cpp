@@ -3,6 +3,7 @@
 #include "core/StartupScenes.h"
 #include "engine/scene/SceneManager.h"
 #include "events/EventsScenes.h"
+#include "eventsscene/EventsSceneScenes.h"
 #include "menu/MenuScenes.h"
 #include "run/RunScenes.h"
 
@@ -10,6 +11,7 @@ void RegisterGameScenes() {
   engine::SceneManager::Register("Empty", [] {});
   RegisterStartupScenes();
   RegisterEventsScenes();
+  RegisterEventsSceneScenes();
   RegisterMenuScenes();
   RegisterRunScenes();
 }

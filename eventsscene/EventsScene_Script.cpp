@@ -190,7 +190,7 @@ engine::Routine EventsScene_Script::UpdateBars() {
     co_return;
   }
   while (startingValue < currentScore) {
-    startingValue += rate;
+    startingValue = std::min(startingValue + rate, currentScore);
     SetText(eventTotalScoreText, std::to_string(static_cast<int>(startingValue)));
     const int seg = SegmentOf(startingValue);
     Fill(roadmapBars[seg], SegmentFill(seg, startingValue));

@@ -307,7 +307,7 @@ TEST_F(MatchEventTest, PlacesByPoints) {
   }
 }
 
-TEST_F(MatchEventTest, FourthPlaceWaitsTenHoursWithNoRewardAndTheEleventhEventReusesGroupOne) {
+TEST_F(MatchEventTest, FourthPlaceWaitsTenHoursWithNoReward) {
   EditStored([](GameData& d, StableGameData& s) {
     d.matchEventStarted = false;
     d.matchEventFinished = true;  // the event clock ran out
@@ -324,7 +324,8 @@ TEST_F(MatchEventTest, FourthPlaceWaitsTenHoursWithNoRewardAndTheEleventhEventRe
   EXPECT_EQ(d.matchEventRewardsAmount, (std::vector<int>{0, 0, 0, 0}));
   EXPECT_TRUE(d.nextRoundClockActivated);
   EXPECT_NEAR(d.matchEventNewRoundTime.TotalSecondsSince(Now()), 10 * 3600.0, 2);
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(Find("PodiumPicture" + std::to_string(i))->activeSelf());
+  // No picture of the player's own on the podium (hidden objects are not found by name).
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Find("PodiumPicture" + std::to_string(i)), nullptr);
   EXPECT_TRUE(e->waitingPage->activeSelf());
 }
 

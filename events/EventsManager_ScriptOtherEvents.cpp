@@ -20,10 +20,10 @@ namespace {
 constexpr engine::Color kClockRed{1, 0, 0, 1};
 constexpr engine::Color kClockYellow{1, 0.92156863f, 0.015686275f, 1};
 
-void Show(const engine::Handle<engine::GameObject>& h, bool on) {
+void Activate(const engine::Handle<engine::GameObject>& h, bool on) {
   if (engine::GameObject* g = h.get()) g->SetActive(on);
 }
-void SetText(const engine::Handle<engine::Label>& h, const std::string& text) {
+void SetLabel(const engine::Handle<engine::Label>& h, const std::string& text) {
   if (engine::Label* l = h.get()) l->SetText(text);
 }
 void SetSprite(const engine::Handle<engine::Image>& h, const std::string& sprite) {
@@ -88,7 +88,7 @@ void EventsManager_Script::MatchEventTimeAndDistance() {
 void EventsManager_Script::StartTheMatch() {
   const GameData& d = *SaveSystem::saveData;
   matchEventStarted = true;
-  Show(matchInfo, true);
+  Activate(matchInfo, true);
   const int rival = RecordInt(d.rivalTeamsFlagID, d.matchEventMatchID, -1, "rivalTeamsFlagID");
   const MatchEventData& m = MatchEventData::Shipped();
   const std::string& playerSprite = m.FlagOf(MatchEventData::kPlayerTeam);
@@ -99,22 +99,22 @@ void EventsManager_Script::StartTheMatch() {
   SetSprite(rivalFlag, rivalSprite);
   SetSprite(rivalFlagResultScreen, rivalSprite);
   if (MatchEventData::kPlayerTeam < static_cast<int>(countriesNames.size()))
-    SetText(playerTeamName, countriesNames[MatchEventData::kPlayerTeam]);
-  SetText(rivalTeamName,
+    SetLabel(playerTeamName, countriesNames[MatchEventData::kPlayerTeam]);
+  SetLabel(rivalTeamName,
           rival >= 0 && rival < static_cast<int>(countriesNames.size()) ? countriesNames[rival]
                                                                          : "");
   UpdateMatchGoals();
   if (engine::Animator* a = resultScreenAnim.get()) a->SetInteger("Result", 0);
-  Show(startAndResultScreen, true);
+  Activate(startAndResultScreen, true);
 }
 
 void EventsManager_Script::UpdateMatchGoals() {
   const GameData& d = *SaveSystem::saveData;
   // The rival's goals first, two blanks on each side of the dash.
-  SetText(teamsGoals, std::to_string(d.matchEventRivalTemporaryGoals) + "  -  " +
+  SetLabel(teamsGoals, std::to_string(d.matchEventRivalTemporaryGoals) + "  -  " +
                           std::to_string(d.matchEventTemporaryGoals));
-  SetText(playerGoalsResScreen, std::to_string(d.matchEventTemporaryGoals));
-  SetText(rivalGoalsResScreen, std::to_string(d.matchEventRivalTemporaryGoals));
+  SetLabel(playerGoalsResScreen, std::to_string(d.matchEventTemporaryGoals));
+  SetLabel(rivalGoalsResScreen, std::to_string(d.matchEventRivalTemporaryGoals));
 }
 
 void EventsManager_Script::RivalScoresAGoal() { StartCoroutine(RivalGoal(), "RivalGoal"); }
@@ -206,7 +206,7 @@ void EventsManager_Script::MatchEventMatchTimer() {
   if (d.matchEventCanStart && !d.matchEventIntroduced &&
       engine::SceneManager::activeSceneName() == "MainMenu_Scene" &&
       (!d.onboarding || (d.totalGoals > 2 && d.gameSessions > 4)))
-    Show(matchEventIntroScreen, true);
+    Activate(matchEventIntroScreen, true);
 }
 
 void EventsManager_Script::MatchEventIntroButton(int intro) {

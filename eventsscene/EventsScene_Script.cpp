@@ -27,7 +27,7 @@ void PlaySound(const std::string& name, float pitch = 1) {
 void Activate(const engine::Handle<GameObject>& h, bool on) {
   if (GameObject* g = h.get()) g->SetActive(on);
 }
-void SetText(const engine::Handle<engine::Label>& h, const std::string& text) {
+void SetLabel(const engine::Handle<engine::Label>& h, const std::string& text) {
   if (engine::Label* l = h.get()) l->SetText(text);
 }
 void Fill(const engine::Handle<engine::Image>& h, float amount) {
@@ -62,7 +62,7 @@ void EventsScene_Script::Start() {
   // 1.
   SaveSystem::LoadTheGame();
   // 2. Profile pictures are drawn by the profile renderer, which this build does not have.
-  SetText(playerNameText, Data().playerName.value_or(""));
+  SetLabel(playerNameText, Data().playerName.value_or(""));
   // 3.
   InvokeRepeating("PulsingGoalIcon", [this] { PulsingGoalIcon(); }, 1, 1);
   // 4.
@@ -129,7 +129,7 @@ void EventsScene_Script::UpdatingEventsName(const std::string& eventName) {
     title = "چالش روزانه";
   else if (eventName == kMatchEventName)
     title = "مسابقه";
-  for (auto& t : eventTitle) SetText(t, title);
+  for (auto& t : eventTitle) SetLabel(t, title);
 }
 
 // ------------------------------------------------------------------------------ roadmap
@@ -141,7 +141,7 @@ void EventsScene_Script::SetBarValues() {
     oneTenth = static_cast<float>(required / 10);
     roadmapBarsMaxAmount[4] = static_cast<float>(required);
     const int left = Data().targetScore - Data().dailyEventTotalScore;
-    SetText(scoreToNextReward, left > 0 ? std::to_string(left) : "0");
+    SetLabel(scoreToNextReward, left > 0 ? std::to_string(left) : "0");
   }
   roadmapBarsMaxAmount[0] = 3 * oneTenth;
   roadmapBarsMaxAmount[1] = 4 * oneTenth;
@@ -191,7 +191,7 @@ engine::Routine EventsScene_Script::UpdateBars() {
   }
   while (startingValue < currentScore) {
     startingValue = std::min(startingValue + rate, currentScore);
-    SetText(eventTotalScoreText, std::to_string(static_cast<int>(startingValue)));
+    SetLabel(eventTotalScoreText, std::to_string(static_cast<int>(startingValue)));
     const int seg = SegmentOf(startingValue);
     Fill(roadmapBars[seg], SegmentFill(seg, startingValue));
     if (seg > 0) Fill(roadmapBars[seg - 1], 1);
@@ -215,7 +215,7 @@ void EventsScene_Script::InstantBarsUpdate() {
   if (startingValue <= roadmapBarsMaxAmount[4] || seg < 4)
     Fill(roadmapBars[seg], SegmentFill(seg, startingValue));
   for (int i = 0; i < seg; ++i) Fill(roadmapBars[i], 1);
-  SetText(eventTotalScoreText,
+  SetLabel(eventTotalScoreText,
           std::to_string(static_cast<int>(std::min(startingValue, roadmapBarsMaxAmount[4]))));
   CheckingGoalsReach();
   canPressButton = true;
@@ -262,7 +262,7 @@ void EventsScene_Script::UpdateRewardsInfo() {
                      std::to_string(kind));
       }
     }
-    SetText(rewardsAmountsText[i], std::to_string(amount));
+    SetLabel(rewardsAmountsText[i], std::to_string(amount));
   }
   for (int i = 0; i < 10; ++i) {
     engine::Image* icon = rewardsIcons[i].get();
@@ -332,16 +332,16 @@ void EventsScene_Script::UpdateAlerts() {
   const int counts[2] = {d.dailyEventAlerts, d.matchEventAlerts};
   for (int i = 0; i < 2; ++i) {
     Activate(eventAlertSign[i], counts[i] > 0);
-    if (counts[i] > 0) SetText(eventAlertNumber[i], std::to_string(counts[i]));
+    if (counts[i] > 0) SetLabel(eventAlertNumber[i], std::to_string(counts[i]));
   }
 }
 
 void EventsScene_Script::UpdateCurrencies() {
   const GameData& d = Data();
-  SetText(coinCounter, std::to_string(d.totalCoin));
-  SetText(gemCounter, std::to_string(d.totalGem));
-  SetText(characterTokenCounter, std::to_string(d.totalCharacterToken));
-  SetText(adTokenCounter, std::to_string(d.adToken));
+  SetLabel(coinCounter, std::to_string(d.totalCoin));
+  SetLabel(gemCounter, std::to_string(d.totalGem));
+  SetLabel(characterTokenCounter, std::to_string(d.totalCharacterToken));
+  SetLabel(adTokenCounter, std::to_string(d.adToken));
 }
 
 void EventsScene_Script::UpdateTargetScore() {
@@ -361,17 +361,17 @@ void EventsScene_Script::TimerUpdate() {
   GameData& d = Data();
   const engine::DateTime now = engine::DeviceClock::Now();
   if (selectedEventName == kDailyEventName) {
-    SetText(timerText, now <= d.dailyEventClock ? SpanText(d.dailyEventClock.TotalSecondsSince(now))
+    SetLabel(timerText, now <= d.dailyEventClock ? SpanText(d.dailyEventClock.TotalSecondsSince(now))
                                                 : "0 : 0 : 0");
   } else if (selectedEventName == kMatchEventName) {
-    SetText(timerText, d.matchEventStarted && now <= d.matchEventClock
+    SetLabel(timerText, d.matchEventStarted && now <= d.matchEventClock
                            ? SpanText(d.matchEventClock.TotalSecondsSince(now))
                            : "0 : 0 : 0");
   }
   if (d.matchEventCanStart) return;
   if (d.nextRoundClockActivated) {
     if (now >= d.matchEventNewRoundTime) {
-      SetText(nextRoundTimeText, "0 : 0 : 0");
+      SetLabel(nextRoundTimeText, "0 : 0 : 0");
       d.matchEventCanStart = true;
       Log::Info("can start set to T R U E");
       return;
@@ -381,7 +381,7 @@ void EventsScene_Script::TimerUpdate() {
       l->SetText(SpanText(d.matchEventNewRoundTime.TotalSecondsSince(now)));
     }
   } else {
-    SetText(nextRoundTimeText, "0 : 0 : 0");
+    SetLabel(nextRoundTimeText, "0 : 0 : 0");
   }
 }
 

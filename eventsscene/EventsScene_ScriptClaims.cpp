@@ -23,7 +23,7 @@ void PlaySound(const std::string& name) {
 void Activate(const engine::Handle<GameObject>& h, bool on) {
   if (GameObject* g = h.get()) g->SetActive(on);
 }
-void SetText(const engine::Handle<engine::Label>& h, const std::string& text) {
+void SetLabel(const engine::Handle<engine::Label>& h, const std::string& text) {
   if (engine::Label* l = h.get()) l->SetText(text);
 }
 
@@ -143,8 +143,8 @@ void EventsScene_Script::UpdateDoubleRewardScreenInfo(int rewardID) {
   for (auto& icon : doubleRewardIcons)
     if (engine::Image* i = icon.get(); i && kind >= 0 && kind < int(rewardsSprites.size()))
       i->sprite = rewardsSprites[kind];
-  SetText(rewardAmount, std::to_string(amount));
-  SetText(doubleRewardAmount, std::to_string(amount * 2));
+  SetLabel(rewardAmount, std::to_string(amount));
+  SetLabel(doubleRewardAmount, std::to_string(amount * 2));
 }
 
 void EventsScene_Script::ReceiveReward(int doubled) {
@@ -200,7 +200,7 @@ void EventsScene_Script::ReceiveDailyReward(int rewardType, int amount, bool dou
     icon->sprite = rewardsSprites[rewardType];
     icon->SetNativeSize();
   }
-  SetText(promptRewardAmount, std::to_string(amount));
+  SetLabel(promptRewardAmount, std::to_string(amount));
   UpdateCurrencies();
   SaveSystem::SaveTheGame();
 }
@@ -214,7 +214,7 @@ void EventsScene_Script::ReceiveWeeklyReward(int rewardType, int amount) {
   if (engine::Image* icon = promptRewardIcon.get();
       icon && rewardType < static_cast<int>(rewardsSprites.size()))
     icon->sprite = rewardsSprites[rewardType];
-  SetText(promptRewardAmount, std::to_string(amount));
+  SetLabel(promptRewardAmount, std::to_string(amount));
 }
 
 void EventsScene_Script::PromptMessagePopup(int fixedMessage, const std::string& message) {
@@ -233,7 +233,7 @@ void EventsScene_Script::PromptMessagePopup(int fixedMessage, const std::string&
   if (fixedMessage != 0) {
     showRewardParts(false);
     for (const FixedPrompt& p : kPrompts)
-      if (message == p.key) SetText(promptMessage, p.text);
+      if (message == p.key) SetLabel(promptMessage, p.text);
     if (message == "Token") {
       if (GameObject* field = adTokenField.get()) {
         engine::Tween::Scale(field, {1.25f, 1.25f, 1.25f}, 0.3f);
@@ -247,7 +247,7 @@ void EventsScene_Script::PromptMessagePopup(int fixedMessage, const std::string&
       showRewardParts(true);
     } else {
       showRewardParts(false);
-      SetText(promptMessage, message);
+      SetLabel(promptMessage, message);
     }
     hold = 0.7f;
   }
@@ -351,46 +351,46 @@ void EventsScene_Script::Show() {
 
 engine::Routine EventsScene_Script::CoinAnimatedUpdate(int amount) {
   if (amount <= 0) {
-    SetText(coinCounter, std::to_string(Data().totalCoin));
+    SetLabel(coinCounter, std::to_string(Data().totalCoin));
     co_return;
   }
   const int step = std::max(1, amount / 100);
   if (Data().totalCoin >= tempCoin) {
     while (tempCoin < Data().totalCoin) {
       tempCoin = std::min(tempCoin + step, Data().totalCoin);
-      SetText(coinCounter, std::to_string(tempCoin));
+      SetLabel(coinCounter, std::to_string(tempCoin));
       co_await engine::NextFrame{};
     }
   } else {
     while (Data().totalCoin < tempCoin) {
       tempCoin -= step;
-      SetText(coinCounter, std::to_string(tempCoin));
+      SetLabel(coinCounter, std::to_string(tempCoin));
       co_await engine::NextFrame{};
     }
   }
-  SetText(coinCounter, std::to_string(Data().totalCoin));
+  SetLabel(coinCounter, std::to_string(Data().totalCoin));
 }
 
 engine::Routine EventsScene_Script::GemAnimatedUpdate(int amount) {
   if (amount <= 0) {
-    SetText(gemCounter, std::to_string(Data().totalGem));
+    SetLabel(gemCounter, std::to_string(Data().totalGem));
     co_return;
   }
   const int step = std::max(1, amount / 100);
   if (Data().totalGem >= tempGem) {
     while (tempGem < Data().totalGem) {
       tempGem = std::min(tempGem + step, Data().totalGem);
-      SetText(gemCounter, std::to_string(tempGem));
+      SetLabel(gemCounter, std::to_string(tempGem));
       co_await engine::NextFrame{};
     }
   } else {
     while (Data().totalGem < tempGem) {
       tempGem -= step;
-      SetText(gemCounter, std::to_string(tempGem));
+      SetLabel(gemCounter, std::to_string(tempGem));
       co_await engine::NextFrame{};
     }
   }
-  SetText(gemCounter, std::to_string(Data().totalGem));
+  SetLabel(gemCounter, std::to_string(Data().totalGem));
 }
 
 engine::Routine EventsScene_Script::PlayCoinParticleEffect() {

@@ -23,7 +23,7 @@ void PlaySound(const std::string& name, float pitch = 1) {
 void Activate(const engine::Handle<GameObject>& h, bool on) {
   if (GameObject* g = h.get()) g->SetActive(on);
 }
-void SetText(const engine::Handle<engine::Label>& h, const std::string& text) {
+void SetLabel(const engine::Handle<engine::Label>& h, const std::string& text) {
   if (engine::Label* l = h.get()) l->SetText(text);
 }
 GameData& Data() { return *SaveSystem::saveData; }
@@ -83,7 +83,7 @@ void EventsScene_Script::ActivateMatchEvent() {
   d.rivalsFlagsIDMultiplier = group >= 9 ? 0 : group + 1;
   for (int i = 0; i < 3; ++i) {
     const int id = d.rivalTeamsFlagID[i];
-    SetText(rivalsNamesText[i], id < static_cast<int>(countriesNames.size()) ? countriesNames[id]
+    SetLabel(rivalsNamesText[i], id < static_cast<int>(countriesNames.size()) ? countriesNames[id]
                                                                               : "");
   }
   // 4.
@@ -194,8 +194,8 @@ void EventsScene_Script::ReceiveMatchEventRewardsButton() {
              ", character tokens: " + std::to_string(amount[3]));
   d.matchEventUnclaimedReward = false;
   d.nextRoundClockActivated = true;
-  SetText(characterTokenCounter, std::to_string(d.totalCharacterToken));
-  SetText(adTokenCounter, std::to_string(d.adToken));
+  SetLabel(characterTokenCounter, std::to_string(d.totalCharacterToken));
+  SetLabel(adTokenCounter, std::to_string(d.adToken));
   SaveSystem::SaveTheGame();
   ShowOrHideEventsRoadmap(kMatchEventName);
   UpdateAlerts();
@@ -216,7 +216,7 @@ void EventsScene_Script::ShowOrHideEventsRoadmap(const std::string& eventName) {
     Activate(selectBtn, true);
     d.matchEventMatchNews = false;
     UpdateRivalTeamsFlags();
-    SetText(playersRankText, d.matchEventPlayersPlaceText.value_or(""));
+    SetLabel(playersRankText, d.matchEventPlayersPlaceText.value_or(""));
     bool ceremonyDue = false;
     if (d.matchEventStarted) {
       if (d.matchEventCompleted) {
@@ -274,7 +274,7 @@ void EventsScene_Script::UpdateRivalTeamsFlags() {
     if (sprite.empty()) continue;
     for (auto* list : {&startCeremonyFlags, &endCeremonyFlags, &rivalsFlags})
       if (engine::Image* img = (*list)[i].get()) img->sprite = sprite;
-    SetText(rivalsNamesText[i], countriesNames[id]);
+    SetLabel(rivalsNamesText[i], countriesNames[id]);
   }
 }
 
@@ -319,9 +319,9 @@ void EventsScene_Script::SetMatchEventTrophyIcon() {
 void EventsScene_Script::OpenRewardsScreenButton() {
   PlaySound("Button1");
   const GameData& d = Data();
-  SetText(rewardsScreenTitle, "جایزه " + d.matchEventPlayersPlaceText.value_or(""));
+  SetLabel(rewardsScreenTitle, "جایزه " + d.matchEventPlayersPlaceText.value_or(""));
   for (size_t i = 0; i < matchEventRewardsText.size(); ++i)
-    SetText(matchEventRewardsText[i], std::to_string(RecordInt(d.matchEventRewardsAmount,
+    SetLabel(matchEventRewardsText[i], std::to_string(RecordInt(d.matchEventRewardsAmount,
                                                                static_cast<int>(i), 0,
                                                                "matchEventRewardsAmount")));
   Activate(rewardsScreen, true);
@@ -329,7 +329,7 @@ void EventsScene_Script::OpenRewardsScreenButton() {
 
 engine::Routine EventsScene_Script::UpdateMatchEventInfo() {
   const int points = Data().matchEventPlayerPoints;
-  SetText(matchPointText, std::to_string(points) + " / 9");
+  SetLabel(matchPointText, std::to_string(points) + " / 9");
   const float target = static_cast<float>(points) / 9.0f;
   UpdateMatchEventMatchResults();
   StopCoroutine("MatchEventElementsPopup");
@@ -365,7 +365,7 @@ void EventsScene_Script::UpdateMatchEventMatchResults() {
     }
     l->color = (i == played) ? kYellow : engine::Color::white();
   }
-  for (auto& t : matchDescriptionText) SetText(t, matchDescription[played]);
+  for (auto& t : matchDescriptionText) SetLabel(t, matchDescription[played]);
 }
 
 engine::Routine EventsScene_Script::MatchEventElementsPopup() {

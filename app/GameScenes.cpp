@@ -4,6 +4,7 @@
 #include "core/StartupScenes.h"
 #include "engine/scene/SceneManager.h"
 #include "events/EventsScenes.h"
+#include "eventsscene/EventsSceneScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
 #include "menu/MenuScenes.h"
 #include "run/RunScenes.h"
@@ -13,6 +14,7 @@ void RegisterGameScenes() {
   ProfilePic_Script::RegisterUiKind();
   RegisterStartupScenes();
   RegisterEventsScenes();
+  RegisterEventsSceneScenes();
   RegisterMenuScenes();
   RegisterRunScenes();
   RegisterLeaderboardsScenes();

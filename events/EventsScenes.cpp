@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "core/MatchEventData.h"
+#include "engine/loop/Time.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/UiKit.h"
 
 using engine::GameObject;
@@ -36,6 +39,73 @@ void BuildIntroScreen(EventsManager_Script* events, GameObject* canvas) {
   screen.Bind(events->dailyEventIntroScreen, "DailyEventIntroScreen");
 }
 
+// The start-and-result screen of a match run: at "Result" 0 (the kick-off) it shows the two
+// sides and goes after a few seconds; at 1, 2 or 3 it shows the result word and stays until the
+// run hands over to the results scene.
+class MatchResultBoard_Script : public engine::Component {
+ public:
+  static constexpr float kStartShownSeconds = 3;
+  engine::Handle<engine::Animator> anim;
+  engine::Handle<engine::Label> word;
+
+  void OnEnable() override { shownFor_ = 0; }
+  void Update() override {
+    const engine::Animator* a = anim.get();
+    const int result = a ? a->GetInteger("Result") : 0;
+    if (engine::Label* l = word.get()) {
+      std::string text;
+      engine::Color colour = engine::Color::white();
+      if (result != 0) MatchEventData::ResultWord(result, text, colour);
+      l->SetText(text);
+      l->color = colour;
+    }
+    if (result != 0) return;
+    shownFor_ += engine::Time::deltaTime;
+    if (shownFor_ >= kStartShownSeconds) gameObject()->SetActive(false);
+  }
+
+ private:
+  float shownFor_ = 0;
+};
+
+// The run's match panel and start-and-result screen (data/events/match_panel.json).
+void BuildMatchPanel(EventsManager_Script* events, GameObject* canvas) {
+  const Screen s = Screen::Load("events/match_panel.json", canvas);
+  s.Bind(events->matchInfo, "MatchInfo");
+  s.Bind(events->matchTimer, "MatchTimer");
+  s.Bind(events->teamsGoals, "TeamsGoals");
+  s.Bind(events->playerFlag, "PlayerFlag");
+  s.Bind(events->rivalFlag, "RivalFlag");
+  s.Bind(events->playerTeamName, "PlayerTeamName");
+  s.Bind(events->rivalTeamName, "RivalTeamName");
+  s.Bind(events->playerFlagResultScreen, "PlayerFlagResultScreen");
+  s.Bind(events->rivalFlagResultScreen, "RivalFlagResultScreen");
+  s.Bind(events->playerGoalsResScreen, "PlayerGoalsResScreen");
+  s.Bind(events->rivalGoalsResScreen, "RivalGoalsResScreen");
+  if (GameObject* screen = s.Need("StartAndResultScreen")) {
+    auto* anim = screen->AddComponent<engine::Animator>();
+    auto* board = screen->AddComponent<MatchResultBoard_Script>();
+    board->anim = anim;
+    s.Bind(board->word, "MatchResultWord");
+    events->startAndResultScreen = screen;
+    events->resultScreenAnim = anim;
+  }
+}
+
+// The menu's announcement of a match event (data/events/match_intro.json).
+void BuildMatchIntroScreen(EventsManager_Script* events, GameObject* canvas) {
+  const Screen s = Screen::Load("events/match_intro.json", canvas);
+  engine::Handle<EventsManager_Script> h(events);
+  s.OnClick("MatchEventIntroButton", [h] {
+    if (auto* e = h.get()) e->MatchEventIntroButton(1);
+  });
+  s.Bind(events->matchEventIntroScreen, "MatchEventIntroScreen");
+  engine::Handle<GameObject> self = events->matchEventIntroScreen;
+  s.OnClick("MatchEventIntroClose", [self] {
+    if (GameObject* g = self.get()) g->SetActive(false);
+  });
+}
+
 }  // namespace
 
 EventsManager_Script* AddMenuEventsManager(GameObject* canvas, MenuEventsLink::MenuLink link) {
@@ -44,6 +114,7 @@ EventsManager_Script* AddMenuEventsManager(GameObject* canvas, MenuEventsLink::M
   events->menu = std::move(link);
   BuildMessageBox(events, canvas);
   BuildIntroScreen(events, canvas);
+  BuildMatchIntroScreen(events, canvas);
   return events;
 }
 
@@ -53,6 +124,7 @@ EventsManager_Script* AddRunEventsManager(GameObject* canvas) {
   auto* events = go->AddComponent<EventsManager_Script>();
   BuildMessageBox(events, canvas);
   Screen::Load("events/play_time.json", canvas).Bind(events->tempTimerText, "TempTimerText");
+  BuildMatchPanel(events, canvas);
   return events;
 }
 

@@ -104,6 +104,13 @@ void GameLogic::Start() {
   MissionsReleatedStuff();
   InvokeRepeating("PulsingAlertSigns", [this] { PulsingAlertSigns(); }, 1, 1);
   InvokeRepeating("ScoreCoinAndMeterObserver", [this] { ScoreCoinAndMeterObserver(); }, 1, 5);
+  // A credit left by a process that ended before its match run began, or one that outlived its
+  // event, plays an ordinary run instead of writing a result into an event that is over.
+  if (g.matchEventCredit == 1 && (!g.matchEventStarted || g.matchEventMatchesFinished > 2)) {
+    Log::Warning("Stale match credit cleared: the event is not running");
+    g.matchEventCredit = 0;
+    SaveSystem::SaveTheGame();
+  }
   if (g.matchEventCredit == 1) {
     g.activeEventName = "Match";
     Show(instantExitBTN, false);
@@ -449,6 +456,18 @@ void GameLogic::ResumeTheGame() {
 }
 
 void GameLogic::SwitchingObstacles() { obstaclesSwitch = !obstaclesSwitch; }
+
+void GameLogic::RunOutOfTime() { StartCoroutine(RunningOutOfTime(), "RunningOutOfTime"); }
+
+void GameLogic::RivalGoalAlert() {
+  if (UI_Manager* ui = uiManager.get())
+    ui->StartCoroutine(ui->CardAndRivalGoalAlert(false, 1), "CardAndRivalGoalAlert");
+}
+
+void GameLogic::UpdatePlayerProfile() {
+  if (UI_Manager* ui = uiManager.get())
+    ui->StartCoroutine(ui->UpdatePlayerProfile(), "UpdatePlayerProfile");
+}
 
 void GameLogic::BypassObstacles() {
   if (SaveSystem::saveData2->developerTools) obstaclesSwitch = !obstaclesSwitch;

@@ -170,7 +170,10 @@ class GameLogic : public engine::Component, public RunControllerLink {
   void StartButton() override;
   void PauseTheGame();
   void ResumeTheGame();
-  void SwitchingObstacles();
+  void SwitchingObstacles() override;
+  void RunOutOfTime() override;
+  void RivalGoalAlert() override;
+  void UpdatePlayerProfile() override;
   void BypassObstacles();
   engine::Routine SearchAndDestroyObstacles();
   engine::Routine DestroyObstacle(engine::Handle<engine::GameObject> theObstacle);

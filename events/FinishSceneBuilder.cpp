@@ -6,6 +6,7 @@
 
 #include "core/AudioManager_Script.h"
 #include "core/GameTimer_Script.h"
+#include "core/MissionManager_Script.h"
 #include "core/RosterDefaults.h"
 #include "engine/loop/DataValues.h"
 #include "engine/loop/Engine.h"
@@ -20,7 +21,6 @@
 #include "events/EventsScenes.h"
 #include "events/FinishMissions_Script.h"
 #include "events/FinishScene_Script.h"
-#include "core/MissionManager_Script.h"
 #include "services/ads/AdsConfig.h"
 
 using engine::GameObject;
@@ -103,8 +103,8 @@ FinishSceneConfig LoadConfig() {
 // A character model of the results scene: the figure in its skin, idling.
 engine::Prefab CharacterModel(int id, int skin) {
   return [id, skin]() -> GameObject* {
-    GameObject* g = GameObject::Create("ResultsCharacter_" + std::to_string(id) + "_" +
-                                       std::to_string(skin));
+    GameObject* g =
+        GameObject::Create("ResultsCharacter_" + std::to_string(id) + "_" + std::to_string(skin));
     g->AddComponent<engine::SpriteRenderer>("ResultsCharacterSkin" + std::to_string(skin),
                                             engine::Vec2{2.2f, 3.6f}, 5);
     g->AddComponent<engine::Animator>();
@@ -296,4 +296,6 @@ void BuildFinishScene() {
 
 }  // namespace
 
-void RegisterFinishScene() { engine::SceneManager::Register("FinishScene", BuildFinishScene); }
+void RegisterFinishScene() {
+  engine::SceneManager::Register("FinishScene", BuildFinishScene);
+}

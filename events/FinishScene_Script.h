@@ -55,7 +55,7 @@ class FinishScene_Script : public engine::Component {
   std::vector<engine::Handle<engine::GameObject>> missionsPageElements;
   std::array<engine::Handle<engine::Label>, 2> currencies;  // coin total, gem total
   engine::Handle<engine::Label> adTokenCounter;
-  AudioSource coinSFX;   // looping ticks while a number counts up; the pitch rises
+  AudioSource coinSFX;  // looping ticks while a number counts up; the pitch rises
   AudioSource scoreSFX;
   std::array<engine::Handle<engine::GameObject>, 3> glitterElements;  // sparkle, start, end
   engine::Handle<engine::GameObject> chestGlow;

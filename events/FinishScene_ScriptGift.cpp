@@ -22,7 +22,9 @@ constexpr const char* kRequestFailed = "درخواست ناموفق";
 constexpr const char* kNotEnoughTokens = "توکن کافی نداری";
 constexpr const char* kDailyAdLimit = "محدودیت نمایش روزانه تبلیغ";
 
-int DrawInclusive(int from, int to) { return engine::Random::Range(from, to + 1); }
+int DrawInclusive(int from, int to) {
+  return engine::Random::Range(from, to + 1);
+}
 
 void Source(const char* currency, int amount, const char* itemType, const char* itemId) {
   analytics::Client().NewResourceEvent(analytics::ResourceFlowType::Source, currency,
@@ -48,20 +50,42 @@ ChestContents FinishScene_Script::HeldContents() const {
 
 void FinishScene_Script::SelectTheChest() {
   switch (chestToUnlock) {
-    case 1: OpenChestA(); break;
-    case 2: OpenChestB(); break;
-    case 3: OpenChestC(); break;
-    case 4: OpenChestD(); break;
-    case 5: OpenChestE(); break;
-    default: Log::Info("No chest to roll (level " + std::to_string(chestToUnlock) + ")"); break;
+    case 1:
+      OpenChestA();
+      break;
+    case 2:
+      OpenChestB();
+      break;
+    case 3:
+      OpenChestC();
+      break;
+    case 4:
+      OpenChestD();
+      break;
+    case 5:
+      OpenChestE();
+      break;
+    default:
+      Log::Info("No chest to roll (level " + std::to_string(chestToUnlock) + ")");
+      break;
   }
 }
 
-void FinishScene_Script::OpenChestA() { RollChest(1); }
-void FinishScene_Script::OpenChestB() { RollChest(2); }
-void FinishScene_Script::OpenChestC() { RollChest(3); }
-void FinishScene_Script::OpenChestD() { RollChest(4); }
-void FinishScene_Script::OpenChestE() { RollChest(5); }
+void FinishScene_Script::OpenChestA() {
+  RollChest(1);
+}
+void FinishScene_Script::OpenChestB() {
+  RollChest(2);
+}
+void FinishScene_Script::OpenChestC() {
+  RollChest(3);
+}
+void FinishScene_Script::OpenChestD() {
+  RollChest(4);
+}
+void FinishScene_Script::OpenChestE() {
+  RollChest(5);
+}
 
 void FinishScene_Script::RollChest(int level) {
   ChestContents held = HeldContents();
@@ -119,9 +143,13 @@ void FinishScene_Script::AdTokenButton() {
   StartCoroutine(ShowChestContent(giftSecondMethod ? 1 : 0), "ShowChestContent");
 }
 
-void FinishScene_Script::RewardScreenCloseButton() { SetActive(rewardScreenBG, false); }
+void FinishScene_Script::RewardScreenCloseButton() {
+  SetActive(rewardScreenBG, false);
+}
 
-void FinishScene_Script::RequestErrorCloseButton() { SetActive(requestErrorScreen, false); }
+void FinishScene_Script::RequestErrorCloseButton() {
+  SetActive(requestErrorScreen, false);
+}
 
 // The advertising client answers in later frames; by then this scene may have closed or been
 // reloaded, so every answer goes through a handle and is dropped when the scene is gone.
@@ -202,8 +230,8 @@ engine::Routine FinishScene_Script::ShowChestContent(int method) {
   SaveSystem::SaveTheGame();
   analytics::Client().NewDesignEvent("AD:FinishSceneAD:AdWatched");
   Log::Info("Gift chest paid: coins " + std::to_string(grant.coins) + ", gems " +
-            std::to_string(grant.gems) + ", tokens " + std::to_string(grant.tokens) +
-            ", tickets " + std::to_string(grant.tickets));
+            std::to_string(grant.gems) + ", tokens " + std::to_string(grant.tokens) + ", tickets " +
+            std::to_string(grant.tickets));
 
   SetActive(adScreen, true);
   co_await WaitForSeconds(1.5f);

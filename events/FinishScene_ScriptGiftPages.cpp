@@ -258,7 +258,8 @@ engine::Routine FinishScene_Script::CalculateScoreMethod() {
   auto light = [&](int k) {
     if (lit[k - 1]) return;
     lit[k - 1] = true;
-    GameObject* icon = k - 1 < static_cast<int>(giftIcons.size()) ? giftIcons[k - 1].get() : nullptr;
+    GameObject* icon =
+        k - 1 < static_cast<int>(giftIcons.size()) ? giftIcons[k - 1].get() : nullptr;
     if (icon) icon->transform().localScale = {0, 0, 0};
     if (k - 1 < static_cast<int>(chestsShines.size()))
       if (GameObject* shine = chestsShines[k - 1].get()) shine->SetActive(true);
@@ -315,7 +316,8 @@ engine::Routine FinishScene_Script::CalculateScoreMethod() {
 engine::Routine FinishScene_Script::PresentUnlockedChest() {
   ScaleTo(theRadialBar.get(), 0, 0.4f, engine::Ease::InBack);
   Play("Swoosh1");
-  if (engine::Image* chest = unlockedChestIcon.get()) chest->sprite = ChestSprite(chestToUnlock - 1);
+  if (engine::Image* chest = unlockedChestIcon.get())
+    chest->sprite = ChestSprite(chestToUnlock - 1);
   for (size_t i = 0; i < receiveSectionElements.size(); ++i)
     if (i != 1)
       if (GameObject* e = receiveSectionElements[i].get()) e->transform().localScale = {0, 0, 0};

@@ -61,8 +61,9 @@ std::optional<GiftChestTable::Cell> ReadCell(const Json& j, const std::string& w
       const bool adds = b.is_object() && b.contains("add");
       auto amount = (assign != adds) ? Range(b.at(assign ? "set" : "add")) : std::nullopt;
       if (!r || !amount || amount->first < 0 || r->first < c.drawFrom || r->second > c.drawTo) {
-        Fault(errors, where + ": a band needs \"r\" inside the draw and one amount (\"set\" or "
-                              "\"add\") of 0 or more");
+        Fault(errors, where +
+                          ": a band needs \"r\" inside the draw and one amount (\"set\" or "
+                          "\"add\") of 0 or more");
         return std::nullopt;
       }
       band.rFrom = r->first;

@@ -33,8 +33,8 @@ class GiftChestTable {
   static constexpr int kChests = 5;
 
   struct Band {
-    int rFrom = 0, rTo = 0;      // r in [rFrom, rTo]
-    bool assign = false;         // true: the amount replaces the held one; false: it is added
+    int rFrom = 0, rTo = 0;  // r in [rFrom, rTo]
+    bool assign = false;     // true: the amount replaces the held one; false: it is added
     int amountMin = 0, amountMax = 0;
   };
   struct Cell {
@@ -54,7 +54,8 @@ class GiftChestTable {
 
   // Builds the table from a document; rows or cells that break the rules are left out and each
   // fault is described in `errors`.
-  static GiftChestTable FromJson(const engine::Json& doc, std::vector<std::string>* errors = nullptr);
+  static GiftChestTable FromJson(const engine::Json& doc,
+                                 std::vector<std::string>* errors = nullptr);
   // data/events/gift_chests.json; faults are logged.
   static GiftChestTable LoadShipped();
 

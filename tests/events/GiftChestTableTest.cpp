@@ -17,7 +17,8 @@ namespace {
 
 // One column of the designers' table, read from its notation:
 //   "none" | "3" | "+1" | "1 if r <= 9 (r 1-100)" | "3; replaced by 3-6 if r <= 19"
-//   | "+1; +2 more if r <= 24, +1 more if 25 <= r <= 34" | "5; +4-6 if r <= 22, +5-8 if 23 <= r <= 32"
+//   | "+1; +2 more if r <= 24, +1 more if 25 <= r <= 34" | "5; +4-6 if r <= 22, +5-8 if 23 <= r <=
+//   32"
 struct Column {
   bool touched = false;
   bool plainAdds = false;
@@ -215,7 +216,8 @@ TEST(GiftChestTableTest, EveryRowGivesItsSetsAtItsOdds) {
     std::map<int, double> odds[4];
     for (int c = row.coinsMin; c <= row.coinsMax; ++c)
       odds[0][c] = 1.0 / (row.coinsMax - row.coinsMin + 1);
-    for (int k = 0; k < 3; ++k) odds[k + 1] = columns[k].touched ? Odds(columns[k]) : std::map<int, double>{{0, 1.0}};
+    for (int k = 0; k < 3; ++k)
+      odds[k + 1] = columns[k].touched ? Odds(columns[k]) : std::map<int, double>{{0, 1.0}};
     const char* names[4] = {"coins", "gems", "tokens", "tickets"};
     for (int k = 0; k < 4; ++k) {
       SCOPED_TRACE(names[k]);
@@ -233,8 +235,8 @@ TEST(GiftChestTableTest, EveryRowGivesItsSetsAtItsOdds) {
 TEST(GiftChestTableTest, RowsByGoalsLevelsAndRepeatedRolls) {
   const GiftChestTable table = Shipped();
   for (int chest = 1; chest <= 5; ++chest)
-    EXPECT_EQ(table.chests()[chest - 1].size(), chest <= 2 ? (chest == 1 ? 3u : 4u)
-                                                           : (chest == 3 ? 5u : 6u));
+    EXPECT_EQ(table.chests()[chest - 1].size(),
+              chest <= 2 ? (chest == 1 ? 3u : 4u) : (chest == 3 ? 5u : 6u));
   // Goals past the last row use it.
   EXPECT_EQ(table.RowFor(2, 7), table.RowFor(2, 3));
   EXPECT_EQ(table.RowFor(5, 40), table.RowFor(5, 5));

@@ -1,8 +1,8 @@
 // The results scene's gift page: the chest level counted from the run score in both
 // presentations, the unlock by advert (each answer of the local network), by ad token and in
 // skip mode, the grant and the menu's count-up of it, and advert answers that come too late.
-#include "core/FinishedRun.h"
 #include "EventsTestSupport.h"
+#include "core/FinishedRun.h"
 #include "engine/input/Input.h"
 #include "events/FinishScene_Script.h"
 #include "services/ads/AdsConfig.h"
@@ -82,10 +82,10 @@ TEST_F(GiftPageTest, TheBarReachesTheChestsTheScoreEarned) {
   };
   // Thresholds 1000, 2500, 5000, 8000, 12000 (data/events/finish_scene.json).
   const Case cases[] = {
-      {500, 2, 0, "GiftChestA"},    // below the first chest: no chest, the button at once
-      {1000, 0, 1, "GiftChestB"},   // exactly the first threshold
-      {2490, 0, 1, "GiftChestB"},   // the step would pass 2500; the count stops at the score
-      {6000, 7, 3, "GiftChestD"},   // goals past five show the fifth badge
+      {500, 2, 0, "GiftChestA"},   // below the first chest: no chest, the button at once
+      {1000, 0, 1, "GiftChestB"},  // exactly the first threshold
+      {2490, 0, 1, "GiftChestB"},  // the step would pass 2500; the count stops at the score
+      {6000, 7, 3, "GiftChestD"},  // goals past five show the fifth badge
       {12000, 1, 5, "GiftChestEnd"},
       {40000, 0, 5, "GiftChestE"},  // the count stops at the last threshold
   };
@@ -277,9 +277,9 @@ TEST_F(GiftPageTest, TheGrantIsStoredBeforeItsAnimationEvenWithoutSavePoints) {
   EXPECT_LE(stored.totalCoin - before.totalCoin, 84);
   EXPECT_EQ(StoredStable().coinsToAdd, Data2().coinsToAdd);
   EXPECT_EQ(f->adTokenCounter->text(), "1");
-  EXPECT_EQ(CountAnalytics("resource:Source:Coin:" + std::to_string(f->coinBaseReward) +
-                           ":Ad:GrindGift"),
-            1);
+  EXPECT_EQ(
+      CountAnalytics("resource:Source:Coin:" + std::to_string(f->coinBaseReward) + ":Ad:GrindGift"),
+      1);
   // A second unlock rolls again and pays the new amounts in full.
   const int firstCoins = f->coinBaseReward;
   Frames(200);

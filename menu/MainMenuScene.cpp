@@ -325,6 +325,13 @@ void BuildTopButtons(const Builder& b, GameObject* canvas) {
   dev->GetComponent<engine::Label>()->rightToLeft = false;
   dev->GetComponent<engine::Label>()->color = {1, 0.4f, 0.4f, 1};
   m.developingTools.push_back(dev);
+  // The developer control panel, shown with the mark above while the developer tools are on.
+  const std::string panel = MainMenuConfig::Shipped().controlPanelScene;
+  m.developingTools.push_back(
+      CaptionedButton("ControlPanelButton", canvas, {0, 200, 0}, {170, 44}, "MenuSmallButton",
+                      "پنل توسعه", 20,
+                      b.Call([panel](MainMenu_Script& menu) { menu.GoToSceneButton(panel); }))
+          ->gameObject());
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ void Bind(const Screen& s, ControlPanel_Script& p) {
   s.Bind(p.playingTime, "PlayingTimeText");
   s.Bind(p.sessions, "SessionsText");
   s.Bind(p.testModeBtn, "TestModeButton");
-  s.Bind(p.testModeText, "TestModeButtonText");
+  s.Bind(p.testModeText, "TestModeButton");  // the button's caption
   s.Bind(p.tutorialBtn, "TutorialButton");
   s.Bind(p.onboardingBtn, "OnboardingButton");
   s.Bind(p.fullSwipeBtn, "FullSwipeButton");

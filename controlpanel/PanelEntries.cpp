@@ -1,6 +1,7 @@
 #include "controlpanel/PanelEntries.h"
 
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <system_error>
 
@@ -65,7 +66,10 @@ std::string Normalised(std::string_view text) {
   while (b < e && blank(out[b])) ++b;
   while (e > b && blank(out[e - 1])) --e;
   out = out.substr(b, e - b);
-  if (!out.empty() && out[0] == '+') out.erase(0, 1);  // from_chars takes only '-'
+  // from_chars takes only '-': a lone leading '+' before a digit or point goes.
+  if (out.size() > 1 && out[0] == '+' && (std::isdigit(static_cast<unsigned char>(out[1])) ||
+                                           out[1] == '.'))
+    out.erase(0, 1);
   return out;
 }
 

@@ -55,7 +55,7 @@ TEST_F(PanelTest, OpensWithTheRecordsShown) {
   EXPECT_EQ(ColorOf("SnowyDiffButton1"), kWhite);
   EXPECT_EQ(ColorOf("BearDiffButton0"), kGreen);
   EXPECT_EQ(ColorOf("TimedBearButton"), kGreen);
-  EXPECT_FALSE(Find("Blocker")->activeSelf());
+  EXPECT_FALSE(Panel()->blocker.get()->activeSelf());
 }
 
 TEST_F(PanelTest, EachButtonChangesItsValueAndTheSaveButtonStoresIt) {
@@ -152,7 +152,7 @@ TEST_F(PanelTest, StepsWrapAndClampAsTheyShould) {
   Panel()->SnowyDiffLvlSwitch(3);
   Panel()->BearDiffLvlSwitch(-1);
   Panel()->PlantedKickTries(-4);
-  EXPECT_EQ(CurrentJson(), before);
+  EXPECT_EQ(Diff(CurrentJson(), before), "");
 }
 
 TEST_F(PanelTest, ClockPushesAndTheCountdown) {
@@ -258,8 +258,8 @@ TEST_F(PanelTest, WithTheDeveloperToolsOffNothingChanges) {
     p->PlantedKickTries(arg + 1);
   }
   Frames(2);
-  EXPECT_EQ(CurrentJson(), current);
-  EXPECT_EQ(StoredJson(), stored);
+  EXPECT_EQ(Diff(CurrentJson(), current), "");
+  EXPECT_EQ(Diff(StoredJson(), stored), "");
   EXPECT_EQ(MissionManager_Script::instance->testMode, missionsTest);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "ControlPanelScene");
   EXPECT_TRUE(Logged("Developer tools are off: FreeCoin refused"));
@@ -279,6 +279,6 @@ TEST_F(PanelTest, CanSaveOffKeepsTheSaveFileAsItWas) {
   Click("FreeCoinButton");
   Click("SaveButton");
   Panel()->GoToSceneButton("NoSuchScene");
-  EXPECT_EQ(StoredJson(), stored);
+  EXPECT_EQ(Diff(StoredJson(), stored), "");
   EXPECT_TRUE(Logged("Scene \"NoSuchScene\" is not in this build"));
 }

@@ -30,5 +30,5 @@ TEST_F(PanelTest, TheMenuShowsThePanelButtonOnlyWithTheDeveloperTools) {
   Frames(2);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "ControlPanelScene");
   ASSERT_NE(Panel(), nullptr);
-  EXPECT_FALSE(Find("Blocker")->activeSelf());
+  EXPECT_FALSE(Panel()->blocker.get()->activeSelf());
 }

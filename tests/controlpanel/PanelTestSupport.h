@@ -102,6 +102,17 @@ class PanelTest : public ::testing::Test {
             {"Data2", RecordToJson(*SaveSystem::saveData2)}};
   }
 
+  // The members of both records that differ between a and b ("" when none), for short failures.
+  static std::string Diff(const engine::Json& a, const engine::Json& b) {
+    std::string out;
+    for (const char* record : {"Data", "Data2"})
+      for (auto it = a[record].begin(); it != a[record].end(); ++it)
+        if (!b[record].contains(it.key()) || b[record][it.key()] != it.value())
+          out += std::string(record) + "." + it.key() + ": " + it.value().dump() + " / " +
+                 (b[record].contains(it.key()) ? b[record][it.key()].dump() : "-") + "\n";
+    return out;
+  }
+
   static GameData& Data() { return *SaveSystem::saveData; }
   static StableGameData& Data2() { return *SaveSystem::saveData2; }
 

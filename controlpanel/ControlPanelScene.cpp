@@ -29,9 +29,7 @@ using Handler = std::function<void(ControlPanel_Script&, const Json& element)>;
 
 const std::map<std::string, Handler>& Handlers() {
   using P = ControlPanel_Script;
-  auto plain = [](void (P::*fn)()) -> Handler {
-    return [fn](P& p, const Json&) { (p.*fn)(); };
-  };
+  auto plain = [](void (P::*fn)()) -> Handler { return [fn](P& p, const Json&) { (p.*fn)(); }; };
   auto withArg = [](void (P::*fn)(int)) -> Handler {
     return [fn](P& p, const Json& e) { (p.*fn)(Int(e, "arg", 0)); };
   };

@@ -99,16 +99,16 @@ using IntCopy = int ControlPanel_Script::*;
 using FloatCopy = float ControlPanel_Script::*;
 // The parsed copies in kTuningValues' order: eight ints, then eight floats.
 constexpr IntCopy kIntCopies[] = {
-    &ControlPanel_Script::yellowCardLimit_,     &ControlPanel_Script::keyItemAppearChance_,
-    &ControlPanel_Script::rivalWithBallChance_, &ControlPanel_Script::boosterAppearChance_,
+    &ControlPanel_Script::yellowCardLimit_,      &ControlPanel_Script::keyItemAppearChance_,
+    &ControlPanel_Script::rivalWithBallChance_,  &ControlPanel_Script::boosterAppearChance_,
     &ControlPanel_Script::obstacleRewardChance_, &ControlPanel_Script::health_,
-    &ControlPanel_Script::reviveChance_,        &ControlPanel_Script::dashMeterMax_,
+    &ControlPanel_Script::reviveChance_,         &ControlPanel_Script::dashMeterMax_,
 };
 constexpr FloatCopy kFloatCopies[] = {
-    &ControlPanel_Script::keyItemSpawnTime_,       &ControlPanel_Script::boosterSpawnTime_,
-    &ControlPanel_Script::generalSpeedMax_,        &ControlPanel_Script::generalSpeedMin_,
-    &ControlPanel_Script::speedIncraseInterval_,   &ControlPanel_Script::diffLevelSpeedIncrease_,
-    &ControlPanel_Script::speedIncreaseAmount_,    &ControlPanel_Script::laneSwitchSpeed_,
+    &ControlPanel_Script::keyItemSpawnTime_,     &ControlPanel_Script::boosterSpawnTime_,
+    &ControlPanel_Script::generalSpeedMax_,      &ControlPanel_Script::generalSpeedMin_,
+    &ControlPanel_Script::speedIncraseInterval_, &ControlPanel_Script::diffLevelSpeedIncrease_,
+    &ControlPanel_Script::speedIncreaseAmount_,  &ControlPanel_Script::laneSwitchSpeed_,
 };
 
 }  // namespace
@@ -127,7 +127,8 @@ void ControlPanel_Script::OnDestroy() {
 void ControlPanel_Script::Start() {
   SaveSystem::LoadTheGame();
   UpdateCurrenciesUI();
-  InvokeRepeating("TimerUpdate", [this] { TimerUpdate(); }, 0.01f, 1.0f);
+  InvokeRepeating(
+      "TimerUpdate", [this] { TimerUpdate(); }, 0.01f, 1.0f);
   UpdateTimeSettingNumbers();
   SetText(chasingDangerSpeed, FloatText(S().chasingDangerSpeed));
   UpdateFinalizedValuesTexts();
@@ -175,8 +176,8 @@ void ControlPanel_Script::SyncSavedVariablesWithInputfileds() {
   const float newMax = generalSpeedMax_ > 1.0f ? generalSpeedMax_ : S().generalSpeedMax;
   const float newMin = generalSpeedMin_ > 1.0f ? generalSpeedMin_ : S().generalSpeedMin;
   if (newMin > newMax) {
-    Log::Warning("Control panel: generalSpeedMin " + FloatText(newMin) +
-                 " above generalSpeedMax " + FloatText(newMax) + "; nothing applied");
+    Log::Warning("Control panel: generalSpeedMin " + FloatText(newMin) + " above generalSpeedMax " +
+                 FloatText(newMax) + "; nothing applied");
     Status("حداقل سرعت از حداکثر بیشتر است؛ هیچ مقداری اعمال نشد");
     Sfx("Error1");
     return;
@@ -350,7 +351,8 @@ void ControlPanel_Script::ChangeJumpPauseDuration(int effect) {
 void ControlPanel_Script::TimeControlButton(int hourMinSec) {
   if (!Allowed("TimeControlButton")) return;
   StableGameData& s = S();
-  if (hourMinSec == 0) s.dailyEventTimeHour = s.dailyEventTimeHour >= 24 ? 0 : s.dailyEventTimeHour + 1;
+  if (hourMinSec == 0)
+    s.dailyEventTimeHour = s.dailyEventTimeHour >= 24 ? 0 : s.dailyEventTimeHour + 1;
   if (hourMinSec == 1)
     s.dailyEventTimeMinute = s.dailyEventTimeMinute >= 59 ? 0 : s.dailyEventTimeMinute + 1;
   if (hourMinSec == 2)

@@ -1,7 +1,7 @@
 #include "controlpanel/PanelEntries.h"
 
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <system_error>
 
@@ -67,8 +67,8 @@ std::string Normalised(std::string_view text) {
   while (e > b && blank(out[e - 1])) --e;
   out = out.substr(b, e - b);
   // from_chars takes only '-': a lone leading '+' before a digit or point goes.
-  if (out.size() > 1 && out[0] == '+' && (std::isdigit(static_cast<unsigned char>(out[1])) ||
-                                           out[1] == '.'))
+  if (out.size() > 1 && out[0] == '+' &&
+      (std::isdigit(static_cast<unsigned char>(out[1])) || out[1] == '.'))
     out.erase(0, 1);
   return out;
 }
@@ -88,7 +88,8 @@ EntryError Parse(std::string_view text, T& out) {
     // from_chars reads "inf" and "nan" and hexadecimal-free general forms; only digits, a point,
     // a sign and an exponent make an entry here.
     for (char ch : s)
-      if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+' || ch == 'e' || ch == 'E'))
+      if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == '-' || ch == '+' || ch == 'e' ||
+            ch == 'E'))
         return EntryError::NotANumber;
     res = std::from_chars(first, last, value, std::chars_format::general);
   } else {

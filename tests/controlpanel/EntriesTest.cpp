@@ -15,14 +15,22 @@ struct ApplyCase {
 
 // One accepted entry per value: ints at 1 or more, floats above 1.0.
 const ApplyCase kApplied[] = {
-    {"yellowCardLimit", "3", 3},         {"keyItemAppearChance", "1", 1},
-    {"rivalWithBallChance", "40", 40},   {"boosterAppearChance", "75", 75},
-    {"obstacleRewardChance", "10", 10},  {"health", "4", 4},
-    {"reviveChance", "2", 2},            {"dashMeterMax", "25", 25},
-    {"keyItemSpawnTime", "1.5", 1.5},    {"boosterSpawnTime", "33.25", 33.25},
-    {"generalSpeedMax", "24", 24},       {"generalSpeedMin", "12.5", 12.5},
-    {"speedIncraseInterval", "45", 45},  {"diffLevelSpeedIncrease", "8", 8},
-    {"speedIncreaseAmount", "2.5", 2.5}, {"laneSwitchSpeed", "14", 14},
+    {"yellowCardLimit", "3", 3},
+    {"keyItemAppearChance", "1", 1},
+    {"rivalWithBallChance", "40", 40},
+    {"boosterAppearChance", "75", 75},
+    {"obstacleRewardChance", "10", 10},
+    {"health", "4", 4},
+    {"reviveChance", "2", 2},
+    {"dashMeterMax", "25", 25},
+    {"keyItemSpawnTime", "1.5", 1.5},
+    {"boosterSpawnTime", "33.25", 33.25},
+    {"generalSpeedMax", "24", 24},
+    {"generalSpeedMin", "12.5", 12.5},
+    {"speedIncraseInterval", "45", 45},
+    {"diffLevelSpeedIncrease", "8", 8},
+    {"speedIncreaseAmount", "2.5", 2.5},
+    {"laneSwitchSpeed", "14", 14},
 };
 
 double Value(const TuningValue& v, GameData& d, StableGameData& s) {
@@ -61,13 +69,20 @@ TEST(PanelEntriesTest, ReadsWhatADeveloperTypes) {
     EntryError error;
     int value;
   } ints[] = {
-      {"7", EntryError::None, 7},           {" 12 ", EntryError::None, 12},
-      {"+5", EntryError::None, 5},          {"-3", EntryError::None, -3},
-      {"۱۲", EntryError::None, 12},         {"٣", EntryError::None, 3},
-      {"", EntryError::Empty, 0},           {"   ", EntryError::Empty, 0},
-      {"abc", EntryError::NotANumber, 0},   {"1.5", EntryError::NotANumber, 0},
-      {"12a", EntryError::NotANumber, 0},   {"--1", EntryError::NotANumber, 0},
-      {"+-1", EntryError::NotANumber, 0},   {"0x10", EntryError::NotANumber, 0},
+      {"7", EntryError::None, 7},
+      {" 12 ", EntryError::None, 12},
+      {"+5", EntryError::None, 5},
+      {"-3", EntryError::None, -3},
+      {"۱۲", EntryError::None, 12},
+      {"٣", EntryError::None, 3},
+      {"", EntryError::Empty, 0},
+      {"   ", EntryError::Empty, 0},
+      {"abc", EntryError::NotANumber, 0},
+      {"1.5", EntryError::NotANumber, 0},
+      {"12a", EntryError::NotANumber, 0},
+      {"--1", EntryError::NotANumber, 0},
+      {"+-1", EntryError::NotANumber, 0},
+      {"0x10", EntryError::NotANumber, 0},
       {"99999999999", EntryError::OutOfRange, 0},
   };
   for (const auto& c : ints) {
@@ -82,11 +97,11 @@ TEST(PanelEntriesTest, ReadsWhatADeveloperTypes) {
     EntryError error;
     float value;
   } floats[] = {
-      {"1.5", EntryError::None, 1.5f},     {"0.5", EntryError::None, 0.5f},
-      {"20", EntryError::None, 20},        {"1e1", EntryError::None, 10},
-      {"2.5e+1", EntryError::None, 25},    {"۱٫۵", EntryError::None, 1.5f},
-      {"", EntryError::Empty, 0},          {"1,5", EntryError::NotANumber, 0},
-      {"inf", EntryError::NotANumber, 0},  {"nan", EntryError::NotANumber, 0},
+      {"1.5", EntryError::None, 1.5f},      {"0.5", EntryError::None, 0.5f},
+      {"20", EntryError::None, 20},         {"1e1", EntryError::None, 10},
+      {"2.5e+1", EntryError::None, 25},     {"۱٫۵", EntryError::None, 1.5f},
+      {"", EntryError::Empty, 0},           {"1,5", EntryError::NotANumber, 0},
+      {"inf", EntryError::NotANumber, 0},   {"nan", EntryError::NotANumber, 0},
       {"1.2.3", EntryError::NotANumber, 0}, {"1e400", EntryError::OutOfRange, 0},
   };
   for (const auto& c : floats) {
@@ -136,17 +151,17 @@ TEST_F(PanelTest, KeepTextsAndRefusedEntriesLeaveTheRecordsUnchanged) {
     const char* text;
     bool message;  // a refusal the panel reports (a keep text is not one)
   } cases[] = {
-      {"yellowCardLimit", "0", false},          // the keep text
-      {"health", "-2", false},                  // below the threshold: kept
-      {"generalSpeedMax", "0.5", false},        // a speed of 1.0 or less: kept
-      {"laneSwitchSpeed", "1", false},          // exactly 1.0: kept
-      {"keyItemAppearChance", "abc", true},     // not a number
-      {"dashMeterMax", "", true},               // empty
-      {"reviveChance", "2.5", true},            // not an integer
+      {"yellowCardLimit", "0", false},                // the keep text
+      {"health", "-2", false},                        // below the threshold: kept
+      {"generalSpeedMax", "0.5", false},              // a speed of 1.0 or less: kept
+      {"laneSwitchSpeed", "1", false},                // exactly 1.0: kept
+      {"keyItemAppearChance", "abc", true},           // not a number
+      {"dashMeterMax", "", true},                     // empty
+      {"reviveChance", "2.5", true},                  // not an integer
       {"obstacleRewardChance", "99999999999", true},  // beyond an int
-      {"boosterSpawnTime", "inf", true},        // the save file cannot hold it
-      {"keyItemSpawnTime", "1e39", true},       // beyond a float
-      {"generalSpeedMin", "25", true},          // above the maximum (19)
+      {"boosterSpawnTime", "inf", true},              // the save file cannot hold it
+      {"keyItemSpawnTime", "1e39", true},             // beyond a float
+      {"generalSpeedMin", "25", true},                // above the maximum (19)
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " = \"" + c.text + "\"");

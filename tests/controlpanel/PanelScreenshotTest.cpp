@@ -58,17 +58,32 @@ engine::PixelRect Ink(const engine::DrawnText& t) {
 }  // namespace
 
 TEST_F(PanelScreenshotTest, EveryLabelReadsOnOneLineInsideItsBoxWithNothingOverIt) {
+  // The widest texts: a countdown with two-digit parts and large currency counts.
+  EditStored([](GameData& d, StableGameData&) {
+    d.dailyEventClock = engine::DeviceClock::Now().AddSeconds(23 * 3600 + 59 * 60 + 58.5);
+    d.totalCoin = 1234567;
+    d.totalGem = 99999;
+    d.totalCharacterToken = 99999;
+  });
   OpenPanel();
   Frames(2);
   WritePng("panel.png");
   const auto& drawn = surface_->drawer().drawnTexts();
   ASSERT_GT(drawn.size(), 60u);
 
-  const std::string labels[] = {"PanelTitle", "CoinsText", "yellowCardLimitCaption",
-                                "speedIncraseIntervalCaption", "laneSwitchSpeedText",
-                                "ChaseSpeedCaption", "DailyEventTimerText", "TestModeButtonText",
-                                "ShortTimeCaption", "PlantedKickCaption", "JumpPauseCaption",
-                                "ApplyButtonText", "ResetButtonText"};
+  const std::string labels[] = {"PanelTitle",
+                                "CoinsText",
+                                "yellowCardLimitCaption",
+                                "speedIncraseIntervalCaption",
+                                "laneSwitchSpeedText",
+                                "ChaseSpeedCaption",
+                                "DailyEventTimerText",
+                                "TestModeButtonText",
+                                "ShortTimeCaption",
+                                "PlantedKickCaption",
+                                "JumpPauseCaption",
+                                "ApplyButtonText",
+                                "ResetButtonText"};
   for (const std::string& name : labels) {
     engine::GameObject* g = Find(name);
     ASSERT_NE(g, nullptr) << name;

@@ -90,9 +90,7 @@ class PanelTest : public ::testing::Test {
     SaveSystem::saveData2 = keep2;
     return j;
   }
-  static GameData Stored() {
-    return RecordFromJson<GameData>(StoredJson()["Data"]);
-  }
+  static GameData Stored() { return RecordFromJson<GameData>(StoredJson()["Data"]); }
   static StableGameData StoredStable() {
     return RecordFromJson<StableGameData>(StoredJson()["Data2"]);
   }

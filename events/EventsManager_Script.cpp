@@ -5,6 +5,7 @@
 
 #include "core/AudioManager_Script.h"
 #include "core/SaveSystem.h"
+#include "engine/scene/Singletons.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -22,9 +23,6 @@ void PlaySound(const std::string& name) {
   if (auto* audio = AudioManager_Script::instance) audio->Play(name, 1, 1);
 }
 
-void Show(const engine::Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
 // One daily reward kind: where an unclaimed amount waits, and its analytics names.
 struct DailyRewardKind {
@@ -80,7 +78,7 @@ const char* EventsManager_Script::PlayTimeEvent(int seconds) {
 }
 
 void EventsManager_Script::Awake() {
-  if (!instance) instance = this;
+  if (!instance) engine::SetSingleton(instance, this);
 }
 
 void EventsManager_Script::OnDestroy() {

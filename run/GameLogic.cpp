@@ -5,6 +5,7 @@
 
 #include "core/SaveSystem.h"
 #include "run/RunSound.h"
+#include "engine/scene/Singletons.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
@@ -31,9 +32,6 @@ GameLogic* GameLogic::instance = nullptr;
 
 namespace {
 
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
 void SetLabel(const Handle<Label>& h, const std::string& text) {
   if (Label* l = h.get()) l->SetText(text);
@@ -53,7 +51,7 @@ void EnsureStartupRecords() {
 }  // namespace
 
 void GameLogic::Awake() {
-  instance = this;
+  engine::SetSingleton(instance, this);
   RunControllerLink::SetCurrent(this);
   if (!eventManager) eventManager = &fallbackEvents_;
 }

@@ -14,6 +14,7 @@
 using engine::GameObject;
 using engine::Handle;
 using engine::Log;
+using engine::SetText;
 using engine::Tween;
 
 namespace {
@@ -33,10 +34,6 @@ constexpr const char* kMainMenuScene = "MainMenu_Scene";
 
 void Sfx(const std::string& name) {
   if (auto* a = AudioManager_Script::instance) a->Play(name, 1, 1);
-}
-
-void SetText(const Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
 }
 
 void Tint(const Handle<engine::Image>& h, engine::Color c) {

@@ -1,5 +1,6 @@
 #include "app/GameScenes.h"
 
+#include "controlpanel/ControlPanelScenes.h"
 #include "core/ProfilePic_Script.h"
 #include "core/StartupScenes.h"
 #include "engine/scene/SceneManager.h"
@@ -17,6 +18,7 @@ void RegisterGameScenes() {
   RegisterEventsSceneScenes();
   RegisterMenuScenes();
   RegisterRunScenes();
+  RegisterControlPanelScenes();
   RegisterLeaderboardsScenes();
 }
 

@@ -166,6 +166,11 @@ void BindTopButtons(MainMenu_Script& m, CurrenciesAddup_Script& c, const Screen&
   if (points.size() < 4) s.Need("FlyInSpawnPoint");  // logs a short list
   for (size_t i = 0; i < 4; ++i)
     *fields[i] = i < points.size() ? points[i] : points.empty() ? nullptr : points.back();
+  // The developer control panel, shown with the mark above while the developer tools are on.
+  s.OnClick("ControlPanelButton", OnMenu(m, [](MainMenu_Script& menu) {
+              menu.GoToSceneButton(MainMenuConfig::Shipped().controlPanelScene);
+            }));
+  if (GameObject* panel = s.Need("ControlPanelButton")) m.developingTools.push_back(panel);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/GameScenes.h"
 
+#include "characters/CharactersScenes.h"
 #include "core/StartupScenes.h"
 #include "engine/scene/SceneManager.h"
 #include "events/EventsScenes.h"
@@ -12,6 +13,7 @@ void RegisterGameScenes() {
   RegisterEventsScenes();
   RegisterMenuScenes();
   RegisterRunScenes();
+  RegisterCharactersScenes();
 }
 
 std::string FirstSceneName() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/AudioManager_Script.h"
+#include "core/ChangeOutfit_Script.h"
 #include "core/GameTimer_Script.h"
 #include "core/RosterDefaults.h"
 #include "engine/render/Animator.h"
@@ -90,6 +91,7 @@ engine::Prefab Figure(int id, int skin) {
     auto* anim = g->AddComponent<engine::Animator>();
     anim->AddState("Idle", 1.0f, true);
     anim->Play("Idle");
+    if (id != 0) AddOutfitFigure(g, id, true, img->size);  // the saved outfit, over the figure
     return g;
   };
 }

@@ -10,8 +10,8 @@
 #include "core/RosterDefaults.h"
 #include "engine/render/Animator.h"
 #include "engine/scene/SceneManager.h"
-#include "events/EventsScenes.h"
-#include "events/EventsUi.h"
+#include "core/MenuEventsLink.h"
+#include "engine/ui/UiKit.h"
 #include "menu/CurrenciesAddup_Script.h"
 #include "menu/MainMenuConfig.h"
 #include "menu/MainMenuSceneParts.h"
@@ -23,7 +23,7 @@ using engine::GameObject;
 using engine::Handle;
 using engine::Vec2;
 using engine::Vec3;
-using namespace events_ui;
+using namespace engine::ui;
 
 namespace {
 
@@ -395,7 +395,7 @@ void BuildMainMenuScene() {
   blocker->SetActive(false);
   menu->touchBlocker = blocker;
 
-  EventsManager_Script::MenuLink link;
+  MenuEventsLink::MenuLink link;
   Handle<MainMenu_Script> h(menu);
   link.UpdateCurrencies = [h](int coin, int gem) {
     if (auto* m = h.get()) m->StartCoroutine(m->UpdateCurrencies(coin, gem), "UpdateCurrencies");
@@ -403,7 +403,8 @@ void BuildMainMenuScene() {
   link.GoToSceneButton = [h](const std::string& sceneName) {
     if (auto* m = h.get()) m->GoToSceneButton(sceneName);
   };
-  menu->eventManager = AddMenuEventsManager(screens, std::move(link));
+  if (EventsSceneParts::addMenuEventsManager)
+    menu->eventManager = EventsSceneParts::addMenuEventsManager(screens, std::move(link));
 }
 
 void RegisterMenuScenes() {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "events/EventsUi.h"
+#include "engine/ui/UiKit.h"
 #include "menu/CurrenciesAddup_Script.h"
 #include "menu/MainMenuSceneParts.h"
 #include "menu/MainMenu_Script.h"
@@ -12,7 +12,7 @@ using engine::GameObject;
 using engine::Handle;
 using engine::Vec2;
 using engine::Vec3;
-using namespace events_ui;
+using namespace engine::ui;
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The character scene: unlocks by every kind and threshold with their refusals, selection for
 // play, fast taps, the keys, damaged records, and the road from a selection to the results.
 #include "CharactersTestSupport.h"
+#include "core/FinishedRun.h"
 #include "events/FinishScene_Script.h"
 #include "run/GameLogic.h"
 #include "run/PlayerBody_Script.h"
@@ -366,9 +367,8 @@ TEST_F(CharacterSceneTest, TheSelectedCharacterRunsWithItsTalentAndOutfitAndIsCr
     s.currentRunGoals = 3;
     s.collectedCoin = 10;
   });
-  FinishScene_Script::runResultsPending = true;
+  engine::SceneManager::SetNextHandOver(FinishedRun::FromRecords());
   engine::SceneManager::LoadSceneNow("FinishScene");
   Frames(5);
-  FinishScene_Script::runResultsPending = false;
   EXPECT_EQ(Stored().charactersGoals[9], before + 3);
 }

@@ -152,7 +152,6 @@ TEST_F(CharactersTest, MenuRunAndResultsFiguresWearTheSavedOutfit) {
   EXPECT_EQ(cs->outfitScript.get(), run);
   EXPECT_GT(cs->sptRenderers.size(), 11u);  // the kit blinks with the body
 
-  FinishScene_Script::runResultsPending = false;
   Open("FinishScene", 30);
   auto* results = engine::World::Get().FindObjectOfType<FinishScene_Script>();
   ASSERT_NE(results, nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "characters/SkinEditor_Script.h"
+#include "characters/StartupRecords.h"
 #include "core/AudioManager_Script.h"
 #include "core/ChangeOutfit_Script.h"
 #include "core/SaveSystem.h"
@@ -18,14 +19,20 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() { return *SaveSystem::saveData; }
-StableGameData& S() { return *SaveSystem::saveData2; }
+GameData& D() {
+  return *SaveSystem::saveData;
+}
+StableGameData& S() {
+  return *SaveSystem::saveData2;
+}
 
 template <class T>
 T At(const std::vector<T>& v, int i, T def) {
   return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : def;
 }
-bool Flag(const std::vector<bool>& v, int i) { return i >= 0 && i < static_cast<int>(v.size()) && v[i]; }
+bool Flag(const std::vector<bool>& v, int i) {
+  return i >= 0 && i < static_cast<int>(v.size()) && v[i];
+}
 void SetFlag(std::vector<bool>& v, int i) {
   if (i >= 0 && i < static_cast<int>(v.size())) v[i] = true;
 }
@@ -44,20 +51,26 @@ void SetSprite(const engine::Handle<engine::Image>& h, const std::string& s) {
 enum class Spend { Nothing, Coin, Gem, CharacterToken, EventToken, Vip };
 Spend spendOnUnlock = Spend::Nothing;
 
-void TakeAway(int& held, int amount) { held = std::max(0, held - std::max(0, amount)); }
+void TakeAway(int& held, int amount) {
+  held = std::max(0, held - std::max(0, amount));
+}
 
 const engine::Color kWhite{1, 1, 1, 1};
 const engine::Color kGreen{0.3f, 0.9f, 0.35f, 1};
 
 }  // namespace
 
-void CharacterScene_Script::Awake() { instance = this; }
+void CharacterScene_Script::Awake() {
+  instance = this;
+}
 
 void CharacterScene_Script::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-int CharacterScene_Script::RosterSize() const { return static_cast<int>(charactersA.size()); }
+int CharacterScene_Script::RosterSize() const {
+  return static_cast<int>(charactersA.size());
+}
 
 void CharacterScene_Script::Sfx(const std::string& name) {
   if (auto* audio = AudioManager_Script::instance) audio->Play(name, 1, 1);
@@ -69,6 +82,7 @@ void CharacterScene_Script::Persist() {
 
 void CharacterScene_Script::Start() {
   SaveSystem::LoadTheGame();
+  EnsureStartupRecords();
   skinID = D().skinID;
   characterID = D().characterID;
   // A record from another device or an older build may name what this roster lacks.
@@ -96,8 +110,8 @@ void CharacterScene_Script::Update() {
   }
   // Erases bought outfit items: a test key only.
   if (Input::GetKeyDown(KeyCode::T) && S().developerTools) {
-    for (auto* list : {&D().shirtsUnlocked, &D().pantsUnlocked, &D().socksUnlocked,
-                       &D().shoesUnlocked})
+    for (auto* list :
+         {&D().shirtsUnlocked, &D().pantsUnlocked, &D().socksUnlocked, &D().shoesUnlocked})
       std::fill(list->begin(), list->end(), 0);
     SaveSystem::SaveTheGame();
     Log::Info("all items are locked");
@@ -172,8 +186,9 @@ engine::Routine CharacterScene_Script::SpawnCharacter(int chrID) {
     shownFigureCharacter = -1;
   }
   co_await engine::NextFrame{};
-  const std::vector<engine::Prefab>& list =
-      skinID == 1 ? charactersB : skinID == 2 ? charactersC : charactersA;
+  const std::vector<engine::Prefab>& list = skinID == 1   ? charactersB
+                                            : skinID == 2 ? charactersC
+                                                          : charactersA;
   const engine::Prefab* prefab =
       chrID >= 0 && chrID < static_cast<int>(list.size()) && list[chrID] ? &list[chrID] : nullptr;
   if (!prefab && chrID >= 0 && chrID < RosterSize() && charactersA[chrID]) {
@@ -355,8 +370,7 @@ void CharacterScene_Script::UnlockTheCharacter(int skin, int /*chrID: the shown 
       break;
     case Spend::EventToken:
       TakeAway(D().totalEventToken, amount);
-      client.NewResourceEvent(ResourceFlowType::Sink, "EventToken", amount, "Unlock",
-                              "Character");
+      client.NewResourceEvent(ResourceFlowType::Sink, "EventToken", amount, "Unlock", "Character");
       break;
     case Spend::Vip:
       TakeAway(D().vipCharacterToken, amount);
@@ -422,7 +436,9 @@ void CharacterScene_Script::GoToSceneButton(const std::string& sceneName) {
   engine::SceneManager::LoadScene(sceneName);
 }
 
-void CharacterScene_Script::BackButton() { GoToSceneButton("MainMenu_Scene"); }
+void CharacterScene_Script::BackButton() {
+  GoToSceneButton("MainMenu_Scene");
+}
 
 void CharacterScene_Script::StoreQuickButton(int scroll) {
   S().storeScorll = scroll;
@@ -454,25 +470,40 @@ void CharacterScene_Script::PromptMessagePopup(bool fixedMessage, const std::str
       return counted(need - At(D().charactersGoals, shown, 0), "با این بازیکن ", " گل دیگه بزن");
     };
     const int price = editor ? editor->selectedPrice : 0;
-    if (message == "Coin") text = "به سکه بیشتری نیاز داری";
-    else if (message == "Gem") text = "به الماس بیشتری نیاز داری";
-    else if (message == "Token") text = "توکن کافی نداری";
-    else if (message == "MaxLevel") text = "بیشتر از این نمیشه ارتقاء بدی";
-    else if (message == "Goal") text = "باید بیشتر گل بزنی";
-    else if (message == "VIP") text = "توی مسابقه گلزنی شرکت کن";
-    else if (message == "Skin") text = goalsLeft(0);
-    else if (message == "Pants") text = goalsLeft(1);
-    else if (message == "Socks") text = goalsLeft(2);
-    else if (message == "Shoes") text = goalsLeft(3);
-    else if (message == "Snowy") text = "توی منطقه برفی گل بیشتری بزن";
+    if (message == "Coin")
+      text = "به سکه بیشتری نیاز داری";
+    else if (message == "Gem")
+      text = "به الماس بیشتری نیاز داری";
+    else if (message == "Token")
+      text = "توکن کافی نداری";
+    else if (message == "MaxLevel")
+      text = "بیشتر از این نمیشه ارتقاء بدی";
+    else if (message == "Goal")
+      text = "باید بیشتر گل بزنی";
+    else if (message == "VIP")
+      text = "توی مسابقه گلزنی شرکت کن";
+    else if (message == "Skin")
+      text = goalsLeft(0);
+    else if (message == "Pants")
+      text = goalsLeft(1);
+    else if (message == "Socks")
+      text = goalsLeft(2);
+    else if (message == "Shoes")
+      text = goalsLeft(3);
+    else if (message == "Snowy")
+      text = "توی منطقه برفی گل بیشتری بزن";
     else if (message == "Medal")
       text = counted(price - D().goldMedals, "به ", " مدال طلای ضربه کاشته نیاز داری");
     else if (message == "Trophy")
       text = counted(price - D().goldTrophies, "به ", " جام طلای مسابقات نیاز داری");
-    else if (message == "DailyG") text = "توی رقابت گل روزانه یه جایزه بگیر";
-    else if (message == "DailyB") text = "توی رقابت شکستن موانع یه جایزه بگیر";
-    else if (message == "WeeklyM") text = "توی رقابت دونده هفته یه جایزه بگیر";
-    else known = false;
+    else if (message == "DailyG")
+      text = "توی رقابت گل روزانه یه جایزه بگیر";
+    else if (message == "DailyB")
+      text = "توی رقابت شکستن موانع یه جایزه بگیر";
+    else if (message == "WeeklyM")
+      text = "توی رقابت دونده هفته یه جایزه بگیر";
+    else
+      known = false;
   }
   if (known) {
     SetText(promptMessage, text);

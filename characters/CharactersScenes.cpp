@@ -34,7 +34,9 @@ std::vector<int> Ints(const Json& j, const char* key) {
   return out;
 }
 
-std::string Two(int id) { return (id < 10 ? "0" : "") + std::to_string(id); }
+std::string Two(int id) {
+  return (id < 10 ? "0" : "") + std::to_string(id);
+}
 
 // A character as the character scene shows it: its figure in the skin's tint and, for every
 // character but the starting one, its outfit.
@@ -149,9 +151,15 @@ void BuildCharacterScene() {
       e->characterButtons.push_back(b);
     }
   }
-  s.OnClick("BuyButton", [hc] { if (auto* p = hc.get()) p->BuyButton(); });
-  s.OnClick("SelectButton", [hc] { if (auto* p = hc.get()) p->SwitchCharacterButton(); });
-  s.OnClick("BackButton", [hc] { if (auto* p = hc.get()) p->BackButton(); });
+  s.OnClick("BuyButton", [hc] {
+    if (auto* p = hc.get()) p->BuyButton();
+  });
+  s.OnClick("SelectButton", [hc] {
+    if (auto* p = hc.get()) p->SwitchCharacterButton();
+  });
+  s.OnClick("BackButton", [hc] {
+    if (auto* p = hc.get()) p->BackButton();
+  });
   const int storeSection = Int(v, "storeSection", 0);
   s.OnClick("StoreButton", [hc, storeSection] {
     if (auto* p = hc.get()) p->StoreQuickButton(storeSection);
@@ -171,8 +179,7 @@ void BuildCharacterScene() {
                                 &e->shoesPrices};
   std::vector<int>* kinds[] = {&e->shirtsReqToken, &e->pantsReqToken, &e->socksReqToken,
                                &e->shoesReqToken};
-  std::vector<std::string>* info[] = {&e->shirtsInfo, &e->pantsInfo, &e->socksInfo,
-                                      &e->shoesInfo};
+  std::vector<std::string>* info[] = {&e->shirtsInfo, &e->pantsInfo, &e->socksInfo, &e->shoesInfo};
   std::vector<std::string>* icons[] = {&e->shirtsSprites, &e->pantsSprites, &e->socksSprites,
                                        &e->shoesSprites};
   for (int g = 0; g < 4; ++g) {
@@ -217,11 +224,21 @@ void BuildCharacterScene() {
   s.Bind(e->outfitInfoPanel, "OutfitInfoPanel");
   s.Bind(e->charactersScroll, "CharactersScroll");
   s.Bind(e->skinItemsScroll, "SkinItemsScroll");
-  s.OnClick("SkinEditorButton", [he] { if (auto* p = he.get()) p->SkinEditorButton(); });
-  s.OnClick("ItemBuyButton", [he] { if (auto* p = he.get()) p->BuyButton(); });
-  s.OnClick("ItemSelectButton", [he] { if (auto* p = he.get()) p->ConfirmOutfitItem(); });
-  s.OnClick("DefaultSkinButton", [he] { if (auto* p = he.get()) p->DefaultSkinButton(); });
-  s.OnClick("CharactersListButton", [he] { if (auto* p = he.get()) p->CharactersListButton(); });
+  s.OnClick("SkinEditorButton", [he] {
+    if (auto* p = he.get()) p->SkinEditorButton();
+  });
+  s.OnClick("ItemBuyButton", [he] {
+    if (auto* p = he.get()) p->BuyButton();
+  });
+  s.OnClick("ItemSelectButton", [he] {
+    if (auto* p = he.get()) p->ConfirmOutfitItem();
+  });
+  s.OnClick("DefaultSkinButton", [he] {
+    if (auto* p = he.get()) p->DefaultSkinButton();
+  });
+  s.OnClick("CharactersListButton", [he] {
+    if (auto* p = he.get()) p->CharactersListButton();
+  });
 }
 
 void BuildUpgradeScene() {
@@ -268,8 +285,12 @@ void BuildUpgradeScene() {
     s.OnClick("PowerupButton" + std::to_string(k), [h, k] {
       if (auto* p = h.get()) p->PowerupSelectButton(k);
     });
-  s.OnClick("UpgradeButton", [h] { if (auto* p = h.get()) p->UpgradeButton(); });
-  s.OnClick("BackButton", [h] { if (auto* p = h.get()) p->BackButton(); });
+  s.OnClick("UpgradeButton", [h] {
+    if (auto* p = h.get()) p->UpgradeButton();
+  });
+  s.OnClick("BackButton", [h] {
+    if (auto* p = h.get()) p->BackButton();
+  });
   const int storeSection = Int(v, "storeSection", 0);
   s.OnClick("StoreButton", [h, storeSection] {
     if (auto* p = h.get()) p->StoreQuickButton(storeSection);

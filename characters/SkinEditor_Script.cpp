@@ -15,7 +15,9 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() { return *SaveSystem::saveData; }
+GameData& D() {
+  return *SaveSystem::saveData;
+}
 
 template <class T>
 T At(const std::vector<T>& v, int i, T def) {
@@ -97,21 +99,42 @@ bool SkinEditor_Script::RequirementMet(int kind, int price, std::string* refusal
       if (places[k] >= price) return true;
     return false;
   };
-  static const char* keys[] = {"Coin",   "Gem",    "Token",  "Goal",   "Snowy",
-                               "Medal",  "Trophy", "DailyG", "DailyB", "WeeklyM"};
+  static const char* keys[] = {"Coin",  "Gem",    "Token",  "Goal",   "Snowy",
+                               "Medal", "Trophy", "DailyG", "DailyB", "WeeklyM"};
   bool met = false;
   switch (kind) {
-    case 0: met = d.totalCoin >= price; break;
-    case 1: met = d.totalGem >= price; break;
-    case 2: met = d.totalCharacterToken >= price; break;
-    case 3: met = d.totalGoals >= price; break;
-    case 4: met = d.snowyTotalGoals >= price; break;
-    case 5: met = d.goldMedals >= price; break;
-    case 6: met = d.goldTrophies >= price; break;
-    case 7: met = anyOf(d.dailyGoalTrophies); break;
-    case 8: met = anyOf(d.dailyBreaksTrophies); break;
-    case 9: met = anyOf(d.weeklyMetersTrophies); break;
-    default: return false;
+    case 0:
+      met = d.totalCoin >= price;
+      break;
+    case 1:
+      met = d.totalGem >= price;
+      break;
+    case 2:
+      met = d.totalCharacterToken >= price;
+      break;
+    case 3:
+      met = d.totalGoals >= price;
+      break;
+    case 4:
+      met = d.snowyTotalGoals >= price;
+      break;
+    case 5:
+      met = d.goldMedals >= price;
+      break;
+    case 6:
+      met = d.goldTrophies >= price;
+      break;
+    case 7:
+      met = anyOf(d.dailyGoalTrophies);
+      break;
+    case 8:
+      met = anyOf(d.dailyBreaksTrophies);
+      break;
+    case 9:
+      met = anyOf(d.weeklyMetersTrophies);
+      break;
+    default:
+      return false;
   }
   if (!met && refusalKey) *refusalKey = keys[kind];
   return met;
@@ -167,7 +190,8 @@ void SkinEditor_Script::SkinEditorButton() {
 void SkinEditor_Script::OutfitGroupButton(int id) {
   if (id < 0 || id > 3) return;
   ResetScrollPosition();
-  if (characterGoalRequired && At(D().charactersGoals, ShownCharacter(), 0) < goalsReqForOutfit[id]) {
+  if (characterGoalRequired &&
+      At(D().charactersGoals, ShownCharacter(), 0) < goalsReqForOutfit[id]) {
     static const char* keys[] = {"Skin", "Pants", "Socks", "Shoes"};
     if (CharacterScene_Script* m = managerScript.get()) m->PromptMessagePopup(true, keys[id], true);
     return;
@@ -215,11 +239,20 @@ void SkinEditor_Script::WriteGroupIntoOutfit(int partId) {
     for (int p : positions) o->costumPartsID[p] = partId;
   };
   switch (outfitGroupID) {
-    case 0: write(outfit::kShirtPositions); break;
-    case 1: write(outfit::kPantsPositions); break;
-    case 2: write(outfit::kSocksPositions); break;
-    case 3: write(outfit::kShoesPositions); break;
-    default: break;
+    case 0:
+      write(outfit::kShirtPositions);
+      break;
+    case 1:
+      write(outfit::kPantsPositions);
+      break;
+    case 2:
+      write(outfit::kSocksPositions);
+      break;
+    case 3:
+      write(outfit::kShoesPositions);
+      break;
+    default:
+      break;
   }
 }
 
@@ -235,10 +268,18 @@ void SkinEditor_Script::OutfitItemButton(int id) {
   selectedItemID = id;
   const int partId = IDs(outfitGroupID)[id];
   switch (outfitGroupID) {
-    case 0: o->ChangeShirt(partId); break;
-    case 1: o->ChangePants(partId); break;
-    case 2: o->ChangeSocks(partId); break;
-    default: o->ChangeShoes(partId); break;
+    case 0:
+      o->ChangeShirt(partId);
+      break;
+    case 1:
+      o->ChangePants(partId);
+      break;
+    case 2:
+      o->ChangeSocks(partId);
+      break;
+    default:
+      o->ChangeShoes(partId);
+      break;
   }
   SetInfo(At(Info(outfitGroupID), id, std::string{}));
   if ((*Unlocked(outfitGroupID))[id] == 1) {
@@ -249,7 +290,8 @@ void SkinEditor_Script::OutfitItemButton(int id) {
     selectedPrice = At(Prices(outfitGroupID), id, 0);
     selecetedToken = At(Kinds(outfitGroupID), id, -1);
     if (engine::Label* l = itemPrice.get()) l->SetText(std::to_string(selectedPrice));
-    if (engine::Image* i = tokenIcon.get()) i->sprite = At(tokensSprites, selecetedToken, std::string{});
+    if (engine::Image* i = tokenIcon.get())
+      i->sprite = At(tokensSprites, selecetedToken, std::string{});
     PopIn(buyButton.get());
   }
   for (int k = 0; k < static_cast<int>(itemsBGs.size()); ++k)

@@ -1,5 +1,6 @@
 #include "characters/Upgrading_Script.h"
 
+#include "characters/StartupRecords.h"
 #include "core/AudioManager_Script.h"
 #include "core/SaveSystem.h"
 #include "engine/input/Input.h"
@@ -14,8 +15,12 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() { return *SaveSystem::saveData; }
-StableGameData& S() { return *SaveSystem::saveData2; }
+GameData& D() {
+  return *SaveSystem::saveData;
+}
+StableGameData& S() {
+  return *SaveSystem::saveData2;
+}
 
 template <class T>
 T At(const std::vector<T>& v, int i, T def) {
@@ -30,7 +35,9 @@ void Show(const engine::Handle<GameObject>& h, bool on) {
 
 }  // namespace
 
-void Upgrading_Script::Awake() { instance = this; }
+void Upgrading_Script::Awake() {
+  instance = this;
+}
 void Upgrading_Script::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
@@ -42,6 +49,7 @@ void Upgrading_Script::Sfx(const std::string& name) {
 void Upgrading_Script::Start() {
   canPressButtons = true;
   SaveSystem::LoadTheGame();
+  EnsureStartupRecords();
   UpdateCurrencies();
   UpdateSelectedItemInfo(0);
 }
@@ -51,8 +59,12 @@ void Upgrading_Script::Update() {
   if (engine::Input::GetKeyDown(engine::KeyCode::R)) engine::SceneManager::ReloadScene();
 }
 
-int Upgrading_Script::Level(int id) const { return std::max(0, At(D().powerupLevel, id, 0)); }
-int Upgrading_Script::MaxLevel(int id) const { return At(S().powerupMaxLevel, id, 0); }
+int Upgrading_Script::Level(int id) const {
+  return std::max(0, At(D().powerupLevel, id, 0));
+}
+int Upgrading_Script::MaxLevel(int id) const {
+  return At(S().powerupMaxLevel, id, 0);
+}
 int Upgrading_Script::NextPrice(int id) const {
   const int price = At(S().powerupUpgradePrice, Level(id), -1);
   return price < 0 ? -1 : price;
@@ -63,7 +75,9 @@ void Upgrading_Script::UpdateCurrencies() {
   SetText(gemCounter, std::to_string(D().totalGem));
 }
 
-void Upgrading_Script::PowerupSelectButton(int itemID) { UpdateSelectedItemInfo(itemID); }
+void Upgrading_Script::PowerupSelectButton(int itemID) {
+  UpdateSelectedItemInfo(itemID);
+}
 
 void Upgrading_Script::UpdateSelectedItemInfo(int itemID) {
   Sfx("Button1");
@@ -194,7 +208,9 @@ void Upgrading_Script::GoToSceneButton(const std::string& sceneName) {
   engine::SceneManager::LoadScene(sceneName);
 }
 
-void Upgrading_Script::BackButton() { GoToSceneButton("MainMenu_Scene"); }
+void Upgrading_Script::BackButton() {
+  GoToSceneButton("MainMenu_Scene");
+}
 
 void Upgrading_Script::StoreQuickButton(int scroll) {
   S().storeScorll = scroll;

@@ -1,7 +1,5 @@
 #include "core/ChangeOutfit_Script.h"
 
-#include <charconv>
-
 #include "core/SaveSystem.h"
 #include "engine/loop/DataValues.h"
 #include "engine/platform/Log.h"
@@ -14,41 +12,6 @@ using engine::Vec2;
 
 namespace outfit {
 
-std::optional<PartIds> Parse(const std::optional<std::string>& text) {
-  if (!text) return std::nullopt;
-  PartIds ids{};
-  const std::string& s = *text;
-  size_t start = 0;
-  for (int k = 0; k < kParts; ++k) {
-    const size_t end = k + 1 < kParts ? s.find(',', start) : s.size();
-    if (end == std::string::npos || end == start) return std::nullopt;
-    int v = 0;
-    const char* first = s.data() + start;
-    const char* last = s.data() + end;
-    if (*first < '0' || *first > '9') return std::nullopt;  // no blanks or signs
-    auto [ptr, ec] = std::from_chars(first, last, v);
-    if (ec != std::errc{} || ptr != last) return std::nullopt;
-    ids[k] = v;
-    start = end + 1;
-  }
-  return ids;
-}
-
-std::string Write(const PartIds& ids) {
-  std::string s;
-  for (int k = 0; k < kParts; ++k) {
-    if (k) s += ',';
-    s += std::to_string(ids[k]);
-  }
-  return s;
-}
-
-std::string DefaultString(int characterID) {
-  PartIds ids;
-  ids.fill(characterID);
-  return Write(ids);
-}
-
 namespace {
 std::optional<PartSprites>& Cache() {
   static std::optional<PartSprites> cache;
@@ -58,16 +21,25 @@ std::optional<PartSprites>& Cache() {
 
 const std::vector<std::string>& PartSprites::ListOf(int position) const {
   switch (position) {
-    case 0: return rightArmSprites;
-    case 1: return chestSprites;
-    case 2: return leftArmSprites;
-    case 3: return waistSprites;
-    case 4: return rightThighSprites;
-    case 5: return hipSprites;
-    case 6: return leftThighSprites;
+    case 0:
+      return rightArmSprites;
+    case 1:
+      return chestSprites;
+    case 2:
+      return leftArmSprites;
+    case 3:
+      return waistSprites;
+    case 4:
+      return rightThighSprites;
+    case 5:
+      return hipSprites;
+    case 6:
+      return leftThighSprites;
     case 7:
-    case 8: return socksSprites;
-    default: return shoesSprites;
+    case 8:
+      return socksSprites;
+    default:
+      return shoesSprites;
   }
 }
 
@@ -91,7 +63,9 @@ const PartSprites& PartSprites::Shipped() {
   return *cache;
 }
 
-void PartSprites::Forget() { Cache().reset(); }
+void PartSprites::Forget() {
+  Cache().reset();
+}
 
 }  // namespace outfit
 
@@ -115,7 +89,9 @@ std::string SpriteOf(const engine::Component* c) {
 
 }  // namespace
 
-void ChangeOutfit_Script::Start() { StartCheckSkinStatus(); }
+void ChangeOutfit_Script::Start() {
+  StartCheckSkinStatus();
+}
 
 void ChangeOutfit_Script::StartCheckSkinStatus() {
   StopCoroutine("CheckSkinStatus");
@@ -235,7 +211,9 @@ void ChangeOutfit_Script::ChangeRightThigh(int id) {
 void ChangeOutfit_Script::ChangeLeftThigh(int id) {
   ShowPart(leftThigh, leftThighSprites, leftThighSpriteId, id, "left thigh");
 }
-void ChangeOutfit_Script::ChangeHip(int id) { ShowPart(hip, hipSprites, hipSpriteId, id, "hip"); }
+void ChangeOutfit_Script::ChangeHip(int id) {
+  ShowPart(hip, hipSprites, hipSpriteId, id, "hip");
+}
 void ChangeOutfit_Script::ChangeRightSock(int id) {
   ShowPart(rightSock, socksSprites, rightSockId, id, "right sock");
 }
@@ -251,7 +229,7 @@ void ChangeOutfit_Script::ChangeLeftShoe(int id) {
 
 std::string ChangeOutfit_Script::PartSprite(int position) const {
   const engine::Handle<engine::Component>* parts[outfit::kParts] = {
-      &rightArm, &chest, &leftArm, &waist, &rightThigh, &hip,
+      &rightArm,  &chest,     &leftArm,  &waist,     &rightThigh, &hip,
       &leftThigh, &rightSock, &leftSock, &rightShoe, &leftShoe};
   if (position < 0 || position >= outfit::kParts) return {};
   const engine::Component* c = parts[position]->get();
@@ -294,7 +272,7 @@ ChangeOutfit_Script* AddOutfitFigure(GameObject* figure, int characterID, bool u
   o->socksSprites = s.socksSprites;
   o->shoesSprites = s.shoesSprites;
   engine::Handle<engine::Component>* fields[outfit::kParts] = {
-      &o->rightArm, &o->chest, &o->leftArm, &o->waist, &o->rightThigh, &o->hip,
+      &o->rightArm,  &o->chest,     &o->leftArm,  &o->waist,     &o->rightThigh, &o->hip,
       &o->leftThigh, &o->rightSock, &o->leftSock, &o->rightShoe, &o->leftShoe};
   if (ui) {
     // The plain roster box gives way to a head above the kit; a skin's tint stays on the head.

@@ -1,16 +1,13 @@
 #pragma once
 // The outfit of a character figure: eleven body parts, each showing one entry of its sprite list,
 // dressed a moment after the figure appears in the character's custom outfit, the shared team
-// outfit or the character's own kit.
-//
-// The outfit string holds the eleven part ids, decimal, joined by "," in this order: right arm,
-// chest, left arm, waist, right thigh, hip, left thigh, right sock, left sock, right shoe, left
-// shoe. Character c's own kit is c at every position.
+// outfit or the character's own kit (outfit strings: core/OutfitString.h).
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/OutfitString.h"
 #include "engine/loop/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -18,26 +15,11 @@
 
 namespace outfit {
 
-constexpr int kParts = 11;
-using PartIds = std::array<int, kParts>;
-
-// Positions of each editor group in the outfit string.
-constexpr std::array<int, 4> kShirtPositions{0, 1, 2, 3};
-constexpr std::array<int, 3> kPantsPositions{4, 5, 6};
-constexpr std::array<int, 2> kSocksPositions{7, 8};
-constexpr std::array<int, 2> kShoesPositions{9, 10};
-
-// Eleven non-negative decimal integers joined by ","; nullopt for anything else (null, short,
-// long, a blank or sign, a piece that is not a number or does not fit an int).
-std::optional<PartIds> Parse(const std::optional<std::string>& text);
-std::string Write(const PartIds& ids);
-std::string DefaultString(int characterID);
-
 // The sprite lists of the eleven parts (data/outfits.json); both socks share one list, as do
 // both shoes.
 struct PartSprites {
-  std::vector<std::string> rightArmSprites, leftArmSprites, chestSprites, waistSprites,
-      hipSprites, rightThighSprites, leftThighSprites, socksSprites, shoesSprites;
+  std::vector<std::string> rightArmSprites, leftArmSprites, chestSprites, waistSprites, hipSprites,
+      rightThighSprites, leftThighSprites, socksSprites, shoesSprites;
   const std::vector<std::string>& ListOf(int position) const;
   static const PartSprites& Shipped();  // read once from data/outfits.json
   static void Forget();                 // tests that change the data folder read it again
@@ -52,8 +34,8 @@ class ChangeOutfit_Script : public engine::Component {
   // The part renderers (a sprite renderer or an interface image each), in the table's names.
   engine::Handle<engine::Component> rightArm, chest, leftArm, waist, rightThigh, hip, leftThigh,
       rightSock, leftSock, rightShoe, leftShoe;
-  std::vector<std::string> rightArmSprites, leftArmSprites, chestSprites, waistSprites,
-      hipSprites, rightThighSprites, leftThighSprites, socksSprites, shoesSprites;
+  std::vector<std::string> rightArmSprites, leftArmSprites, chestSprites, waistSprites, hipSprites,
+      rightThighSprites, leftThighSprites, socksSprites, shoesSprites;
   int rightArmSpriteId = 0, chestSpriteId = 0, leftArmSpriteId = 0, waistSpriteId = 0,
       rightThighSpriteId = 0, hipSpriteId = 0, leftThighSpriteId = 0, rightSockId = 0,
       leftSockId = 0, rightShoeId = 0, leftShoeId = 0;

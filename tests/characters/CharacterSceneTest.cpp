@@ -14,12 +14,18 @@ enum Currency { Coins, Gems, ChTokens, EventTokens, Goals, Vip };
 
 int& Held(GameData& d, Currency c) {
   switch (c) {
-    case Coins: return d.totalCoin;
-    case Gems: return d.totalGem;
-    case ChTokens: return d.totalCharacterToken;
-    case EventTokens: return d.totalEventToken;
-    case Goals: return d.totalGoals;
-    default: return d.vipCharacterToken;
+    case Coins:
+      return d.totalCoin;
+    case Gems:
+      return d.totalGem;
+    case ChTokens:
+      return d.totalCharacterToken;
+    case EventTokens:
+      return d.totalEventToken;
+    case Goals:
+      return d.totalGoals;
+    default:
+      return d.vipCharacterToken;
   }
 }
 
@@ -130,8 +136,8 @@ TEST_F(CharacterSceneTest, SkinsBAndCSpendTheCurrencyTheyTestAndRefuseKindFour) 
   const std::vector<Case> cases = {
       {1, 0, 300, Coins, 300, true, 0, ""},
       {2, 1, 20, Gems, 25, true, 5, ""},
-      {1, 2, 4, EventTokens, 6, true, 2, ""},   // event tokens tested and spent
-      {2, 3, 5, ChTokens, 5, true, 0, ""},      // character tokens tested and spent
+      {1, 2, 4, EventTokens, 6, true, 2, ""},  // event tokens tested and spent
+      {2, 3, 5, ChTokens, 5, true, 0, ""},     // character tokens tested and spent
       {1, 2, 4, EventTokens, 3, false, 3, "توکن کافی نداری"},
       {2, 3, 5, ChTokens, 4, false, 4, "توکن کافی نداری"},
       {1, 4, 1, Vip, 9, false, 9, "به سکه بیشتری نیاز داری"},  // not offered

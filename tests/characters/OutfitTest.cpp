@@ -36,14 +36,14 @@ TEST(OutfitStringTest, RefusesEveryBadForm) {
   const std::vector<std::optional<std::string>> bad = {
       std::nullopt,
       std::string(""),
-      std::string("1,2,3"),                       // short
-      std::string("1,2,3,4,5,6,7,8,9,10"),        // ten
-      std::string("1,2,3,4,5,6,7,8,9,10,11,12"),  // twelve
-      std::string("1,2,3,4,5,6,7,8,9,10,11,"),    // trailing comma
-      std::string("1,2,3,4,x,6,7,8,9,10,11"),     // not a number
-      std::string("1,2,3,4,5,6,7,8,9,10,-1"),     // a sign
-      std::string("1,2,3,4,5,6,7,8,9,10, 1"),     // a blank
-      std::string("1,,3,4,5,6,7,8,9,10,11"),      // empty piece
+      std::string("1,2,3"),                             // short
+      std::string("1,2,3,4,5,6,7,8,9,10"),              // ten
+      std::string("1,2,3,4,5,6,7,8,9,10,11,12"),        // twelve
+      std::string("1,2,3,4,5,6,7,8,9,10,11,"),          // trailing comma
+      std::string("1,2,3,4,x,6,7,8,9,10,11"),           // not a number
+      std::string("1,2,3,4,5,6,7,8,9,10,-1"),           // a sign
+      std::string("1,2,3,4,5,6,7,8,9,10, 1"),           // a blank
+      std::string("1,,3,4,5,6,7,8,9,10,11"),            // empty piece
       std::string("1,2,3,4,5,6,7,8,9,10,99999999999"),  // does not fit
       std::string("1.5,2,3,4,5,6,7,8,9,10,11"),
   };

@@ -14,9 +14,7 @@ namespace {
 int InkPixels(const engine::ImageRGBA& img, float cx, float cy, float hw, float hh) {
   const int x0 = static_cast<int>(640 + cx - hw), x1 = static_cast<int>(640 + cx + hw);
   const int y0 = static_cast<int>(296 - cy - hh), y1 = static_cast<int>(296 - cy + hh);
-  auto at = [&](int x, int y) {
-    return &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4];
-  };
+  auto at = [&](int x, int y) { return &img.pixels[(static_cast<size_t>(y) * img.width + x) * 4]; };
   const uint8_t* ref = at(x0 + 1, (y0 + y1) / 2);
   int n = 0;
   for (int y = y0; y < y1; ++y)
@@ -93,10 +91,11 @@ TEST_F(ScreensTest, CharacterSceneAndEditorShowTheirPersianLabelsAndTheOutfitCha
   Frames(60);
   const engine::Vec2 chest = CanvasCentreOf("Chest");
   img = Shoot("skin-editor");
-  for (const char* l : {"OutfitTitle", "GroupButton0Text", "DefaultSkinButtonText",
-                        "CharactersListButtonText"})
+  for (const char* l :
+       {"OutfitTitle", "GroupButton0Text", "DefaultSkinButtonText", "CharactersListButtonText"})
     ExpectLabelDrawn(img, l, 40);
-  const uint8_t* before = &img.pixels[(static_cast<size_t>(296 - chest.y) * 1280 + 640 + chest.x) * 4];
+  const uint8_t* before =
+      &img.pixels[(static_cast<size_t>(296 - chest.y) * 1280 + 640 + chest.x) * 4];
   const int r0 = before[0], g0 = before[1], b0 = before[2];
 
   Editor()->OutfitItemButton(2);  // a bought shirt
@@ -104,7 +103,8 @@ TEST_F(ScreensTest, CharacterSceneAndEditorShowTheirPersianLabelsAndTheOutfitCha
   img = Shoot("skin-editor-item");
   ExpectLabelDrawn(img, "ItemInfo");
   ExpectLabelDrawn(img, "ItemSelectButtonText", 40);
-  const uint8_t* after = &img.pixels[(static_cast<size_t>(296 - chest.y) * 1280 + 640 + chest.x) * 4];
+  const uint8_t* after =
+      &img.pixels[(static_cast<size_t>(296 - chest.y) * 1280 + 640 + chest.x) * 4];
   EXPECT_GT(std::abs(after[0] - r0) + std::abs(after[1] - g0) + std::abs(after[2] - b0), 60)
       << "the chest shows the new shirt";
 
@@ -119,9 +119,9 @@ TEST_F(ScreensTest, UpgradeScreenShowsItsPersianLabels) {
   engine::ImageRGBA img = Shoot("upgrade-screen");
   ASSERT_EQ(img.width, 1280);
   ExpectLabelDrawn(img, "PowerupDescription", 120, 40);  // two lines
-  for (const char* l : {"PowerupName", "PowerupCurrentLevel",
-                        "SpecialUpgradeCaption", "SpecialUpgradeDescription", "UpgradeCaption",
-                        "PowerupButtonName1", "SceneTitle"})
+  for (const char* l :
+       {"PowerupName", "PowerupCurrentLevel", "SpecialUpgradeCaption", "SpecialUpgradeDescription",
+        "UpgradeCaption", "PowerupButtonName1", "SceneTitle"})
     ExpectLabelDrawn(img, l, 40);
   Upgrade()->UpgradeButton();  // no coins
   Frames(40);

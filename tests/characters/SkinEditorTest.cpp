@@ -85,16 +85,36 @@ TEST_F(SkinEditorTest, BuysByEachOfTheTenKindsAndRefusesWithItsKey) {
   };
   auto setHeld = [](GameData& d, int kind, int v) {
     switch (kind) {
-      case 0: d.totalCoin = v; break;
-      case 1: d.totalGem = v; break;
-      case 2: d.totalCharacterToken = v; break;
-      case 3: d.totalGoals = v; break;
-      case 4: d.snowyTotalGoals = v; break;
-      case 5: d.goldMedals = v; break;
-      case 6: d.goldTrophies = v; break;
-      case 7: d.dailyGoalTrophies = {0, 0, v}; break;  // the third place alone is enough
-      case 8: d.dailyBreaksTrophies = {0, v, 0}; break;
-      default: d.weeklyMetersTrophies = {v, 0, 0}; break;
+      case 0:
+        d.totalCoin = v;
+        break;
+      case 1:
+        d.totalGem = v;
+        break;
+      case 2:
+        d.totalCharacterToken = v;
+        break;
+      case 3:
+        d.totalGoals = v;
+        break;
+      case 4:
+        d.snowyTotalGoals = v;
+        break;
+      case 5:
+        d.goldMedals = v;
+        break;
+      case 6:
+        d.goldTrophies = v;
+        break;
+      case 7:
+        d.dailyGoalTrophies = {0, 0, v};
+        break;  // the third place alone is enough
+      case 8:
+        d.dailyBreaksTrophies = {0, v, 0};
+        break;
+      default:
+        d.weeklyMetersTrophies = {v, 0, 0};
+        break;
     }
   };
   for (const Case& c : cases) {
@@ -117,8 +137,9 @@ TEST_F(SkinEditorTest, BuysByEachOfTheTenKindsAndRefusesWithItsKey) {
       Click("ItemBuyButton");
       Frames(5);
       const GameData s = Stored();
-      const auto& unlocked = c.group == 0 ? s.shirtsUnlocked : c.group == 1 ? s.pantsUnlocked
-                                                                            : s.socksUnlocked;
+      const auto& unlocked = c.group == 0   ? s.shirtsUnlocked
+                             : c.group == 1 ? s.pantsUnlocked
+                                            : s.socksUnlocked;
       EXPECT_EQ(unlocked[c.item], enough ? 1 : 0);
       if (!enough) {
         EXPECT_EQ(Prompt(), c.refusal);
@@ -199,7 +220,8 @@ TEST_F(SkinEditorTest, ALockedPreviewIsNeverStoredAndTheDefaultKitKeepsTheOldStr
   EXPECT_EQ(s.ch_skinString[4], std::string("22,22,22,22,4,4,4,4,4,4,4"));
   EXPECT_EQ(Kit()->PartSprite(0), "KitShirt04");
   Open("CharacterScene");  // the figure appears again: the own kit
-  ChangeOutfit_Script* kit = Scene()->characterInTheScene->GetComponentInChildren<ChangeOutfit_Script>(true);
+  ChangeOutfit_Script* kit =
+      Scene()->characterInTheScene->GetComponentInChildren<ChangeOutfit_Script>(true);
   ASSERT_NE(kit, nullptr);
   EXPECT_EQ(kit->PartSprite(0), "KitShirt04");
 }

@@ -1,7 +1,7 @@
-// reads: core/OutfitString.cpp
-// libFuzzer harness for the outfit string reader: outfit strings arrive in cloud copies and old
+#pragma once
+// One input through the outfit string reader: outfit strings arrive in cloud copies and old
 // saves, so any bytes must give nothing, or eleven non-negative ids whose written form reads back
-// the same.
+// the same. Used by the libFuzzer harness and by the short run in the test suite.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,13 +9,12 @@
 
 #include "core/OutfitString.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+inline void FuzzOutfitString(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const auto ids = outfit::Parse(text);
-  if (!ids) return 0;
+  if (!ids) return;
   for (int id : *ids)
     if (id < 0) std::abort();
   // Leading zeros read fine but write shorter, so compare the reading of the written text.
   if (outfit::Parse(outfit::Write(*ids)) != ids) std::abort();
-  return 0;
 }

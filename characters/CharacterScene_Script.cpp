@@ -37,12 +37,6 @@ void SetFlag(std::vector<bool>& v, int i) {
   if (i >= 0 && i < static_cast<int>(v.size())) v[i] = true;
 }
 
-void Show(const engine::Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
-void SetText(const engine::Handle<engine::Label>& h, const std::string& t) {
-  if (engine::Label* l = h.get()) l->SetText(t);
-}
 void SetSprite(const engine::Handle<engine::Image>& h, const std::string& s) {
   if (engine::Image* i = h.get()) i->sprite = s;
 }

@@ -24,10 +24,6 @@ T At(const std::vector<T>& v, int i, T def) {
   return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : def;
 }
 
-void Show(const engine::Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
-
 const std::vector<int> kNoInts;
 const std::vector<std::string> kNoTexts;
 

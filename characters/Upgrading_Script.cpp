@@ -26,12 +26,6 @@ template <class T>
 T At(const std::vector<T>& v, int i, T def) {
   return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : def;
 }
-void SetText(const engine::Handle<engine::Label>& h, const std::string& t) {
-  if (engine::Label* l = h.get()) l->SetText(t);
-}
-void Show(const engine::Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
 }  // namespace
 

@@ -224,10 +224,10 @@ TEST_F(MenuTest, SceneButtonsSaveAndStayForScenesThisBuildLacks) {
   EditStored(ReturningPlayer);
   OpenMenu(5);
   Data().adToken = 12;  // an unsaved change
-  Click("LeaderboardButton");
+  Menu()->GoToSceneButton("NotInThisBuild_Scene");  // scenes come and go between builds
   Frames(2);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu_Scene");
-  EXPECT_TRUE(Logged("Scene \"LeaderboardsScene\" is not in this build; the menu stays open"));
+  EXPECT_TRUE(Logged("Scene \"NotInThisBuild_Scene\" is not in this build; the menu stays open"));
   EXPECT_EQ(Stored().adToken, 12);
 
   Data().adToken = 13;

@@ -1,6 +1,7 @@
 #include "app/GameScenes.h"
 
 #include "controlpanel/ControlPanelScenes.h"
+#include "characters/CharactersScenes.h"
 #include "core/ProfilePic_Script.h"
 #include "core/StartupScenes.h"
 #include "engine/scene/SceneManager.h"
@@ -19,6 +20,7 @@ void RegisterGameScenes() {
   RegisterMenuScenes();
   RegisterRunScenes();
   RegisterControlPanelScenes();
+  RegisterCharactersScenes();
   RegisterLeaderboardsScenes();
 }
 

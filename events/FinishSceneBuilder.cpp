@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/AudioManager_Script.h"
+#include "core/ChangeOutfit_Script.h"
 #include "core/GameTimer_Script.h"
 #include "core/MissionManager_Script.h"
 #include "core/RosterDefaults.h"
@@ -108,6 +109,7 @@ engine::Prefab CharacterModel(int id, int skin) {
     g->AddComponent<engine::SpriteRenderer>("ResultsCharacterSkin" + std::to_string(skin),
                                             engine::Vec2{2.2f, 3.6f}, 5);
     g->AddComponent<engine::Animator>();
+    if (id != 0) AddOutfitFigure(g, id, false, {2.2f, 3.6f}, {0, 0}, 6);  // the saved outfit
     return g;
   };
 }

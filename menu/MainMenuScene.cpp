@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/AudioManager_Script.h"
+#include "core/ChangeOutfit_Script.h"
 #include "core/GameTimer_Script.h"
 #include "core/MenuEventsLink.h"
 #include "core/MissionManager_Script.h"
@@ -49,6 +50,7 @@ engine::Prefab Figure(int id, int skin) {
     auto* anim = g->AddComponent<engine::Animator>();
     anim->AddState("Idle", 1.0f, true);
     anim->Play("Idle");
+    if (id != 0) AddOutfitFigure(g, id, true, img->size);  // the saved outfit, over the figure
     return g;
   };
 }

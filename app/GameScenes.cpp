@@ -10,6 +10,7 @@
 #include "leaderboards/LeaderboardsScenes.h"
 #include "menu/MenuScenes.h"
 #include "run/RunScenes.h"
+#include "team/TeamScenes.h"
 
 void RegisterGameScenes() {
   engine::SceneManager::Register("Empty", [] {});
@@ -22,6 +23,7 @@ void RegisterGameScenes() {
   RegisterControlPanelScenes();
   RegisterCharactersScenes();
   RegisterLeaderboardsScenes();
+  RegisterTeamScenes();
 }
 
 std::string FirstSceneName() {

@@ -119,6 +119,9 @@ void BindSideButtons(MainMenu_Script& m, CurrenciesAddup_Script& c, const Screen
   // The shop's second badge belongs to the lucky wheel: badge 3 is on the shop button above.
   s.OnClick("MissionsButton", OnMenu(m, [](MainMenu_Script& menu) { menu.OpenMissionsTable(); }));
   s.Bind(m.missionsButton, "MissionsButton");
+  const std::string team = config.teamManagementScene;
+  s.OnClick("TeamButton",
+            OnMenu(m, [team](MainMenu_Script& menu) { menu.GoToSceneButton(team); }));
   s.Bind(m.missionsAlert, "MissionsAlert");
   for (int i = 0; i < 4; ++i) s.Bind(c.newSigns[i], "NewMissionSign" + std::to_string(i));
 }

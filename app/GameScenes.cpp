@@ -6,6 +6,7 @@
 #include "events/EventsScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
 #include "menu/MenuScenes.h"
+#include "plantedkick/PlantedkickScenes.h"
 #include "run/RunScenes.h"
 
 void RegisterGameScenes() {
@@ -16,6 +17,7 @@ void RegisterGameScenes() {
   RegisterMenuScenes();
   RegisterRunScenes();
   RegisterLeaderboardsScenes();
+  RegisterPlantedkickScenes();
 }
 
 std::string FirstSceneName() {

@@ -29,7 +29,7 @@ class PlantedBall_Script : public engine::Component, public engine::ContactRecei
  public:
   // The ball must be gone or settle inside these bounds (world units).
   static constexpr float kFieldMinX = -30, kFieldMaxX = 160, kFieldMinY = -8;
-  static constexpr float kRestSpeed = 0.05f;   // units per second
+  static constexpr float kRestSpeed = 0.3f;    // units per second: rolling out
   static constexpr float kRestSeconds = 1.0f;  // at rest this long after a kick ends the try
 
   engine::Handle<PlantedKick_Script> manager;

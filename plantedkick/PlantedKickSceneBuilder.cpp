@@ -382,6 +382,7 @@ void BindScreen(Pk& pk, const Json& doc, const Screen& s) {
   s.Bind(pk.ticketButtonObj, "FreeTicketButton");
   s.Bind(pk.fastForwardButton, "FastForwardButton");
   s.Bind(pk.saveButtonObj, "SaveButton");
+  s.Bind(pk.developerPanel, "DevTools");
 
   const std::string leave = data::Str(doc, "leaveScene", "MainMenu_Scene");
   s.OnClick("StartButton", On(&pk, [](Pk& k) { k.StartButton(); }));

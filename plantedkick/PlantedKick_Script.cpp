@@ -61,6 +61,7 @@ void PlantedKick_Script::Start() {
   InvokeRepeating("TimerUpdate", [this] { TimerUpdate(); }, 0.3f, 1);
   AspectRatioManager();
   Show(bypassButton, pk::S().developerTools);
+  Show(developerPanel, pk::S().developerTools);
 }
 
 void PlantedKick_Script::SetSelectedCharacter(int charID, int sknID) {

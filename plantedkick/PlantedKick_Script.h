@@ -72,6 +72,7 @@ class PlantedKick_Script : public engine::Component, public MissionBannerHost {
   engine::Handle<engine::GameObject> characterTransform;
   engine::Handle<engine::GameObject> bypassButton, ticketButtonObj, fastForwardButton,
       saveButtonObj;
+  engine::Handle<engine::GameObject> developerPanel;  // holds the developer buttons
 
   // ---- Shot ----
   float kickPower = 0;

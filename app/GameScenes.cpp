@@ -9,6 +9,7 @@
 #include "eventsscene/EventsSceneScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
 #include "menu/MenuScenes.h"
+#include "plantedkick/PlantedkickScenes.h"
 #include "run/RunScenes.h"
 
 void RegisterGameScenes() {
@@ -22,6 +23,7 @@ void RegisterGameScenes() {
   RegisterControlPanelScenes();
   RegisterCharactersScenes();
   RegisterLeaderboardsScenes();
+  RegisterPlantedkickScenes();
 }
 
 std::string FirstSceneName() {

@@ -85,6 +85,18 @@ void TutorialManager_Script::Start() {
   if (GameObject* d = dashButton.get()) d->transform().localPosition = dashButtonPositions[fullSwipe];
 }
 
+// A run that ends under a half-speed page (its end button, a death) must not leave the next scene
+// at half speed: the routines that would set it back die with the scene.
+void TutorialManager_Script::OnDestroy() {
+  if (slowed_ && Time::timeScale == 0.5f) Time::timeScale = 1;
+  slowed_ = false;
+}
+
+void TutorialManager_Script::SlowDown(bool on) {
+  Time::timeScale = on ? 0.5f : 1;
+  slowed_ = on;
+}
+
 void TutorialManager_Script::Update() {
   const float dt = Time::deltaTime;
   // Safety timer: steps A to C end after running long enough without a hit.
@@ -202,12 +214,12 @@ Routine TutorialManager_Script::TutorialStep_A() {
   co_await WaitForSeconds(2);
 
   Overlay("StepA");
-  Time::timeScale = 0.5f;
+  SlowDown(true);
   runsound::Play("Ding1");
   co_await WaitForSeconds(4);
 
   Overlay("Return");
-  Time::timeScale = 1;
+  SlowDown(false);
   gl->movementControlLevel = 1;
   co_await WaitForSeconds(2);
 
@@ -409,7 +421,7 @@ Routine TutorialManager_Script::TutorialEnd() {
   co_await WaitForSeconds(3);
 
   SaveSystem::saveData->tutorialPassed = true;
-  Time::timeScale = 0.5f;
+  SlowDown(true);
   SetVulnerable(false);
   Show(controlSchemeScreen, true);
   gl->dashMeterMax = tuningBefore_.dashMeterMax;
@@ -420,7 +432,7 @@ Routine TutorialManager_Script::TutorialEnd() {
   co_await WaitForSeconds(1);
 
   Show(controlSchemeScreen, false);
-  Time::timeScale = 1;
+  SlowDown(false);
   co_await WaitForSeconds(1);
 
   SetVulnerable(true);

@@ -57,6 +57,7 @@ class TutorialManager_Script : public engine::Component {
 
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
   // End of the consumables window: step A for a new player, else the tutorial is over.
   void CheckTutorialStatus();
@@ -91,7 +92,10 @@ class TutorialManager_Script : public engine::Component {
   void Overlay(const std::string& trigger);
   void SetObstacles(int indexMin, int indexMax, int method);
 
+  void SlowDown(bool on);
+
   Tuning tuningBefore_;
+  bool slowed_ = false;  // this tutorial has the time scale at 0.5
 };
 
 // Builds the tutorial manager with its screen (data/run/tutorial.json) on the run scene. The

@@ -81,6 +81,9 @@ void MenuRoadTest::PlayOneRun(const GameData& before, bool* viaLoading) {
       [] { return GameLogic::instance && GameLogic::instance->gameState == GameState::Playing; },
       900));
 
+  // A new player's first run is the tutorial, whose track gives no coins before its step E: the
+  // run is handed two picked-up coins.
+  if (GameLogic* gl = GameLogic::instance; gl && !Data().tutorialPassed) gl->coinsCollected = 2;
   // The run goes on until a coin or two are picked up; unless it has ended on its own by then,
   // the player ends it from the pause menu.
   auto picked = [] { return GameLogic::instance ? GameLogic::instance->coinsCollected : 0; };

@@ -10,6 +10,7 @@
 #include "core/AudioManager_Script.h"
 #include "core/GameTimer_Script.h"
 #include "core/SaveSystem.h"
+#include "engine/scene/Singletons.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Clock.h"
@@ -17,7 +18,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
-#include "events/EventsManager_Script.h"
+#include "core/MenuEventsLink.h"
 #include "menu/CurrenciesAddup_Script.h"
 #include "menu/MenuBackend.h"
 #include "menu/MenuLinks.h"
@@ -78,7 +79,7 @@ bool OnboardingHoldsDailyEvent() {
 // Life
 
 void MainMenu_Script::Awake() {
-  instance = this;
+  engine::SetSingleton(instance, this);
   if (!SaveSystem::saveData) {
     SaveSystem::saveData = std::make_shared<GameData>();
     Log::Info("A new save file is generated");
@@ -109,7 +110,7 @@ void MainMenu_Script::Step(const char* name) {
 
 void MainMenu_Script::Start() {
   CurrenciesAddup_Script* companion = currencyScript.get();
-  EventsManager_Script* events = eventManager.get();
+  MenuEventsLink* events = eventManager.get();
 
   Step("HideCharacterTemplate");  // 1
   Show(characterTemplate, false);
@@ -192,8 +193,7 @@ void MainMenu_Script::Start() {
 
   Step("CheckGoalFestivalAvailability");  // 22
   if (events)
-    events->StartCoroutine(events->CheckGoalFestivalAvailability(),
-                           "CheckGoalFestivalAvailability");
+    events->StartGoalFestivalCheck();
 
   Step("CheckOnboardingStatus");  // 23
   CheckOnboardingStatus();
@@ -436,10 +436,10 @@ void MainMenu_Script::SetSelectedCharacter(int charID, int sknID) {
 }
 
 void MainMenu_Script::CheckOnboardingStatus() {
-  EventsManager_Script* events = eventManager.get();
+  MenuEventsLink* events = eventManager.get();
   if (!events) return;
   if (!D().onboarding || (D().gameSessions > 3 && D().totalGoals > 2))
-    events->StartCoroutine(events->CheckPlantedKickAvailability(), "CheckPlantedKickAvailability");
+    events->StartPlantedKickCheck();
 }
 
 void MainMenu_Script::BlockingInteraction() {
@@ -450,7 +450,7 @@ void MainMenu_Script::BlockingInteraction() {
 
 void MainMenu_Script::CheckDailyEventStatus() {
   if (D().dailyEventStarted || OnboardingHoldsDailyEvent()) return;
-  if (EventsManager_Script* events = eventManager.get()) events->ActivateDailyEvent();
+  if (MenuEventsLink* events = eventManager.get()) events->ActivateDailyEvent();
 }
 
 void MainMenu_Script::ButtonsAvailabilityCheck() {
@@ -598,7 +598,7 @@ void MainMenu_Script::DailyEventTimeChecker() {
   if (!canRestartDailyEvent || D().dailyEventStarted) return;
   canRestartDailyEvent = false;
   if (!OnboardingHoldsDailyEvent())
-    if (EventsManager_Script* events = eventManager.get()) events->ActivateDailyEvent();
+    if (MenuEventsLink* events = eventManager.get()) events->ActivateDailyEvent();
   UpdateAlerts();
   Log::Info("DAILY EVENT JUST GOT STARTED");
 }

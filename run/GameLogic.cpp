@@ -5,6 +5,7 @@
 
 #include "core/SaveSystem.h"
 #include "run/RunSound.h"
+#include "engine/scene/Singletons.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
@@ -53,12 +54,14 @@ void EnsureStartupRecords() {
 }  // namespace
 
 void GameLogic::Awake() {
-  instance = this;
+  engine::SetSingleton(instance, this);
+  RunControllerLink::SetCurrent(this);
   if (!eventManager) eventManager = &fallbackEvents_;
 }
 
 void GameLogic::OnDestroy() {
   if (instance == this) instance = nullptr;
+  RunControllerLink::ClearCurrent(this);
   if (auto* m = MissionManager_Script::instance; m && m->mainSceneScrpt.get() == this)
     m->mainSceneScrpt = nullptr;
 }

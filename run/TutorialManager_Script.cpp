@@ -55,8 +55,6 @@ void Show(const Handle<T>& h, bool on) {
   if (T* c = h.get()) Show(c->gameObject(), on);
 }
 
-void Show(const Handle<GameObject>& h, bool on) { Show(h.get(), on); }
-
 void Design(const std::string& id) { analytics::Client().NewDesignEvent(id); }
 
 void SetVulnerable(bool on) {

@@ -4,6 +4,7 @@
 // in the middle of the tutorial.
 #include <algorithm>
 
+#include "../run/Autopilot.h"
 #include "../run/RunSceneFixture.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -359,4 +360,34 @@ TEST_F(TutorialTest, AProcessEndedMidTutorialStartsItAgainAtTheNextRunAndKeepsTh
   ASSERT_GT(RunUntil([&] { return Time::timeScale == 0.5f; }, 200), 0);
   EXPECT_EQ(again->tutorialManager->uiAnimation->currentState(), "StepA");
   EXPECT_EQ(SaveSystem::saveData->totalCoin, 321);
+}
+
+// The whole tutorial on the real track, played with the keys: the spawner's ranges and lane rules
+// of each step leave a way through, and the coins of step E fill the dash meter.
+TEST_F(TutorialTest, APlayerOnTheKeysGetsThroughEveryStepOnTheRealTrack) {
+  GameLogic& gl = FirstRun(true);
+  TutorialManager_Script& t = Tut(gl);
+  Autopilot pilot;
+  std::vector<int> steps{t.tutorialStep};
+  int lowestHealth = 10;
+  const int took = RunUntil(
+      [&] {
+        pilot.Step();
+        if (t.tutorialStep != steps.back()) steps.push_back(t.tutorialStep);
+        if (t.tutorialStep > 0 && t.tutorialStep < 6) lowestHealth = std::min(lowestHealth, gl.health);
+        return Stored().tutorialPassed || gl.gameOver;
+      },
+      60 * 240);
+  ASSERT_GT(took, 0) << "stuck in step " << t.tutorialStep;
+  EXPECT_FALSE(gl.gameOver);
+  EXPECT_EQ(lowestHealth, 10) << "a hit in the steps costs no life";
+  EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  std::vector<std::string> completed;
+  for (const std::string& e : TutorialEvents())
+    if (e.find(":Completed") != std::string::npos) completed.push_back(e);
+  EXPECT_EQ(completed,
+            (std::vector<std::string>{"Tutorial:Step_A:Completed", "Tutorial:Step_B:Completed",
+                                      "Tutorial:Step_C:Completed", "Tutorial:Step_D:Completed",
+                                      "Tutorial:Step_E:Completed", "Tutorial:Step_F:Completed"}));
+  EXPECT_GE(gl.coinsCollected, 9);
 }

@@ -25,10 +25,10 @@ using engine::WaitForSeconds;
 namespace {
 
 constexpr float kStepGeneralSpeed = 10.6f;
-constexpr int kChaseCapSteps = 10;      // steps A to C
-constexpr int kChaseCapDash = 75;       // steps D to F
-constexpr float kChaseRateDash = 10;    // the chasing balls close in for step D
-constexpr float kChaseDrainRate = 33;   // points a second at the end
+constexpr int kChaseCapSteps = 10;     // steps A to C
+constexpr int kChaseCapDash = 75;      // steps D to F
+constexpr float kChaseRateDash = 10;   // the chasing balls close in for step D
+constexpr float kChaseDrainRate = 33;  // points a second at the end
 constexpr int kEndHealth = 2;
 constexpr int kStepEDashMeter = 9;
 constexpr int kStepERewardChance = 80;
@@ -44,7 +44,9 @@ const char* const kCoinHint = "برای فعال کردن شتاب باید سک
 const char* const kEnoughCoinsHint = "به اندازه کافی سکه جمع کردی";
 const char* const kDashAgainHint = "میتونی دوباره از شتاب استفاده کنی";
 
-GameLogic* GL() { return GameLogic::instance; }
+GameLogic* GL() {
+  return GameLogic::instance;
+}
 
 void Show(GameObject* g, bool on) {
   if (g) g->SetActive(on);
@@ -55,7 +57,9 @@ void Show(const Handle<T>& h, bool on) {
   if (T* c = h.get()) Show(c->gameObject(), on);
 }
 
-void Design(const std::string& id) { analytics::Client().NewDesignEvent(id); }
+void Design(const std::string& id) {
+  analytics::Client().NewDesignEvent(id);
+}
 
 void SetVulnerable(bool on) {
   if (GameLogic* gl = GL())
@@ -80,7 +84,8 @@ void TutorialManager_Script::Start() {
   if (!mainCam.get()) mainCam = engine::Camera::main;
   if (auto* sp = obsSpawnerScript.get()) sp->lanesAlreadyVisited = &lanesAlreadyVisited;
   const bool fullSwipe = SaveSystem::saveData2->fullSwipeControl;
-  if (GameObject* d = dashButton.get()) d->transform().localPosition = dashButtonPositions[fullSwipe];
+  if (GameObject* d = dashButton.get())
+    d->transform().localPosition = dashButtonPositions[fullSwipe];
 }
 
 // A run that ends under a half-speed page (its end button, a death) must not leave the next scene
@@ -380,18 +385,15 @@ Routine TutorialManager_Script::TutorialStep_F() {
   SetHints(dashBtnInfo, kEnoughCoinsHint);
   runsound::Play("Ding1");
   ShowHints(dashBtnInfo, true);
-  if ((first = dashBtnInfo[0].get()))
-    Tween::Scale(first->gameObject(), {1, 1, 1}, kPopTime);
+  if ((first = dashBtnInfo[0].get())) Tween::Scale(first->gameObject(), {1, 1, 1}, kPopTime);
   co_await WaitForSeconds(2);
 
-  if ((first = dashBtnInfo[0].get()))
-    Tween::Scale(first->gameObject(), {0, 0, 0}, kPopTime);
+  if ((first = dashBtnInfo[0].get())) Tween::Scale(first->gameObject(), {0, 0, 0}, kPopTime);
   co_await WaitForSeconds(1);
 
   SetHints(dashBtnInfo, kDashAgainHint);
   runsound::Play("Ding1");
-  if ((first = dashBtnInfo[0].get()))
-    Tween::Scale(first->gameObject(), {1, 1, 1}, kPopTime);
+  if ((first = dashBtnInfo[0].get())) Tween::Scale(first->gameObject(), {1, 1, 1}, kPopTime);
   co_await WaitForSeconds(2);
 
   gl->movementControlLevel = 4;

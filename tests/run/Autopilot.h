@@ -54,8 +54,7 @@ class Autopilot {
             return Press(to < lane ? "W" : "S", 12);
       if (ahead.over && level >= 2 && body->isGrounded && ahead.dx < jumpAt)
         return Press("Space", 30);
-      if (ahead.under && level > 2 && body->isGrounded && !body->isSliding &&
-          ahead.dx < slideAt)
+      if (ahead.under && level > 2 && body->isGrounded && !body->isSliding && ahead.dx < slideAt)
         return Press("A", 30);
       return "";
     }

@@ -37,7 +37,9 @@ namespace {
 const char* const kScript = "run/tutorial_input.txt";
 constexpr int kRoadFrames = 8000;  // what the README's command runs
 
-bool InScene(const char* name) { return SceneManager::activeSceneName() == name; }
+bool InScene(const char* name) {
+  return SceneManager::activeSceneName() == name;
+}
 
 // Records as a fresh process has them, before anything is read.
 void FreshRecords() {
@@ -125,7 +127,7 @@ TEST_F(TutorialRoadTest, TheScriptPlaysAFirstRunThroughTheTutorialToTheResultsAn
         if (steps.empty() || steps.back() != t->tutorialStep) steps.push_back(t->tutorialStep);
   }
   EXPECT_EQ(scenes, (std::vector<std::string>{FirstSceneName(), "MainMenu_Scene", "MainScene",
-                                               "FinishScene", "MainMenu_Scene"}));
+                                              "FinishScene", "MainMenu_Scene"}));
   EXPECT_EQ(steps, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
   std::vector<std::string> completed;
   for (const std::string& e : Events("Tutorial:"))

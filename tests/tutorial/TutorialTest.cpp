@@ -3,11 +3,14 @@
 // saved flag and the obstacle ramp, the tuning given back afterwards, and a process that ends
 // in the middle of the tutorial.
 #include <algorithm>
+#include <optional>
+#include <set>
 
 #include "../run/Autopilot.h"
 #include "../run/RunSceneFixture.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/text/TextLayout.h"
 #include "run/RunTemplates.h"
 #include "run/TutorialManager_Script.h"
 
@@ -15,7 +18,9 @@ using namespace engine;
 
 namespace {
 
-bool Active(const Handle<GameObject>& h) { return h.get() && h->activeInHierarchy(); }
+bool Active(const Handle<GameObject>& h) {
+  return h.get() && h->activeInHierarchy();
+}
 template <class T>
 bool Active(const Handle<T>& h) {
   return h.get() && h->gameObject()->activeInHierarchy();
@@ -301,8 +306,9 @@ TEST_F(TutorialTest, TheEndGivesBackTheRunsOwnTuningTalentTwoDiscountIncluded) {
     });
     const int meterBefore = gl.dashMeterMax;
     const GameData& g = *SaveSystem::saveData;
-    EXPECT_EQ(meterBefore,
-              g.dashMeterMax - (c.talent == 2 ? SaveSystem::saveData2->talentDashMeterDiscount : 0));
+    EXPECT_EQ(
+        meterBefore,
+        g.dashMeterMax - (c.talent == 2 ? SaveSystem::saveData2->talentDashMeterDiscount : 0));
     ASSERT_GT(RunUntil([&] { return gl.movementControlLevel == 4; }, 60 * 60), 0);
     Press(KeyCode::D);
     ASSERT_GT(RunUntil([&] { return gl.coinsAllowed; }, 60 * 10), 0);
@@ -335,7 +341,7 @@ TEST_F(TutorialTest, AProcessEndedMidTutorialStartsItAgainAtTheNextRunAndKeepsTh
     g.totalCoin = 321;
     g.totalGem = 12;
   });
-  ASSERT_GE(RunToStep(gl, 2, 60 * 120), 0) ;
+  ASSERT_GE(RunToStep(gl, 2, 60 * 120), 0);
   SaveSystem::SaveTheGame();  // whatever the run saved by now
   // The process ends here: a new one reads the save file.
   Engine::Reset();
@@ -374,7 +380,8 @@ TEST_F(TutorialTest, APlayerOnTheKeysGetsThroughEveryStepOnTheRealTrack) {
       [&] {
         pilot.Step();
         if (t.tutorialStep != steps.back()) steps.push_back(t.tutorialStep);
-        if (t.tutorialStep > 0 && t.tutorialStep < 6) lowestHealth = std::min(lowestHealth, gl.health);
+        if (t.tutorialStep > 0 && t.tutorialStep < 6)
+          lowestHealth = std::min(lowestHealth, gl.health);
         return Stored().tutorialPassed || gl.gameOver;
       },
       60 * 240);
@@ -390,4 +397,71 @@ TEST_F(TutorialTest, APlayerOnTheKeysGetsThroughEveryStepOnTheRealTrack) {
                                       "Tutorial:Step_C:Completed", "Tutorial:Step_D:Completed",
                                       "Tutorial:Step_E:Completed", "Tutorial:Step_F:Completed"}));
   EXPECT_GE(gl.coinsCollected, 9);
+}
+
+// What the tutorial writes on screen stays readable through a whole keyboard run: every text fits
+// its line, and no action button shown at the same time lies over a text that is shown.
+TEST_F(TutorialTest, ItsTextsFitTheirLinesAndNoButtonCoversThem) {
+  for (const bool swipe : {false, true}) {
+    SCOPED_TRACE(swipe ? "full-swipe control" : "on-screen buttons");
+    TearDown();
+    SetUp();
+    GameLogic& gl =
+        FirstRun(true, [&](GameData&, StableGameData& s) { s.fullSwipeControl = swipe; });
+    TutorialManager_Script& t = Tut(gl);
+    const std::vector<std::string> names{
+        "LanePromptText",     "LanePromptKeys",     "DashPromptText",     "DashPromptHint",
+        "LaneReminderText",   "ButtonsInfo0",       "ButtonsInfo1",       "DashBtnInfo0",
+        "DashBtnInfo1",       "ControlSchemeTitle", "ControlSchemeLanes", "ControlSchemeJump",
+        "ControlSchemeSlide", "ControlSchemeDash"};
+    std::vector<Label*> labels;
+    for (Label* l : World::Get().FindObjectsOfType<Label>(true))
+      if (std::find(names.begin(), names.end(), l->gameObject()->name) != names.end())
+        labels.push_back(l);
+    ASSERT_EQ(labels.size(), names.size());
+    auto buttonRect = [](const Handle<GameObject>& h) -> std::optional<UIElement::Rect> {
+      GameObject* g = h.get();
+      if (!g || !g->activeInHierarchy() || g->transform().localScale.x < 0.99f) return std::nullopt;
+      if (auto* e = g->GetComponent<Button>()) return e->CanvasRect();
+      if (auto* e = g->GetComponent<Image>()) return e->CanvasRect();
+      return std::nullopt;
+    };
+    std::set<std::string> seen, wrapped, covered;
+    Autopilot pilot;
+    RunUntil(
+        [&] {
+          pilot.Step();
+          const std::vector<std::optional<UIElement::Rect>> buttons{
+              buttonRect(t.jumpButton), buttonRect(t.slideButton), buttonRect(gl.dashButton)};
+          for (Label* l : labels) {
+            const std::string& name = l->gameObject()->name;
+            TextStyle style;
+            style.fontSize = l->fontSize;
+            style.boxWidth = l->size.x;
+            const LayoutResult layout = LayoutText(l->text(), style);
+            if (layout.lines.size() > 1) wrapped.insert(name + ": " + l->text());
+            if (!l->gameObject()->activeInHierarchy() || l->text().empty()) continue;
+            if (l->gameObject()->transform().localScale.x < 0.99f) continue;
+            seen.insert(name);
+            // Where the glyphs are: the line's width at the label's alignment.
+            const UIElement::Rect r = l->CanvasRect();
+            const float w = layout.lines.empty() ? r.w : std::min(r.w, layout.lines[0].width);
+            const float x = l->alignment == Label::Align::Right    ? r.x + r.w - w
+                            : l->alignment == Label::Align::Center ? r.x + (r.w - w) / 2
+                                                                   : r.x;
+            for (const auto& b : buttons)
+              if (b && x < b->x + b->w && b->x < x + w && r.y < b->y + b->h && b->y < r.y + r.h)
+                covered.insert(name + ": " + l->text());
+          }
+          return Stored().tutorialPassed || gl.gameOver;
+        },
+        60 * 240);
+    EXPECT_TRUE(wrapped.empty()) << *wrapped.begin();
+    EXPECT_TRUE(covered.empty()) << *covered.begin();
+    const std::string layout = swipe ? "1" : "0";
+    for (const std::string& must :
+         {std::string("LanePromptText"), std::string("DashPromptText"), "ButtonsInfo" + layout,
+          "DashBtnInfo" + layout, std::string("ControlSchemeJump")})
+      EXPECT_TRUE(seen.count(must)) << must << " never shown";
+  }
 }

@@ -228,7 +228,7 @@ class GameLogic : public engine::Component, public RunControllerLink {
   void CoinX2Powerup();
   void CharacterTalentCheck();
 
-  // --- SEAMS: operations of later run issues (GameLogicSeams.cpp) ---
+  // --- the distance talent, death and run end, the ball phase, the snowy zone, the display ---
   void CharacterDistanceTalent(float amount);
   // death, revive, run end
   engine::Routine Death(std::string cause, std::string methodName, bool abrupt);

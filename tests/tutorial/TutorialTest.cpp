@@ -1,7 +1,8 @@
 // The first-run tutorial through the real run scene: the six steps in order with their levels,
 // events and prompts, the failure path of each step, the movement reminder, the end with the
-// saved flag and the obstacle ramp, the tuning given back afterwards, and a process that ends
-// in the middle of the tutorial.
+// saved flag and the obstacle ramp, the tuning given back afterwards, a process that ends in
+// the middle of the tutorial, and the whole tutorial played on the keys on the real track, with
+// its texts on one line each and clear of the buttons.
 #include <algorithm>
 #include <optional>
 #include <set>

@@ -5,7 +5,7 @@
 // up from what it showed before the run and clears the pending amounts.
 #include <memory>
 
-#include "../run/Autopilot.h"
+#include "tests/run/Autopilot.h"
 #include "MenuTestSupport.h"
 #include "core/StartupScenes.h"
 #include "engine/input/InputScript.h"

@@ -7,8 +7,8 @@
 #include <optional>
 #include <set>
 
-#include "../run/Autopilot.h"
-#include "../run/RunSceneFixture.h"
+#include "tests/run/Autopilot.h"
+#include "tests/run/RunSceneFixture.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/text/TextLayout.h"

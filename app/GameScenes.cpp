@@ -5,6 +5,7 @@
 #include "events/EventsScenes.h"
 #include "menu/MenuScenes.h"
 #include "run/RunScenes.h"
+#include "shop/ShopScenes.h"
 
 void RegisterGameScenes() {
   engine::SceneManager::Register("Empty", [] {});
@@ -12,6 +13,7 @@ void RegisterGameScenes() {
   RegisterEventsScenes();
   RegisterMenuScenes();
   RegisterRunScenes();
+  RegisterShopScenes();
 }
 
 std::string FirstSceneName() {

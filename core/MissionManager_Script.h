@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "core/RunControllerLink.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 
-class GameLogic;
-class PlantedKick_Script;
 
 // The daily-mission tracker. One object for the whole process (the first copy survives scene
 // loads, a later copy destroys itself). The run and the free-kick scene report progress to it;
@@ -36,8 +35,8 @@ class MissionManager_Script : public engine::Component {
   std::vector<std::string> obstaclesNamesFa;  // their Persian display names, same order
 
   // Where the completion banner is shown.
-  engine::Handle<GameLogic> mainSceneScrpt;
-  engine::Handle<PlantedKick_Script> plantedKickScript;
+  engine::Handle<MissionBannerHost> mainSceneScrpt;
+  engine::Handle<MissionBannerHost> plantedKickScript;
 
   // Run state written by the run.
   int goalCount = 0;  // goals of the current run, raised before each goal report

@@ -22,11 +22,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 #include "engine/ui/UIElement.h"
+#include "core/MenuEventsLink.h"
 #include "core/RunEventsLink.h"
 
-// The two event names stored in GameData::activeEventName and GameData::selectedEvent.
-inline constexpr const char* kDailyEventName = "Daily";
-inline constexpr const char* kMatchEventName = "Match";
 
 // A length of time in parts, as the round lengths of the balancing record give it.
 struct EventTimeSpan {
@@ -36,7 +34,9 @@ struct EventTimeSpan {
   }
 };
 
-class EventsManager_Script : public engine::Component, public RunEventsLink {
+class EventsManager_Script : public engine::Component,
+                             public RunEventsLink,
+                             public MenuEventsLink {
  public:
   static inline EventsManager_Script* instance = nullptr;  // the scene's component
 
@@ -44,12 +44,7 @@ class EventsManager_Script : public engine::Component, public RunEventsLink {
   enum UnclaimedIcon { kIconCoin, kIconGem, kIconWatch, kIconMultiplier, kIconHeart, kIconTicket,
                        kIconToken, kUnclaimedIconCount };
 
-  // Calls into the main menu; the menu's scene builder fills them. Unset, the currency count-up is
-  // skipped and a scene is opened by saving and loading it.
-  struct MenuLink {
-    std::function<void(int coin, int gem)> UpdateCurrencies;
-    std::function<void(const std::string& sceneName)> GoToSceneButton;
-  };
+  // Calls into the main menu (MenuEventsLink::MenuLink).
   MenuLink menu;
 
   // --- play time (run scene) ---
@@ -68,13 +63,8 @@ class EventsManager_Script : public engine::Component, public RunEventsLink {
 
   std::array<int, 4> timeElements{};  // festival time left: d, h, min, s
 
-  // --- what the run reads (match event and rival kits) ---
-  // Approach distance of a match run by the goals scored in it (entry 3 for 3 and more).
-  std::vector<int> distanceToGate{200, 240, 280, 320};
-  // Rival kits: country colours by country id, and the default kit outside a match run.
-  std::vector<engine::Color> countriesShirtColor, countriesPantsColor, countriesSocksColor;
-  std::vector<engine::Color> rivalDefaultColors;
-  std::array<int, 3> rivalDefaultOutfitColors{0, 1, 2};  // shirt, pants, socks; drawn at start
+  // What the run reads (match distances and rival kits) are RunEventsLink's fields.
+  EventsManager_Script() { distanceToGate = {200, 240, 280, 320}; }
 
   void Awake() override;
   void OnDestroy() override;
@@ -90,7 +80,7 @@ class EventsManager_Script : public engine::Component, public RunEventsLink {
   void SetDailyEventTimer();
   void SetupSelectedEvent(const std::string& eventName) override;
   void SelectDailyEvent();
-  void SettingEventsLevelsScore();
+  void SettingEventsLevelsScore() override;
   void DailyEventIntroButton();  // the announcement's button
 
   // --- play time (run scene) ---
@@ -110,15 +100,21 @@ class EventsManager_Script : public engine::Component, public RunEventsLink {
 
   // --- other events (bodies in EventsManager_ScriptOtherEvents.cpp) ---
   void SelectMatchEvent();
-  void CheckMatchEventStatus();
+  void CheckMatchEventStatus() override;
+  void StartGoalFestivalCheck() override {
+    StartCoroutine(CheckGoalFestivalAvailability(), "CheckGoalFestivalAvailability");
+  }
+  void StartPlantedKickCheck() override {
+    StartCoroutine(CheckPlantedKickAvailability(), "CheckPlantedKickAvailability");
+  }
   engine::Routine CheckGoalFestivalAvailability();
   engine::Routine CheckPlantedKickAvailability();
   void MatchEventMatchTimer();
   void GoalFestivalTimerDisplay();
   void PlantedKickTimerDisplay();
   void StartTheMatch() override;
-  void UpdateMatchGoals();
-  void RivalScoresAGoal();
+  void UpdateMatchGoals() override;
+  void RivalScoresAGoal() override;
   void SaveTheMatchResult() override;
 
  private:

@@ -4,14 +4,14 @@
 // run is refused in the log (the run then plays as an ordinary one).
 #include "engine/platform/Log.h"
 #include "events/EventsManager_Script.h"
-#include "run/GameLogic.h"
+#include "core/RunControllerLink.h"
 
 using engine::Log;
 
 void EventsManager_Script::SelectMatchEvent() {
   // Without the match there is nothing to wait for: the run starts as an ordinary one.
   Log::Warning("Match event is not available in this build; the run starts at once");
-  if (GameLogic* run = GameLogic::instance) run->StartButton();
+  if (RunControllerLink* run = RunControllerLink::Current()) run->StartButton();
 }
 
 void EventsManager_Script::CheckMatchEventStatus() {}

@@ -64,7 +64,7 @@ void BuildIntroScreen(EventsManager_Script* events, GameObject* canvas) {
 
 }  // namespace
 
-EventsManager_Script* AddMenuEventsManager(GameObject* canvas, EventsManager_Script::MenuLink link) {
+EventsManager_Script* AddMenuEventsManager(GameObject* canvas, MenuEventsLink::MenuLink link) {
   GameObject* go = GameObject::Create("EventsManager");
   auto* events = go->AddComponent<EventsManager_Script>();
   events->menu = std::move(link);
@@ -83,4 +83,16 @@ EventsManager_Script* AddRunEventsManager(GameObject* canvas) {
   timer->rightToLeft = false;
   events->tempTimerText = timer;
   return events;
+}
+
+void RegisterFinishScene();  // FinishSceneBuilder.cpp
+
+void RegisterEventsScenes() {
+  EventsSceneParts::addMenuEventsManager = [](GameObject* canvas, MenuEventsLink::MenuLink link) {
+    return static_cast<MenuEventsLink*>(AddMenuEventsManager(canvas, std::move(link)));
+  };
+  EventsSceneParts::addRunEventsManager = [](GameObject* canvas) {
+    return static_cast<RunEventsLink*>(AddRunEventsManager(canvas));
+  };
+  RegisterFinishScene();
 }

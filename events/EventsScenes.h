@@ -10,7 +10,7 @@
 // as MainMenu_Script::eventManager and fills `link` with its currency count-up and scene button.
 // On opening the menu calls MainMenuOpened(), and MainMenuFrame() once a frame.
 EventsManager_Script* AddMenuEventsManager(engine::GameObject* canvas,
-                                           EventsManager_Script::MenuLink link = {});
+                                           MenuEventsLink::MenuLink link = {});
 
 // The run's events component: the play-time counter with its developer label, and the
 // unclaimed-rewards message box for a round wrapped up from the run's pre-run menu, on `canvas`
@@ -18,5 +18,5 @@ EventsManager_Script* AddMenuEventsManager(engine::GameObject* canvas,
 // the result as GameLogic::eventManager.
 EventsManager_Script* AddRunEventsManager(engine::GameObject* canvas = nullptr);
 
-// Registers "FinishScene".
+// Registers "FinishScene" and fills the scene builders' hooks (EventsSceneParts).
 void RegisterEventsScenes();

@@ -219,4 +219,4 @@ void BuildFinishScene() {
 
 }  // namespace
 
-void RegisterEventsScenes() { engine::SceneManager::Register("FinishScene", BuildFinishScene); }
+void RegisterFinishScene() { engine::SceneManager::Register("FinishScene", BuildFinishScene); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/PlayFab_Login_Script.h"
+#include "core/FinishedRun.h"
 #include "core/SaveSystem.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
@@ -83,28 +84,24 @@ void FinishScene_Script::Start() {
 // ------------------------------------------------------------------------------ the commit
 
 void FinishScene_Script::DataSafety() {
-  if (!runResultsPending) {
+  const std::optional<FinishedRun> run = engine::SceneManager::TakeHandOver<FinishedRun>();
+  if (!run) {
     Log::Info("Results scene: no run handed over, nothing to commit");
     return;
   }
-  runResultsPending = false;
   committed = true;
 
   GameData& d = *SaveSystem::saveData;
-  StableGameData& s = *SaveSystem::saveData2;
   d.lastCoinAmount = d.totalCoin;
   d.lastGemAmount = d.totalGem;
   // Polar-bear rewards are paid with the commit, so they survive the app closing on this scene;
   // the menu still counts them up from the totals before the run.
-  d.totalGem += s.bearGemReward;
-  d.totalCharacterToken += s.bearTokenReward;
-  d.plantedKickTicket += s.bearTicketReward;
-  s.bearGemReward = s.bearTokenReward = s.bearTicketReward = 0;
+  PayBearRewards();
 
-  d.totalCoin += s.collectedCoin;
-  Resource("Coin", s.collectedCoin, "Grind", "CoinPickup");
+  d.totalCoin += run->coins;
+  Resource("Coin", run->coins, "Grind", "CoinPickup");
 
-  const int goals = s.currentRunGoals;
+  const int goals = run->goals;
   d.totalGoals += goals;
   if (d.selectedChID != kNoCharacter) {
     if (d.selectedChID >= 0 && d.selectedChID < static_cast<int>(d.charactersGoals.size()))
@@ -122,7 +119,7 @@ void FinishScene_Script::DataSafety() {
     StartCoroutine(KeepRunGoalsInNewPeriod(boardVersion, goals), "KeepRunGoalsInNewPeriod");
   Resource("Goal", goals, "Grind", "ScoringGoal");
 
-  if (IsDaily(d.activeEventName)) d.dailyEventTotalScore += d.currentRunScore;
+  if (IsDaily(d.activeEventName)) d.dailyEventTotalScore += run->score;
   CheckingActiveEventLevels(d.activeEventName.value_or(""));
   if (canSave) SaveSystem::SaveTheGame();
 }
@@ -391,16 +388,22 @@ void FinishScene_Script::NextPageButton() {
   GoToSceneButton();
 }
 
+void FinishScene_Script::PayBearRewards() {
+  GameData& d = *SaveSystem::saveData;
+  StableGameData& s = *SaveSystem::saveData2;
+  d.totalGem += s.bearGemReward;
+  d.totalCharacterToken += s.bearTokenReward;
+  d.plantedKickTicket += s.bearTicketReward;
+  s.bearGemReward = s.bearTokenReward = s.bearTicketReward = 0;
+}
+
 void FinishScene_Script::GoToSceneButton() {
   GameData& d = *SaveSystem::saveData;
   StableGameData& s = *SaveSystem::saveData2;
   s.mainMenuMusic = false;
   s.destinationScene = std::string("MainMenu_Scene");
-  // Normally paid with the commit already; whatever is left is paid here.
-  d.totalGem += s.bearGemReward;
-  d.totalCharacterToken += s.bearTokenReward;
-  d.plantedKickTicket += s.bearTicketReward;
-  s.bearGemReward = s.bearTokenReward = s.bearTicketReward = 0;
+  // Normally paid with the commit already; a visit that committed nothing pays what is left.
+  PayBearRewards();
   if (canSave) SaveSystem::SaveTheGame();
   canPressButton = false;
   engine::SceneManager::LoadScene(d.gameSessions > 1 ? "Loading_Scene" : "MainMenu_Scene");

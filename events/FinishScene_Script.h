@@ -6,9 +6,9 @@
 // gift page; the last page's button returns to the main menu, through "Loading_Scene" once the
 // player has played more than one session.
 //
-// The run hands its results over in the save records and sets runResultsPending just before it
-// loads this scene; the commit uses the marker up, so loading the scene again (the developer key
-// R) shows the results without committing them a second time.
+// The run writes its results to the save records and hands them over with the scene load (a
+// FinishedRun); the commit takes the hand-over, so loading the scene again (the developer key R)
+// shows the results without committing them a second time.
 //
 // The gift chest and the gift page's presentations are declared with the rest of the component;
 // their bodies live in FinishScene_ScriptGift.cpp.
@@ -27,9 +27,6 @@
 
 class FinishScene_Script : public engine::Component {
  public:
-  // The run sets this right before loading "FinishScene": there are results to commit.
-  static inline bool runResultsPending = false;
-
   // --- scene values ---
   bool canSave = true;
   bool missionsAvailable = true;
@@ -75,6 +72,8 @@ class FinishScene_Script : public engine::Component {
   // --- handlers ---
   void NextPageButton();
   void GoToSceneButton();
+  // Adds the polar bear's rewards of the run to the totals and clears them (paid once).
+  void PayBearRewards();
 
   // --- operations ---
   void DataSafety();

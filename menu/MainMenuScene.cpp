@@ -9,7 +9,7 @@
 #include "core/RosterDefaults.h"
 #include "engine/render/Animator.h"
 #include "engine/scene/SceneManager.h"
-#include "events/EventsScenes.h"
+#include "core/MenuEventsLink.h"
 #include "events/EventsUi.h"
 #include "menu/CurrenciesAddup_Script.h"
 #include "menu/MainMenuConfig.h"
@@ -393,7 +393,7 @@ void BuildMainMenuScene() {
   blocker->SetActive(false);
   menu->touchBlocker = blocker;
 
-  EventsManager_Script::MenuLink link;
+  MenuEventsLink::MenuLink link;
   Handle<MainMenu_Script> h(menu);
   link.UpdateCurrencies = [h](int coin, int gem) {
     if (auto* m = h.get()) m->StartCoroutine(m->UpdateCurrencies(coin, gem), "UpdateCurrencies");
@@ -401,7 +401,8 @@ void BuildMainMenuScene() {
   link.GoToSceneButton = [h](const std::string& sceneName) {
     if (auto* m = h.get()) m->GoToSceneButton(sceneName);
   };
-  menu->eventManager = AddMenuEventsManager(screens, std::move(link));
+  if (EventsSceneParts::addMenuEventsManager)
+    menu->eventManager = EventsSceneParts::addMenuEventsManager(screens, std::move(link));
 }
 
 void RegisterMenuScenes() {

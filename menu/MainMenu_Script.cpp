@@ -17,7 +17,7 @@
 #include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
-#include "events/EventsManager_Script.h"
+#include "core/MenuEventsLink.h"
 #include "menu/CurrenciesAddup_Script.h"
 #include "menu/MenuBackend.h"
 #include "menu/MenuLinks.h"
@@ -109,7 +109,7 @@ void MainMenu_Script::Step(const char* name) {
 
 void MainMenu_Script::Start() {
   CurrenciesAddup_Script* companion = currencyScript.get();
-  EventsManager_Script* events = eventManager.get();
+  MenuEventsLink* events = eventManager.get();
 
   Step("HideCharacterTemplate");  // 1
   Show(characterTemplate, false);
@@ -192,8 +192,7 @@ void MainMenu_Script::Start() {
 
   Step("CheckGoalFestivalAvailability");  // 22
   if (events)
-    events->StartCoroutine(events->CheckGoalFestivalAvailability(),
-                           "CheckGoalFestivalAvailability");
+    events->StartGoalFestivalCheck();
 
   Step("CheckOnboardingStatus");  // 23
   CheckOnboardingStatus();
@@ -436,10 +435,10 @@ void MainMenu_Script::SetSelectedCharacter(int charID, int sknID) {
 }
 
 void MainMenu_Script::CheckOnboardingStatus() {
-  EventsManager_Script* events = eventManager.get();
+  MenuEventsLink* events = eventManager.get();
   if (!events) return;
   if (!D().onboarding || (D().gameSessions > 3 && D().totalGoals > 2))
-    events->StartCoroutine(events->CheckPlantedKickAvailability(), "CheckPlantedKickAvailability");
+    events->StartPlantedKickCheck();
 }
 
 void MainMenu_Script::BlockingInteraction() {
@@ -450,7 +449,7 @@ void MainMenu_Script::BlockingInteraction() {
 
 void MainMenu_Script::CheckDailyEventStatus() {
   if (D().dailyEventStarted || OnboardingHoldsDailyEvent()) return;
-  if (EventsManager_Script* events = eventManager.get()) events->ActivateDailyEvent();
+  if (MenuEventsLink* events = eventManager.get()) events->ActivateDailyEvent();
 }
 
 void MainMenu_Script::ButtonsAvailabilityCheck() {
@@ -598,7 +597,7 @@ void MainMenu_Script::DailyEventTimeChecker() {
   if (!canRestartDailyEvent || D().dailyEventStarted) return;
   canRestartDailyEvent = false;
   if (!OnboardingHoldsDailyEvent())
-    if (EventsManager_Script* events = eventManager.get()) events->ActivateDailyEvent();
+    if (MenuEventsLink* events = eventManager.get()) events->ActivateDailyEvent();
   UpdateAlerts();
   Log::Info("DAILY EVENT JUST GOT STARTED");
 }

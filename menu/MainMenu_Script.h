@@ -20,7 +20,7 @@
 #include "engine/ui/UIElement.h"
 
 class CurrenciesAddup_Script;
-class EventsManager_Script;
+class MenuEventsLink;
 
 class MainMenu_Script : public engine::Component {
  public:
@@ -35,7 +35,7 @@ class MainMenu_Script : public engine::Component {
 
   // ---- Scene objects and values (set by the scene builder) ----
   engine::Handle<CurrenciesAddup_Script> currencyScript;
-  engine::Handle<EventsManager_Script> eventManager;
+  engine::Handle<MenuEventsLink> eventManager;
   engine::Handle<engine::Component> profileManager;  // a ProfilePicEditor (menu/MenuLinks.h)
   std::array<engine::Handle<engine::Component>, 2> playerProfilepics;  // ProfilePicViews
 

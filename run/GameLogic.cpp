@@ -54,11 +54,13 @@ void EnsureStartupRecords() {
 
 void GameLogic::Awake() {
   instance = this;
+  RunControllerLink::SetCurrent(this);
   if (!eventManager) eventManager = &fallbackEvents_;
 }
 
 void GameLogic::OnDestroy() {
   if (instance == this) instance = nullptr;
+  RunControllerLink::ClearCurrent(this);
   if (auto* m = MissionManager_Script::instance; m && m->mainSceneScrpt.get() == this)
     m->mainSceneScrpt = nullptr;
 }

@@ -1,10 +1,10 @@
 #pragma once
 // The run scene's controller: the run state every run component reads and writes, the start of
 // the run, the score, the speed law with its five levels, pause, the obstacle sweep and the
-// screen effects. Reached through GameLogic::instance while "MainScene" is open.
+// screen effects. Reached through GameLogic::instance while "MainScene" is open; other scenes'
+// components reach it as RunControllerLink::Current().
 //
-// Fields are public and named as the rest of the run refers to them. Operations owned by later run
-// issues are declared here and live in GameLogicSeams.cpp until those issues replace them.
+// Fields are public and named as the rest of the run refers to them.
 
 #include <array>
 #include <string>
@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
 #include "engine/ui/UIElement.h"
+#include "core/RunControllerLink.h"
 #include "core/RunEventsLink.h"
 
 class UI_Manager;
@@ -33,9 +34,14 @@ class Joystick;
 
 enum class GameState { Playing = 0, Pause = 1 };
 
-class GameLogic : public engine::Component {
+class GameLogic : public engine::Component, public RunControllerLink {
  public:
   static GameLogic* instance;
+
+  // What other scenes' components read of the run.
+  bool IsPlaying() const override { return gameState == GameState::Playing; }
+  int ActiveLane() const override { return activeLane; }
+  int SpeedDifficultyLevel() const override { return speedDifficultyLevel; }
 
   // --- run state ---
   GameState gameState = GameState::Pause;
@@ -161,7 +167,7 @@ class GameLogic : public engine::Component {
   void OnDestroy() override;
 
   // --- this controller's operations ---
-  void StartButton();
+  void StartButton() override;
   void PauseTheGame();
   void ResumeTheGame();
   void SwitchingObstacles();
@@ -236,7 +242,7 @@ class GameLogic : public engine::Component {
   // ball phase, rival, snowy zone, display
   void GotTheBall(bool fromRival);
   engine::Routine SnowyKeyItemPickedup();
-  void MissionCompleteMessage(const std::string& text);
+  void MissionCompleteMessage(const std::string& text) override;
 
   // --- ball phase (GameLogicBall.cpp) ---
   std::vector<engine::Handle<engine::GameObject>> theBallSprite;  // the ball at the player's feet

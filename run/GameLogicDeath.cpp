@@ -6,7 +6,8 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
-#include "events/FinishScene_Script.h"
+#include "core/FinishedRun.h"
+#include "engine/scene/SceneManager.h"
 #include "core/MissionManager_Script.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/EmojiBubble_Script.h"
@@ -302,9 +303,9 @@ Routine GameLogic::FinishTheRun() {
   if (auto* m = MissionManager_Script::instance) m->hasTheBall = false;
   // 5.
   co_await WaitForSeconds(finalWait);
-  // 6. The results scene commits what this run handed over, once.
-  FinishScene_Script::runResultsPending = true;
-  GoToSceneButton("FinishScene");
+  // The results scene commits what this run hands over, once.
+  SaveSystem::SaveTheGame();
+  SceneManager::LoadScene("FinishScene", FinishedRun{score, coinsCollected, goals});
 }
 
 void GameLogic::InstantExit() {

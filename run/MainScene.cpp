@@ -6,7 +6,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
-#include "events/EventsScenes.h"
+#include "core/MenuEventsLink.h"
 #include "core/MissionManager_Script.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/GameLogic.h"
@@ -76,7 +76,9 @@ void BuildMainScene() {
   GameObject* logic = GameObject::Create("GameLogic");
   auto* gl = logic->AddComponent<GameLogic>();
   ConfigureLogic(*gl, Child(doc, "gameLogic"));
-  gl->eventManager = AddRunEventsManager();
+  if (EventsSceneParts::addRunEventsManager)
+    if (RunEventsLink* events = EventsSceneParts::addRunEventsManager(nullptr))
+      gl->eventManager = events;
 
   const mainscene::Named display = mainscene::BuildDisplay(*gl, doc);
   mainscene::WireInRunDisplay(*gl, display, doc);

@@ -10,7 +10,7 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
-#include "events/EventsManager_Script.h"
+#include "core/RunEventsLink.h"
 #include "run/GameLogic.h"
 #include "run/Penalty_ScriptAmbience.h"
 #include "run/Penalty_ScriptLinks.h"
@@ -65,7 +65,7 @@ void Penalty_Script::StartTheRun() {
   if (gl->testMode) {
     d = EntryOr(distanceToGate, 0, 0);
   } else if (BallLinks::IsMatchRun()) {
-    const EventsManager_Script* events = BallLinks::Events();
+    const RunEventsLink* events = BallLinks::Events();
     d = events ? EntryOr(events->distanceToGate, g, EntryOr(distanceToGate, g + 1, 0))
                : EntryOr(distanceToGate, g + 1, 0);
   } else {

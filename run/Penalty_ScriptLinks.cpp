@@ -4,7 +4,7 @@
 #include "core/SaveSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Log.h"
-#include "events/EventsManager_Script.h"
+#include "core/RunEventsLink.h"
 #include "engine/scene/World.h"
 #include "core/MissionManager_Script.h"
 #include "run/Camera_Script.h"
@@ -194,18 +194,17 @@ bool NoRivalAllowed() {
   return gl && gl->eventManager && gl->eventManager->noRivalAllowed;
 }
 
-EventsManager_Script* Events() {
-  if (GameLogic* gl = GL())
-    if (auto* e = dynamic_cast<EventsManager_Script*>(gl->eventManager)) return e;
-  return EventsManager_Script::instance;
+RunEventsLink* Events() {
+  GameLogic* gl = GL();
+  return gl ? gl->eventManager : nullptr;
 }
 
 void RivalScoresAGoal() {
-  if (EventsManager_Script* e = Events()) e->RivalScoresAGoal();
+  if (RunEventsLink* e = Events()) e->RivalScoresAGoal();
 }
 
 void UpdateMatchGoals() {
-  if (EventsManager_Script* e = Events()) e->UpdateMatchGoals();
+  if (RunEventsLink* e = Events()) e->UpdateMatchGoals();
 }
 
 bool IsMatchRun() {

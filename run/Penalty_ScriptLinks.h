@@ -8,7 +8,7 @@
 #include "engine/scene/Math.h"
 
 class GameLogic;
-class EventsManager_Script;
+class RunEventsLink;
 
 namespace BallLinks {
 
@@ -51,7 +51,7 @@ void SetCriticalMoment(bool on);
 bool CriticalMoment();
 void SetNoRivalAllowed(bool on);
 bool NoRivalAllowed();
-EventsManager_Script* Events();  // the full events component, or null while it is not built
+RunEventsLink* Events();  // the run's events component, or null outside a run
 void RivalScoresAGoal();
 void UpdateMatchGoals();
 bool IsMatchRun();

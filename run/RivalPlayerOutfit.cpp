@@ -3,7 +3,7 @@
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "events/EventsManager_Script.h"
+#include "core/RunEventsLink.h"
 #include "run/Penalty_ScriptLinks.h"
 
 using namespace engine;
@@ -38,7 +38,7 @@ void RivalPlayerOutfit::SetShoes() {
 }
 
 void RivalPlayerOutfit::SwitchToRivalTeamColors() {
-  const EventsManager_Script* events = BallLinks::Events();
+  const RunEventsLink* events = BallLinks::Events();
   const GameData& g = *SaveSystem::saveData;
   const int match = g.matchEventMatchID;
   // The country comes from the save record (and the cloud copy): an index outside the tables
@@ -60,7 +60,7 @@ void RivalPlayerOutfit::SwitchToRivalTeamColors() {
 }
 
 void RivalPlayerOutfit::SetDefaultOutfit() {
-  const EventsManager_Script* events = BallLinks::Events();
+  const RunEventsLink* events = BallLinks::Events();
   if (!events) return;  // the template's own colours stand
   const auto& idx = events->rivalDefaultOutfitColors;
   const Color* shirtC = ColorAt(events->rivalDefaultColors, idx[0]);

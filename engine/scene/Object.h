@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -22,7 +23,9 @@ class Object {
   std::shared_ptr<bool> alive_;
 };
 
-// Weak reference to an engine object: `if (auto* r = rival.get()) ...`.
+// Weak reference to an engine object: `if (auto* r = rival.get()) ...`. T may also be an
+// interface that engine objects implement (a scene's link to another); the target must then be an
+// Object as well.
 template <class T>
 class Handle {
  public:
@@ -40,7 +43,13 @@ class Handle {
  private:
   void Reset(T* p) {
     ptr_ = p;
-    life_ = p ? static_cast<const Object*>(p)->LifeToken() : nullptr;
+    if constexpr (std::is_base_of_v<Object, T>) {
+      life_ = p ? static_cast<const Object*>(p)->LifeToken() : nullptr;
+    } else {
+      const Object* o = p ? dynamic_cast<const Object*>(p) : nullptr;
+      life_ = o ? o->LifeToken() : nullptr;
+      if (!o) ptr_ = nullptr;
+    }
   }
   T* ptr_ = nullptr;
   std::shared_ptr<bool> life_;

@@ -11,6 +11,8 @@ struct State {
   std::string active;
   std::string pending;
   bool hasPending = false;
+  std::any nextHandOver;  // carried by the next load
+  std::any handOver;      // carried by the active scene's load, until taken
 };
 State& S() {
   static State s;
@@ -35,11 +37,16 @@ std::vector<std::string> SceneManager::Names() {
 void SceneManager::LoadScene(const std::string& name) {
   if (!IsRegistered(name)) {
     Log::Error("LoadScene: no scene named \"" + name + "\"");
+    S().nextHandOver.reset();  // never ride on a later, unrelated load
     return;
   }
   S().pending = name;
   S().hasPending = true;
 }
+
+void SceneManager::SetNextHandOver(std::any handOver) { S().nextHandOver = std::move(handOver); }
+
+std::any& SceneManager::CurrentHandOver() { return S().handOver; }
 
 const std::string& SceneManager::activeSceneName() { return S().active; }
 bool SceneManager::HasPendingLoad() { return S().hasPending; }
@@ -59,6 +66,8 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
   World& w = World::Get();
   w.DestroyScene();
   S().active = name;
+  S().handOver = std::move(S().nextHandOver);
+  S().nextHandOver.reset();
   Log::Debug("Scene loaded: " + name);
   w.BeginBuild();
   it->second();
@@ -71,6 +80,8 @@ void SceneManager::Reset() {
   S().active.clear();
   S().pending.clear();
   S().hasPending = false;
+  S().nextHandOver.reset();
+  S().handOver.reset();
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
+#include <any>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,26 @@ class SceneManager {
   static std::vector<std::string> Names();
 
   static void LoadScene(const std::string& name);
+  // A load that carries a value from this scene to the next (the run's result to the results
+  // scene). The new scene takes it with TakeHandOver while it is built or starts.
+  template <class T>
+  static void LoadScene(const std::string& name, T handOver) {
+    SetNextHandOver(std::any(std::move(handOver)));
+    LoadScene(name);
+  }
+  // The value the next load carries (an empty one carries nothing).
+  static void SetNextHandOver(std::any handOver);
+  // The value the active scene's load carried, once: later calls, and other types, find nothing.
+  template <class T>
+  static std::optional<T> TakeHandOver() {
+    std::any& v = CurrentHandOver();
+    if (T* p = std::any_cast<T>(&v)) {
+      std::optional<T> out(std::move(*p));
+      v.reset();
+      return out;
+    }
+    return std::nullopt;
+  }
   static void ReloadScene() { LoadScene(activeSceneName()); }
   static const std::string& activeSceneName();
   static bool HasPendingLoad();
@@ -25,7 +47,10 @@ class SceneManager {
   static bool ProcessPendingLoad();
   // Loads at once (start of the program and tests).
   static bool LoadSceneNow(const std::string& name);
-  static void Reset();  // forget the active scene and any pending load (registry stays)
+  static void Reset();  // forget the active scene, any pending load and hand-over (registry stays)
+
+ private:
+  static std::any& CurrentHandOver();
 };
 
 }  // namespace engine

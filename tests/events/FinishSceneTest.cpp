@@ -1,5 +1,6 @@
 // The results scene: the commit of the run handed over, the scores page's count-ups against the
 // daily target, page navigation, leaving, and the goal milestones.
+#include "core/FinishedRun.h"
 #include "EventsTestSupport.h"
 #include "engine/input/Input.h"
 #include "events/FinishScene_Script.h"
@@ -23,10 +24,8 @@ class FinishSceneTest : public EventsTest {
     // A round runs, as the menu left it before the run.
     OpenMenu();
     engine::SceneManager::LoadSceneNow("Empty");
-    FinishScene_Script::runResultsPending = false;
   }
   void TearDown() override {
-    FinishScene_Script::runResultsPending = false;
     EventsTest::TearDown();
   }
 
@@ -44,7 +43,7 @@ class FinishSceneTest : public EventsTest {
       s.ticketToAdd = run.bearTickets;
     });
     before_ = Stored();
-    FinishScene_Script::runResultsPending = handOver;
+    if (handOver) engine::SceneManager::SetNextHandOver(FinishedRun::FromRecords());
     engine::SceneManager::LoadSceneNow("FinishScene");
     Frames(1);
   }

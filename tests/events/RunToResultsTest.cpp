@@ -1,6 +1,7 @@
 // The main road of a run, headless through the real scenes: start scene and login, the menu
 // opening a daily round, the run played to its end, the results scene committing it and its
 // board submissions reaching the embedded backend, and the way back to the menu.
+#include "core/FinishedRun.h"
 #include "EventsTestSupport.h"
 #include "core/PlayFab_Login_Script.h"
 #include "core/StartupScenes.h"
@@ -37,12 +38,10 @@ class RunToResultsTest : public EventsTest {
     // A data folder that never saw the start scene.
     std::filesystem::remove(dir_ / "save.json");
     ResetRecords();
-    FinishScene_Script::runResultsPending = false;
   }
   void TearDown() override {
     engine::Engine::Reset();
     GameLogic::instance = nullptr;
-    FinishScene_Script::runResultsPending = false;
     backend::EmbeddedBackend::Install(nullptr);
     client_.reset();
     service_.reset();
@@ -191,7 +190,7 @@ TEST_F(RunToResultsTest, ARunThatOpensANewDailyPeriodKeepsItsGoals) {
     s.collectedCoin = 10;
     s.currentRunGoals = 2;
   });
-  FinishScene_Script::runResultsPending = true;
+  engine::SceneManager::SetNextHandOver(FinishedRun::FromRecords());
   engine::SceneManager::LoadSceneNow("FinishScene");
   Frames(1);
   Settle();

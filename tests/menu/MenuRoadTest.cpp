@@ -28,12 +28,10 @@ class MenuRoadTest : public MenuTest {
     // An empty data folder: no save file at all.
     std::filesystem::remove(dir_ / "save.json");
     ResetRecords();
-    FinishScene_Script::runResultsPending = false;
   }
   void TearDown() override {
     engine::Engine::Reset();
     GameLogic::instance = nullptr;
-    FinishScene_Script::runResultsPending = false;
     backend::EmbeddedBackend::Install(nullptr);
     client_.reset();
     service_.reset();

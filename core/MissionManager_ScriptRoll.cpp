@@ -143,16 +143,17 @@ void MissionManager_Script::ChangeSingleMission(int misID, bool /*random*/, int 
     return;
   }
   auto& d2 = *SaveSystem::saveData2;
-  // The draw comes before the purge, so within a cycle the old id is never drawn again; ids the
-  // other two slots show are skipped.
+  // The draw comes before the purge, so within a cycle the old id is never drawn again; the ids
+  // all three slots show are skipped, so a reroll always changes the mission, also right after
+  // a cycle reset has cleared the drawn flags of today's ids.
   int id = engine::Random::Range(0, kIds);
-  if (d2.alreadySelected[id] || InOtherSlot(d2, id, misID, kSlots)) {
-    id = LowestFree(d2, d2.alreadySelected, misID, kSlots);
+  if (d2.alreadySelected[id] || InOtherSlot(d2, id, -1, kSlots)) {
+    id = LowestFree(d2, d2.alreadySelected, -1, kSlots);
     if (id < 0) {
       id = engine::Random::Range(0, kIds);
-      if (d2.turnedOn[id] || InOtherSlot(d2, id, misID, kSlots)) {
-        id = LowestFree(d2, d2.turnedOn, misID, kSlots);
-        if (id < 0) id = LowestUnused(d2, misID, kSlots);
+      if (d2.turnedOn[id] || InOtherSlot(d2, id, -1, kSlots)) {
+        id = LowestFree(d2, d2.turnedOn, -1, kSlots);
+        if (id < 0) id = LowestUnused(d2, -1, kSlots);
       }
     }
   }

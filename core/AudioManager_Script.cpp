@@ -1,5 +1,6 @@
 #include "core/AudioManager_Script.h"
 
+#include "engine/scene/Singletons.h"
 #include "engine/audio/Audio.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/Files.h"
@@ -19,7 +20,7 @@ void AudioManager_Script::Awake() {
     engine::Destroy(gameObject());
     return;
   }
-  instance = this;
+  engine::SetSingleton(instance, this);
   engine::DontDestroyOnLoad(gameObject());
   for (Sound& s : sounds) {
     auto source = std::make_shared<AudioSource>();

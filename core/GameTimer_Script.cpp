@@ -4,6 +4,7 @@
 
 #include "core/PlayFab_Login_Script.h"
 #include "core/SaveSystem.h"
+#include "engine/scene/Singletons.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
@@ -26,7 +27,7 @@ void GameTimer_Script::Awake() {
     engine::Destroy(gameObject());
     return;
   }
-  instance = this;
+  engine::SetSingleton(instance, this);
   engine::DontDestroyOnLoad(gameObject());
 }
 

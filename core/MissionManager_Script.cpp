@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/SaveSystem.h"
+#include "engine/scene/Singletons.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/Files.h"
@@ -67,7 +68,7 @@ void MissionManager_Script::Awake() {
     engine::Destroy(gameObject());
     return;
   }
-  instance = this;
+  engine::SetSingleton(instance, this);
   engine::DontDestroyOnLoad(gameObject());
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/GameTimer_Script.h"
 #include "core/SaveSystem.h"
+#include "engine/scene/Singletons.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
@@ -72,7 +73,7 @@ void PlayFab_Login_Script::Awake() {
     engine::Destroy(gameObject());
     return;
   }
-  instance = this;
+  engine::SetSingleton(instance, this);
   engine::DontDestroyOnLoad(gameObject());
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/AudioManager_Script.h"
 #include "core/SaveSystem.h"
+#include "engine/scene/Singletons.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -80,7 +81,7 @@ const char* EventsManager_Script::PlayTimeEvent(int seconds) {
 }
 
 void EventsManager_Script::Awake() {
-  if (!instance) instance = this;
+  if (!instance) engine::SetSingleton(instance, this);
 }
 
 void EventsManager_Script::OnDestroy() {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "events/EventsUi.h"
+#include "engine/ui/UiKit.h"
 
 using engine::GameObject;
-using namespace events_ui;
+using namespace engine::ui;
 
 namespace {
 

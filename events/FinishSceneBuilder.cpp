@@ -1,4 +1,5 @@
-// The results scene "FinishScene": its values from data/events/finish_scene.json and its objects.
+// The results scene "FinishScene": its values from data/events/finish_scene.json and its objects
+// from data/events/finish_screen.json.
 #include <string>
 
 #include "core/AudioManager_Script.h"
@@ -12,8 +13,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/UiKit.h"
 #include "events/EventsScenes.h"
-#include "events/EventsUi.h"
 #include "events/FinishMissions_Script.h"
 #include "events/FinishScene_Script.h"
 #include "core/MissionManager_Script.h"
@@ -21,7 +22,7 @@
 using engine::GameObject;
 using engine::Handle;
 using engine::Vec3;
-using namespace events_ui;
+namespace ui = engine::ui;
 
 namespace {
 
@@ -91,83 +92,43 @@ AudioSource TickSound(const std::string& clip, float pitch) {
   return s;
 }
 
-GameObject* Empty(const std::string& name, GameObject* parent, Vec3 pos) {
-  GameObject* g = GameObject::Create(name, parent);
-  g->transform().localPosition = pos;
-  return g;
-}
-
-void BuildScoresPage(FinishScene_Script* f, GameObject* canvas) {
-  GameObject* root = Empty("ScoresPage", canvas, {160, 0, 0});
-  f->scoresPageElements.push_back(root);
+// The scores page: the run's coins, goals and score rows, the daily target's meter with its
+// reward message, and the glitter that runs along the meter.
+void BindScoresPage(FinishScene_Script* f, const ui::Screen& s) {
+  f->scoresPageElements.push_back(s.Need("ScoresPage"));
   f->scoresPageTexts.resize(6);
-
-  GameObject* coins = MakePanel("CoinsPanel", root, {0, 170, 0}, {420, 80}, "ResultsRow");
-  MakeImage("CoinsIcon", coins, {-160, 0, 0}, {56, 56}, "RewardIconCoin");
-  f->scoresPageTexts[0] = MakeLabel("CoinsText", coins, {40, 0, 0}, {300, 60}, "0", 40);
-  f->scoresPageElements.push_back(coins);
-
-  GameObject* goals = MakePanel("GoalsPanel", root, {0, 80, 0}, {420, 80}, "ResultsRow");
-  MakeImage("GoalsIcon", goals, {-160, 0, 0}, {56, 56}, "ResultsGoalIcon");
-  f->scoresPageTexts[1] = MakeLabel("GoalsText", goals, {40, 0, 0}, {300, 60}, "0", 40);
-  f->scoresPageElements.push_back(goals);
-
-  GameObject* score = MakePanel("ScorePanel", root, {0, -10, 0}, {420, 80}, "ResultsRow");
-  MakeImage("ScoreIcon", score, {-160, 0, 0}, {56, 56}, "ResultsScoreIcon");
-  f->scoresPageTexts[4] = MakeLabel("ScoreText", score, {40, 0, 0}, {300, 60}, "0", 40);
-  f->scoresPageElements.push_back(score);
-
-  GameObject* meterPanel = Empty("TargetPanel", root, {0, -120, 0});
-  GameObject* meter = MakePanel("ScoreMeter", meterPanel, {0, 0, 0}, {420, 40}, "ResultsMeterFrame");
-  engine::Image* juice = MakeImage("ScoreMeterJuice", meter, {0, 0, 0}, {404, 28}, "ResultsMeterJuice");
-  juice->fillMethod = engine::Image::FillMethod::Horizontal;
-  juice->fillAmount = 0;
-  MakeImage("TargetIcon", meter, {-240, 0, 0}, {48, 48}, "ResultsTargetIcon");
-  f->scoresPageTexts[5] = MakeLabel("TargetText", meter, {0, -42, 0}, {300, 40}, "", 30);
-  f->scoreMeter = meter;
-  f->scoreMeterImage = juice;
-  f->scoresPageElements.push_back(meterPanel);
-
-  GameObject* reward = MakePanel("ScoreRewardMessage", root, {0, -120, 0}, {360, 90},
-                                 "DailyTargetReached");
-  reward->SetActive(false);
-  f->scoreRewardMessage = reward;
-
-  GameObject* glitter = MakePanel("Glitter", root, {-200, -120, 0}, {40, 40}, "ResultsGlitter");
-  f->glitterElements = {glitter, Empty("GlitterStart", root, {-200, -120, 0}),
-                        Empty("GlitterEnd", root, {200, -120, 0})};
-  root->SetActive(false);
+  s.Bind(f->scoresPageTexts[0], "CoinsText");
+  s.Bind(f->scoresPageTexts[1], "GoalsText");
+  s.Bind(f->scoresPageTexts[4], "ScoreText");
+  s.Bind(f->scoresPageTexts[5], "TargetText");
+  for (const char* row : {"CoinsPanel", "GoalsPanel", "ScorePanel", "TargetPanel"})
+    f->scoresPageElements.push_back(s.Need(row));
+  s.Bind(f->scoreMeter, "ScoreMeter");
+  s.Bind(f->scoreMeterImage, "ScoreMeterJuice");
+  s.Bind(f->scoreRewardMessage, "ScoreRewardMessage");
+  f->glitterElements = {s.Need("Glitter"), s.Need("GlitterStart"), s.Need("GlitterEnd")};
 }
 
-void BuildMissionsPage(FinishScene_Script* f, GameObject* canvas) {
-  GameObject* root = Empty("MissionsPage", canvas, {160, 0, 0});
-  root->SetActive(false);
+// The missions page: one row per mission slot, each with its text, bar, progress and check mark
+// (the rows' parts share their names, so each is reached by its path "MissionRowN/Part").
+void BindMissionsPage(FinishScene_Script* f, const ui::Screen& s) {
+  GameObject* root = s.Need("MissionsPage");
+  if (!root) return;
   auto* content = root->AddComponent<FinishMissions_Script>();
   f->missionsPageElements.push_back(root);
-  for (int s = 0; s < FinishMissions_Script::kSlots; ++s) {
-    const float y = 150.0f - 120.0f * static_cast<float>(s);
-    GameObject* row = MakePanel("MissionRow" + std::to_string(s), root, {0, y, 0}, {560, 100},
-                                "ResultsMissionRow");
-    content->missionTexts[s] = MakeLabel("MissionText", row, {30, 18, 0}, {470, 50}, "", 24);
-    engine::Image* bar = MakeImage("MissionBar", row, {30, -26, 0}, {360, 18}, "ResultsMeterJuice");
-    bar->fillMethod = engine::Image::FillMethod::Horizontal;
-    bar->fillAmount = 0;
-    content->progressBars[s] = bar;
-    content->progressTexts[s] = MakeLabel("MissionProgress", row, {-240, -26, 0}, {90, 30}, "", 22);
-    GameObject* mark = MakePanel("MissionCheck", row, {-240, 18, 0}, {44, 44}, "ResultsCheckMark");
-    mark->SetActive(false);
-    content->checkMarks[s] = mark;
-    f->missionsPageElements.push_back(row);
+  for (int i = 0; i < FinishMissions_Script::kSlots; ++i) {
+    const std::string row = "MissionRow" + std::to_string(i);
+    s.Bind(content->missionTexts[i], row + "/MissionText");
+    s.Bind(content->progressBars[i], row + "/MissionBar");
+    s.Bind(content->progressTexts[i], row + "/MissionProgress");
+    s.Bind(content->checkMarks[i], row + "/MissionCheck");
+    if (GameObject* r = s.Need(row)) f->missionsPageElements.push_back(r);
   }
 }
 
-void BuildOffersPage(FinishScene_Script* f, GameObject* canvas) {
-  GameObject* root = Empty("OffersPage", canvas, {160, 0, 0});
-  f->offersPageElements.push_back(root);
-  GameObject* glow = MakePanel("ChestGlow", root, {0, 20, 0}, {300, 300}, "ChestGlow");
-  f->chestGlow = glow;
-  MakeImage("GiftChest", root, {0, 20, 0}, {180, 150}, "GiftChest");
-  root->SetActive(false);
+void BindOffersPage(FinishScene_Script* f, const ui::Screen& s) {
+  if (GameObject* root = s.Need("OffersPage")) f->offersPageElements.push_back(root);
+  s.Bind(f->chestGlow, "ChestGlow");
 }
 
 void BuildFinishScene() {
@@ -180,11 +141,11 @@ void BuildFinishScene() {
   cameraObject->transform().localPosition = config.cameraPosition;
   cameraObject->AddComponent<engine::Camera>()->orthographicSize = config.cameraSize;
 
-  GameObject* canvas = MakeCanvas("FinishCanvas");
-  MakeImage("FinishBackground", canvas, {0, 0, 0}, {4000, 4000}, "FinishBackground");
-
+  GameObject* canvas = ui::MakeCanvas("FinishCanvas");
   GameObject* controller = GameObject::Create("FinishScene");
   auto* f = controller->AddComponent<FinishScene_Script>();
+  const ui::Screen screen = ui::Screen::Load("events/finish_screen.json", canvas);
+
   f->canSave = config.canSave;
   f->missionsAvailable = config.missionsAvailable;
   f->giftSecondMethod = config.giftSecondMethod;
@@ -197,24 +158,18 @@ void BuildFinishScene() {
   }
 
   // Totals in the top bar.
-  MakeImage("CoinTotalIcon", canvas, {-560, 260, 0}, {40, 40}, "RewardIconCoin");
-  f->currencies[0] = MakeLabel("CoinTotal", canvas, {-470, 260, 0}, {140, 40}, "0", 28);
-  MakeImage("GemTotalIcon", canvas, {-370, 260, 0}, {40, 40}, "RewardIconGem");
-  f->currencies[1] = MakeLabel("GemTotal", canvas, {-290, 260, 0}, {120, 40}, "0", 28);
-  MakeImage("AdTokenIcon", canvas, {-200, 260, 0}, {40, 40}, "AdTokenIcon");
-  f->adTokenCounter = MakeLabel("AdTokenCounter", canvas, {-130, 260, 0}, {100, 40}, "0", 28);
+  screen.Bind(f->currencies[0], "CoinTotal");
+  screen.Bind(f->currencies[1], "GemTotal");
+  screen.Bind(f->adTokenCounter, "AdTokenCounter");
 
-  BuildScoresPage(f, canvas);
-  BuildMissionsPage(f, canvas);
-  BuildOffersPage(f, canvas);
+  BindScoresPage(f, screen);
+  BindMissionsPage(f, screen);
+  BindOffersPage(f, screen);
 
-  engine::Button* next = MakeButton("NextPageButton", canvas, {520, -240, 0}, {180, 70},
-                                    "NextPageButton");
-  next->gameObject()->transform().localScale = {0, 0, 0};
-  next->AddListener([h = Handle<FinishScene_Script>(f)] {
+  screen.OnClick("NextPageButton", [h = Handle<FinishScene_Script>(f)] {
     if (auto* s = h.get()) s->NextPageButton();
   });
-  f->nextPageBTN = next->gameObject();
+  screen.Bind(f->nextPageBTN, "NextPageButton");
 }
 
 }  // namespace

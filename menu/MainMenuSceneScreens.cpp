@@ -1,312 +1,155 @@
-// The main menu's screens: prompt box, update and what's-new screens, ban notice, board-prize
-// screen, poll, save-file choice, cloud-saving circle, the profile panel and the name change.
+// The main menu's screens, bound by element name: prompt box, update and what's-new screens,
+// ban notice, board-prize screen, poll, save-file choice, cloud-saving circle, the profile panel
+// and the name change. Their objects are data/menu/screens/{prompt,dialogs,profile}.json.
 #include <functional>
 #include <string>
 
-#include "events/EventsUi.h"
 #include "menu/CurrenciesAddup_Script.h"
 #include "menu/MainMenuSceneParts.h"
 #include "menu/MainMenu_Script.h"
 
 using engine::GameObject;
 using engine::Handle;
-using engine::Vec2;
-using engine::Vec3;
-using namespace events_ui;
+using engine::ui::Screen;
 
 namespace {
 
-std::function<void()> OnMenu(MainMenu_Script& m, std::function<void(MainMenu_Script&)> fn) {
-  return [h = Handle<MainMenu_Script>(&m), fn] {
-    if (auto* s = h.get()) fn(*s);
-  };
+void BindPrompt(CurrenciesAddup_Script& c, const Screen& s) {
+  s.Bind(c.promptBox, "PromptBox");
+  s.Bind(c.promptMessage, "PromptMessage");
 }
 
-std::function<void()> OnCompanion(CurrenciesAddup_Script& c,
-                                  std::function<void(CurrenciesAddup_Script&)> fn) {
-  return [h = Handle<CurrenciesAddup_Script>(&c), fn] {
-    if (auto* s = h.get()) fn(*s);
-  };
+void BindUpdateScreens(MainMenu_Script& m, const Screen& s) {
+  m.updateDetails = {s.Need<engine::Label>("UpdateDetails"),
+                     s.Need<engine::Label>("UpdateDetailsShadow")};
+  s.OnClick("FirstStoreButton", OnMenu(m, [](MainMenu_Script& x) { x.OpenGameStorePage(1); }));
+  s.OnClick("SecondStoreButton", OnMenu(m, [](MainMenu_Script& x) { x.OpenGameStorePage(0); }));
+  s.OnClick("CloseUpdateScreenBtn", OnMenu(m, [](MainMenu_Script& x) { x.CloseUpdateScreen(); }));
+  s.Bind(m.updateScreen, "UpdateScreen");
+  s.Bind(m.updateTable, "UpdateTable");
+  s.Bind(m.closeUpdateScreenBtn, "CloseUpdateScreenBtn");
+
+  s.OnClick("NewVersionCloseBtn", OnMenu(m, [](MainMenu_Script& x) { x.CloseNewVersionScreen(); }));
+  s.Bind(m.newVersionScreen, "NewVersionScreen");
+  s.Bind(m.newVersionTable, "NewVersionTable");
+  s.Bind(m.newVersionCloseBtn, "NewVersionCloseBtn");
 }
 
-engine::Button* TextButton(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
-                           const std::string& sprite, const std::string& text, float fontSize,
-                           std::function<void()> onClick) {
-  engine::Button* b = MakeButton(name, parent, pos, size, sprite);
-  MakeLabel(name + "Caption", b->gameObject(), {0, 0, 0}, size, text, fontSize);
-  b->AddListener(std::move(onClick));
-  return b;
+void BindBanNotice(MainMenu_Script& m, const Screen& s) {
+  s.OnClick("BanNoticeButton", OnMenu(m, [](MainMenu_Script& x) { x.BanNoticeButton(1); }));
+  s.Bind(m.banNotice, "BanNotice");
 }
 
-GameObject* DimmedScreen(const std::string& name, GameObject* canvas) {
-  GameObject* screen = MakePanel(name, canvas, {0, 0, 0}, {4000, 4000}, "ScreenDimmer");
-  screen->GetComponent<engine::Image>()->raycastTarget = true;
-  screen->SetActive(false);
-  return screen;
+void BindPrizeScreen(MainMenu_Script& m, const Screen& s) {
+  for (int i = 0; i < 4; ++i) s.Bind(m.lbScreenElements[i], "LbPrizeElement" + std::to_string(i));
+  s.OnClick("LbPrizeCloseElement",
+            OnMenu(m, [](MainMenu_Script& x) { x.CloseLeaderboardPrizeScreen(); }));
+  s.Bind(m.lbScreenElements[4], "LbPrizeCloseElement");
+  s.Bind(m.lbPrizeScreen, "LbPrizeScreen");
+  s.Bind(m.lbPrizeTable, "LbPrizeTable");
 }
 
-GameObject* Table(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size) {
-  GameObject* t = MakePanel(name, parent, pos, size, "MenuPanel");
-  t->GetComponent<engine::Image>()->raycastTarget = true;
-  return t;
-}
-
-// A caption and its value on one row of a page; returns the row and sets `value`.
-GameObject* StatRow(const std::string& name, GameObject* parent, float y, const std::string& text,
-                    engine::Label** value) {
-  GameObject* row = MakePanel(name, parent, {0, y, 0}, {560, 40}, "MenuStatRow");
-  MakeLabel(name + "Caption", row, {120, 0, 0}, {300, 36}, text, 22)->alignment =
-      engine::Label::Align::Right;
-  engine::Label* v = MakeLabel(name + "Value", row, {-150, 0, 0}, {240, 36}, "", 22);
-  v->alignment = engine::Label::Align::Left;
-  *value = v;
-  return row;
-}
-
-void BuildPrompt(CurrenciesAddup_Script& c, GameObject* promptCanvas) {
-  GameObject* box = MakePanel("PromptBox", promptCanvas, {0, 40, 0}, {560, 110}, "MenuPromptBox");
-  box->transform().localScale = {0, 0, 0};
-  c.promptBox = box;
-  c.promptMessage = MakeLabel("PromptMessage", box, {0, 0, 0}, {520, 90}, "", 28);
-}
-
-void BuildUpdateScreens(MainMenu_Script& m, GameObject* canvas) {
-  GameObject* screen = DimmedScreen("UpdateScreen", canvas);
-  GameObject* table = Table("UpdateTable", screen, {0, 0, 0}, {640, 380});
-  MakeLabel("UpdateTitle", table, {0, 145, 0}, {560, 44}, "نسخه جدید بازی آماده است", 30);
-  engine::Label* shadow = MakeLabel("UpdateDetailsShadow", table, {2, 28, 0}, {560, 160}, "", 22);
-  shadow->color = {0, 0, 0, 0.5f};
-  m.updateDetails = {MakeLabel("UpdateDetails", table, {0, 30, 0}, {560, 160}, "", 22), shadow};
-  TextButton("FirstStoreButton", table, {130, -130, 0}, {200, 60}, "MenuStoreButton", "کافه بازار",
-             22, OnMenu(m, [](MainMenu_Script& s) { s.OpenGameStorePage(1); }));
-  TextButton("SecondStoreButton", table, {-130, -130, 0}, {200, 60}, "MenuStoreButton", "مایکت", 22,
-             OnMenu(m, [](MainMenu_Script& s) { s.OpenGameStorePage(0); }));
-  engine::Button* close =
-      MakeButton("CloseUpdateScreenBtn", table, {300, 170, 0}, {56, 56}, "CloseButton");
-  close->AddListener(OnMenu(m, [](MainMenu_Script& s) { s.CloseUpdateScreen(); }));
-  m.updateScreen = screen;
-  m.updateTable = table;
-  m.closeUpdateScreenBtn = close->gameObject();
-
-  GameObject* news = DimmedScreen("NewVersionScreen", canvas);
-  GameObject* newsTable = Table("NewVersionTable", news, {0, 0, 0}, {640, 380});
-  MakeLabel("NewVersionTitle", newsTable, {0, 145, 0}, {560, 44}, "تازه های این نسخه", 30);
-  MakeLabel("NewVersionText", newsTable, {0, 10, 0}, {560, 200},
-            "رویداد روزانه، جشنواره گل و مسابقه های تیمی به بازی اضافه شدند", 24);
-  engine::Button* newsClose =
-      MakeButton("NewVersionCloseBtn", newsTable, {300, 170, 0}, {56, 56}, "CloseButton");
-  newsClose->AddListener(OnMenu(m, [](MainMenu_Script& s) { s.CloseNewVersionScreen(); }));
-  m.newVersionScreen = news;
-  m.newVersionTable = newsTable;
-  m.newVersionCloseBtn = newsClose->gameObject();
-}
-
-void BuildBanNotice(MainMenu_Script& m, GameObject* canvas) {
-  GameObject* notice = MakePanel("BanNotice", canvas, {0, 0, 0}, {600, 300}, "MenuBanPanel");
-  notice->GetComponent<engine::Image>()->raycastTarget = true;
-  MakeLabel("BanNoticeText", notice, {0, 40, 0}, {540, 150},
-            "به دلیل گزارش بازیکنان، حساب شما برای مدتی از جدول امتیازات کنار گذاشته شده است", 24);
-  TextButton("BanNoticeButton", notice, {0, -100, 0}, {200, 60}, "MenuConfirmButton", "متوجه شدم",
-             24, OnMenu(m, [](MainMenu_Script& s) { s.BanNoticeButton(1); }));
-  notice->SetActive(false);
-  m.banNotice = notice;
-}
-
-void BuildPrizeScreen(MainMenu_Script& m, GameObject* canvas) {
-  GameObject* screen = DimmedScreen("LbPrizeScreen", canvas);
-  GameObject* table = Table("LbPrizeTable", screen, {0, 0, 0}, {620, 420});
-  MakeLabel("LbPrizeTitle", table, {0, 165, 0}, {560, 44}, "جایزه جدول امتیازات", 30);
-  const char* boards[4] = {"جدول گل روزانه", "جدول گل هفتگی", "جدول موانع روزانه",
-                           "جدول متر هفتگی"};
-  for (int i = 0; i < 4; ++i) {
-    GameObject* e =
-        MakePanel("LbPrizeElement" + std::to_string(i), table,
-                  {0, 95.0f - 60.0f * static_cast<float>(i), 0}, {500, 50}, "MenuStatRow");
-    MakeLabel("LbPrizeElementText" + std::to_string(i), e, {0, 0, 0}, {480, 44}, boards[i], 24);
-    m.lbScreenElements[i] = e;
-  }
-  engine::Button* close =
-      TextButton("LbPrizeCloseElement", table, {0, -160, 0}, {300, 60}, "MenuConfirmButton",
-                 "دریافت در جدول امتیازات", 22,
-                 OnMenu(m, [](MainMenu_Script& s) { s.CloseLeaderboardPrizeScreen(); }));
-  m.lbScreenElements[4] = close->gameObject();
-  m.lbPrizeScreen = screen;
-  m.lbPrizeTable = table;
-}
-
-void BuildPoll(CurrenciesAddup_Script& c, GameObject* canvas) {
-  GameObject* screen = DimmedScreen("PollingScreen", canvas);
-  GameObject* table = Table("PollingTable", screen, {0, 0, 0}, {700, 440});
-  MakeLabel("PollingTitle", table, {0, 180, 0}, {640, 44}, "بازیکن بعدی بازی رو انتخاب کن", 28);
+void BindPoll(CurrenciesAddup_Script& c, const Screen& s) {
+  // The candidates' sprites when not picked and picked; the list starts them unpicked.
   c.buttonsSprites = {"PollCandidate", "PollCandidateSelected"};
   for (int i = 0; i < 6; ++i) {
-    const float x = 200.0f - 200.0f * static_cast<float>(i % 3);
-    const float y = i < 3 ? 80.0f : -40.0f;
-    engine::Button* b = MakeButton("CandidateButton" + std::to_string(i), table, {x, y, 0},
-                                   {180, 90}, c.buttonsSprites[0]);
-    b->AddListener(OnCompanion(c, [i](CurrenciesAddup_Script& s) { s.CandidateButton(i); }));
-    engine::Label* shadow = MakeLabel("CandidateNameB" + std::to_string(i), b->gameObject(),
-                                      {2, -2, 0}, {170, 80}, "", 24);
-    shadow->color = {0, 0, 0, 0.5f};
-    c.candidatesNamesTxtB[i] = shadow;
-    c.candidatesNamesTxt[i] = MakeLabel("CandidateName" + std::to_string(i), b->gameObject(),
-                                        {0, 0, 0}, {170, 80}, "", 24);
-    c.candidateBtns[i] = b->GetComponent<engine::Image>();
+    const std::string n = std::to_string(i);
+    s.OnClick("CandidateButton" + n,
+              OnCompanion(c, [i](CurrenciesAddup_Script& x) { x.CandidateButton(i); }));
+    s.Bind(c.candidatesNamesTxtB[i], "CandidateNameB" + n);
+    s.Bind(c.candidatesNamesTxt[i], "CandidateName" + n);
+    s.Bind(c.candidateBtns[i], "CandidateButton" + n);
   }
-  engine::Button* confirm =
-      TextButton("PollConfirmButton", table, {0, -160, 0}, {220, 64}, c.buttonsSprites[0], "ثبت",
-                 26, OnCompanion(c, [](CurrenciesAddup_Script& s) { s.PollConfirmButton(); }));
-  c.confirmBtn = confirm->GetComponent<engine::Image>();
-  engine::Button* close =
-      MakeButton("PollCloseButton", table, {330, 200, 0}, {56, 56}, "CloseButton");
-  close->AddListener(OnCompanion(c, [](CurrenciesAddup_Script& s) { s.ClosePollingScreen(); }));
-  c.closeBtn = close->gameObject();
-  c.pollingScreen = screen;
-  c.pollingTable = table;
+  s.OnClick("PollConfirmButton",
+            OnCompanion(c, [](CurrenciesAddup_Script& x) { x.PollConfirmButton(); }));
+  s.Bind(c.confirmBtn, "PollConfirmButton");
+  s.OnClick("PollCloseButton",
+            OnCompanion(c, [](CurrenciesAddup_Script& x) { x.ClosePollingScreen(); }));
+  s.Bind(c.closeBtn, "PollCloseButton");
+  s.Bind(c.pollingScreen, "PollingScreen");
+  s.Bind(c.pollingTable, "PollingTable");
 }
 
-void BuildSaveChoice(CurrenciesAddup_Script& c, GameObject* canvas) {
-  GameObject* screen = DimmedScreen("SaveFilesScreen", canvas);
-  MakeLabel("SaveFilesTitle", screen, {0, 230, 0}, {800, 44},
-            "یک ذخیره دیگر از بازی شما پیدا شد. کدام را نگه داریم؟", 28);
-  const char* titles[2] = {"ذخیره ابری", "این دستگاه"};
+void BindSaveChoice(CurrenciesAddup_Script& c, const Screen& s) {
+  // Table 0 shows the cloud's save, table 1 this device's.
   for (int t = 0; t < 2; ++t) {
-    GameObject* table = Table("SaveTable" + std::to_string(t), screen,
-                              {t == 0 ? 250.0f : -250.0f, -10, 0}, {420, 400});
-    MakeLabel("SaveTableTitle" + std::to_string(t), table, {0, 165, 0}, {380, 40}, titles[t], 28);
+    const std::string n = std::to_string(t);
     auto& labels = t == 0 ? c.previousVariables : c.currentVariables;
-    for (int i = 0; i < 6; ++i)
-      labels[i] = MakeLabel("SaveTableLine" + std::to_string(t) + std::to_string(i), table,
-                            {0, 110.0f - 42.0f * static_cast<float>(i), 0}, {380, 38}, "", 22);
-    TextButton("ChooseSaveButton" + std::to_string(t), table, {0, -160, 0}, {200, 56},
-               "MenuConfirmButton", "انتخاب", 24, OnCompanion(c, [t](CurrenciesAddup_Script& s) {
-                 if (t == 0)
-                   s.ChoosePreviousFile();
-                 else
-                   s.ChooseCurrentFile();
-               }));
-    c.tables[t] = table;
+    for (int i = 0; i < 6; ++i) s.Bind(labels[i], "SaveTableLine" + n + std::to_string(i));
+    s.OnClick("ChooseSaveButton" + n, OnCompanion(c, [t](CurrenciesAddup_Script& x) {
+                if (t == 0)
+                  x.ChoosePreviousFile();
+                else
+                  x.ChooseCurrentFile();
+              }));
+    s.Bind(c.tables[t], "SaveTable" + n);
   }
-  c.saveFilesScreen = screen;
+  s.Bind(c.saveFilesScreen, "SaveFilesScreen");
 }
 
-void BuildCloudCircle(CurrenciesAddup_Script& c, GameObject* canvas) {
-  GameObject* screen =
-      MakePanel("CloudSavingScreen", canvas, {540, -240, 0}, {180, 70}, "MenuSmallPanel");
-  engine::Image* circle = MakeImage("SavingCircle", screen, {60, 0, 0}, {46, 46}, "SavingCircle");
-  circle->fillMethod = engine::Image::FillMethod::Radial360;
-  circle->fillAmount = 0;
-  MakeLabel("CloudSavingText", screen, {-20, 0, 0}, {110, 40}, "ذخیره ابری", 18);
-  screen->SetActive(false);
-  c.cloudsavingScreen = screen;
-  c.savingCircle = circle;
+void BindCloudCircle(CurrenciesAddup_Script& c, const Screen& s) {
+  s.Bind(c.cloudsavingScreen, "CloudSavingScreen");
+  s.Bind(c.savingCircle, "SavingCircle");
 }
 
 }  // namespace
 
-void BuildMenuScreens(MainMenu_Script& m, CurrenciesAddup_Script& c, GameObject* canvas,
-                      GameObject* promptCanvas) {
-  BuildPrompt(c, promptCanvas);
-  BuildCloudCircle(c, canvas);
-  BuildUpdateScreens(m, canvas);
-  BuildBanNotice(m, canvas);
-  BuildPrizeScreen(m, canvas);
-  BuildPoll(c, canvas);
-  BuildSaveChoice(c, canvas);
+void BindMenuScreens(MainMenu_Script& m, CurrenciesAddup_Script& c, const Screen& prompt,
+                     const Screen& dialogs) {
+  BindPrompt(c, prompt);
+  BindCloudCircle(c, dialogs);
+  BindUpdateScreens(m, dialogs);
+  BindBanNotice(m, dialogs);
+  BindPrizeScreen(m, dialogs);
+  BindPoll(c, dialogs);
+  BindSaveChoice(c, dialogs);
 }
 
-void BuildProfileScreens(MainMenu_Script& m, CurrenciesAddup_Script& /*c*/, GameObject* canvas) {
-  GameObject* panel = DimmedScreen("ProfilePanel", canvas);
-  GameObject* table = Table("ProfileTable", panel, {0, 0, 0}, {820, 480});
-  m.profilePanel = panel;
-  engine::Label* titleShadow = MakeLabel("ProfileTitleB", table, {52, 198, 0}, {500, 44}, "", 30);
-  titleShadow->color = {0, 0, 0, 0.5f};
-  m.titleText = {MakeLabel("ProfileTitle", table, {50, 200, 0}, {500, 44}, "", 30), titleShadow};
+void BindProfileScreens(MainMenu_Script& m, const Screen& s) {
+  s.Bind(m.profilePanel, "ProfilePanel");
+  m.titleText = {s.Need<engine::Label>("ProfileTitle"), s.Need<engine::Label>("ProfileTitleB")};
+  // The tabs' sprites when their page is shown and when it is not.
   m.sideBtnsSprites = {"ProfileTabActive", "ProfileTabInactive"};
-  const char* tabs[2] = {"پروفایل", "امتیازات"};
-  for (int i = 0; i < 2; ++i) {
-    engine::Button* tab = TextButton(
-        "ProfileTab" + std::to_string(i), table, {350, 110.0f - 90.0f * static_cast<float>(i), 0},
-        {110, 80}, m.sideBtnsSprites[i], tabs[i], 22, OnMenu(m, [i](MainMenu_Script& s) {
-          if (i == 0)
-            s.ShowProfileInfo();
-          else
-            s.UpdatePlayerStats();
-        }));
-    m.sideButtons[i] = tab->GetComponent<engine::Image>();
-  }
-  MakeButton("ProfileCloseButton", table, {390, 220, 0}, {56, 56}, "CloseButton")
-      ->AddListener(OnMenu(m, [](MainMenu_Script& s) { s.CloseProfilePanel(); }));
+  s.OnClick("ProfileTab0", OnMenu(m, [](MainMenu_Script& x) { x.ShowProfileInfo(); }));
+  s.OnClick("ProfileTab1", OnMenu(m, [](MainMenu_Script& x) { x.UpdatePlayerStats(); }));
+  for (int i = 0; i < 2; ++i) s.Bind(m.sideButtons[i], "ProfileTab" + std::to_string(i));
+  s.OnClick("ProfileCloseButton", OnMenu(m, [](MainMenu_Script& x) { x.CloseProfilePanel(); }));
 
   // Profile page.
-  GameObject* profile = GameObject::Create("ProfileMenu", table);
-  profile->transform().localPosition = {-60, -10, 0};
-  GameObject* picture =
-      MakePanel("ProfilePagePicture", profile, {0, 90, 0}, {140, 140}, "ProfilePicFrame");
-  engine::Label* name = MakeLabel("PlayerName", profile, {0, -20, 0}, {500, 50}, "", 32);
-  // Names are shown as typed: markup in a name is text, never formatting.
-  name->richText = false;
-  m.playerName = name;
-  engine::Button* change =
-      TextButton("ChangeNameButton", profile, {0, -110, 0}, {220, 60}, "MenuConfirmButton",
-                 "تغییر نام", 24, OnMenu(m, [](MainMenu_Script& s) { s.OpenNameChangeScreen(); }));
-  m.profileMenuElements = {picture, name->gameObject(), change->gameObject()};
-  m.profileMenu = profile;
+  s.Bind(m.playerName, "PlayerName");
+  s.OnClick("ChangeNameButton", OnMenu(m, [](MainMenu_Script& x) { x.OpenNameChangeScreen(); }));
+  m.profileMenuElements = {s.Need("ProfilePagePicture"), s.Need("PlayerName"),
+                           s.Need("ChangeNameButton")};
+  s.Bind(m.profileMenu, "ProfileMenu");
 
-  // Statistics page.
-  GameObject* stats = GameObject::Create("StatsMenu", table);
-  stats->transform().localPosition = {-60, -20, 0};
+  // Statistics page: a caption and its value on each row.
   struct Row {
     const char* name;
-    const char* text;
     Handle<engine::Label> MainMenu_Script::*label;
   };
-  const Row rows[] = {{"GoalsRow", "گل های زده", &MainMenu_Script::goalCounter},
-                      {"SnowyGoalsRow", "گل های برفی", &MainMenu_Script::snowyGoalCounter},
-                      {"PlayTimeRow", "زمان بازی", &MainMenu_Script::totalPlayTime},
-                      {"SessionsRow", "تعداد بازی ها", &MainMenu_Script::sessionsCounter},
-                      {"HighestGoalRow", "بیشترین گل در یک بازی", &MainMenu_Script::highestGoal},
-                      {"LongestRunRow", "طولانی ترین بازی", &MainMenu_Script::longestRunTime},
-                      {"PlayfabIdRow", "شناسه بازیکن", &MainMenu_Script::playfabID}};
-  float y = 170;
+  const Row rows[] = {{"GoalsRow", &MainMenu_Script::goalCounter},
+                      {"SnowyGoalsRow", &MainMenu_Script::snowyGoalCounter},
+                      {"PlayTimeRow", &MainMenu_Script::totalPlayTime},
+                      {"SessionsRow", &MainMenu_Script::sessionsCounter},
+                      {"HighestGoalRow", &MainMenu_Script::highestGoal},
+                      {"LongestRunRow", &MainMenu_Script::longestRunTime},
+                      {"PlayfabIdRow", &MainMenu_Script::playfabID}};
   for (const Row& r : rows) {
-    engine::Label* value = nullptr;
-    m.fields.push_back(StatRow(r.name, stats, y, r.text, &value));
-    m.*r.label = value;
-    y -= 46;
+    m.fields.push_back(s.Need(r.name));
+    s.Bind(m.*r.label, std::string(r.name) + "Value");
   }
-  for (int kind = 0; kind < 2; ++kind) {
-    GameObject* row = MakePanel(kind == 0 ? "TrophiesRow" : "MedalsRow", stats, {0, y, 0},
-                                {560, 40}, "MenuStatRow");
-    MakeLabel(std::string(row->name) + "Caption", row, {120, 0, 0}, {300, 36},
-              kind == 0 ? "جام ها (طلا، نقره، برنز)" : "مدال ها (طلا، نقره، برنز)", 22)
-        ->alignment = engine::Label::Align::Right;
-    auto& labels = kind == 0 ? m.trophies : m.medals;
-    for (int k = 0; k < 3; ++k)
-      labels[k] = MakeLabel(std::string(row->name) + "Value" + std::to_string(k), row,
-                            {-80.0f - 70.0f * static_cast<float>(k), 0, 0}, {60, 36}, "0", 22);
-    m.fields.push_back(row);
-    y -= 46;
+  // Trophies and medals: gold, silver, bronze.
+  for (const char* row : {"TrophiesRow", "MedalsRow"}) {
+    auto& labels = std::string(row) == "TrophiesRow" ? m.trophies : m.medals;
+    for (int k = 0; k < 3; ++k) s.Bind(labels[k], std::string(row) + "Value" + std::to_string(k));
+    m.fields.push_back(s.Need(row));
   }
-  stats->SetActive(false);
-  m.statsMenu = stats;
+  s.Bind(m.statsMenu, "StatsMenu");
 
   // Name change.
-  GameObject* nameScreen = DimmedScreen("NameChangingScreen", canvas);
-  GameObject* nameTable = Table("NameChangingTable", nameScreen, {0, 0, 0}, {560, 320});
-  MakeLabel("NameChangingTitle", nameTable, {0, 120, 0}, {500, 44}, "نام جدید رو بنویس", 28);
-  GameObject* fieldObject =
-      MakePanel("NameInputfield", nameTable, {0, 40, 0}, {440, 60}, "NameInputField");
-  fieldObject->GetComponent<engine::Image>()->raycastTarget = true;
-  auto* field = fieldObject->AddComponent<engine::InputField>();
-  field->size = {440, 60};
-  field->placeholder = "نام";
-  m.nameInputfield = field;
-  MakeImage("NamePriceGem", nameTable, {60, -40, 0}, {36, 36}, "GemIcon");
-  m.namePriceTex = MakeLabel("NamePriceText", nameTable, {-10, -40, 0}, {100, 40}, "0", 26);
-  TextButton("ConfirmNameButton", nameTable, {0, -115, 0}, {200, 60}, "MenuConfirmButton", "تایید",
-             26, OnMenu(m, [](MainMenu_Script& s) { s.ConfirmNameChange(); }));
-  MakeButton("NameCloseButton", nameTable, {270, 150, 0}, {56, 56}, "CloseButton")
-      ->AddListener(OnMenu(m, [](MainMenu_Script& s) { s.CloseNameChangeScreen(); }));
-  m.nameChangingScreen = nameScreen;
+  s.Bind(m.nameInputfield, "NameInputfield");
+  s.Bind(m.namePriceTex, "NamePriceText");
+  s.OnClick("ConfirmNameButton", OnMenu(m, [](MainMenu_Script& x) { x.ConfirmNameChange(); }));
+  s.OnClick("NameCloseButton", OnMenu(m, [](MainMenu_Script& x) { x.CloseNameChangeScreen(); }));
+  s.Bind(m.nameChangingScreen, "NameChangingScreen");
 }

@@ -10,6 +10,7 @@
 #include "core/AudioManager_Script.h"
 #include "core/GameTimer_Script.h"
 #include "core/SaveSystem.h"
+#include "engine/scene/Singletons.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Clock.h"
@@ -78,7 +79,7 @@ bool OnboardingHoldsDailyEvent() {
 // Life
 
 void MainMenu_Script::Awake() {
-  instance = this;
+  engine::SetSingleton(instance, this);
   if (!SaveSystem::saveData) {
     SaveSystem::saveData = std::make_shared<GameData>();
     Log::Info("A new save file is generated");

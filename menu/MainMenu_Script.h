@@ -172,7 +172,7 @@ class MainMenu_Script : public engine::Component {
   void StoreQuickButton(int scroll);
   void OpenGameStorePage(int storeID);
 
-  // ---- Missions table (MainMenu_ScriptMissions.cpp; its screen is data/menu/missions.json) ----
+  // ---- Missions table (MainMenu_ScriptMissions.cpp; its screen is data/menu/screens/missions.json) ----
   std::array<int, 3> msnIds{}, storageId{};
   std::array<engine::Handle<engine::Label>, 2> missionOneDetails, missionTwoDetails,
       missionThreeDetails;
@@ -202,7 +202,7 @@ class MainMenu_Script : public engine::Component {
   void ChangeMissionButton(int id);
   void CloseAdScreen();
   void SetNewMissions();
-  // Builds the table, the stash screen and the advert screen from data/menu/missions.json when
+  // Builds the table, the stash screen and the advert screen from data/menu/screens/missions.json when
   // the scene builder has not set them.
   void BuildMissionsScreens();
 

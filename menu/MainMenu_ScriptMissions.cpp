@@ -1,6 +1,6 @@
 // The main menu's side of the daily missions: the missions table with its bars and prize
 // buttons, the prize claim, and the reroll of one slot after a rewarded advert. The screens are
-// data (data/menu/missions.json).
+// data (data/menu/screens/missions.json).
 #include <string>
 
 #include "core/AudioManager_Script.h"
@@ -56,7 +56,7 @@ std::string Format(std::string pattern, const std::string& a, const std::string&
 void MainMenu_Script::BuildMissionsScreens() {
   if (!missionScrLmnts.empty()) return;
   GameObject* canvas = engine::ui::MakeCanvas("MissionsCanvas", kMissionsCanvasOrder);
-  const engine::ui::Screen screen = engine::ui::Screen::Load("menu/missions.json", canvas);
+  const engine::ui::Screen screen = engine::ui::Screen::Load("menu/screens/missions.json", canvas);
   CurrenciesAddup_Script* c = currencyScript.get();
   auto call = [m = Handle<MainMenu_Script>(this)](std::function<void(MainMenu_Script&)> fn) {
     return [m, fn] {

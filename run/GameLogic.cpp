@@ -5,6 +5,7 @@
 
 #include "core/SaveSystem.h"
 #include "run/RunSound.h"
+#include "engine/scene/Singletons.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
@@ -53,7 +54,7 @@ void EnsureStartupRecords() {
 }  // namespace
 
 void GameLogic::Awake() {
-  instance = this;
+  engine::SetSingleton(instance, this);
   RunControllerLink::SetCurrent(this);
   if (!eventManager) eventManager = &fallbackEvents_;
 }

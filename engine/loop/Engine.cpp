@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Singletons.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIElement.h"
@@ -29,6 +30,7 @@ struct State {
   RenderBackend* renderer = nullptr;
   std::unique_ptr<InputScript> script;
   std::vector<std::function<void()>> hooks;
+  std::vector<FixedStepSystem> fixedSystems;
   double fixedAccumulator = 0;
   bool initialised = false;
 };
@@ -64,6 +66,8 @@ void Engine::Init(const EngineOptions& o) {
   Network::SetReachable(!o.offline);
   Application::isHeadless = o.headless;
   World::Get().onComponentRemoved = [](Component* c) { Physics2D::Get().OnComponentRemoved(c); };
+  AddFixedStepSystem({"Contacts", [] { Physics2D::Get().ContactPass(); },
+                      [] { Physics2D::Get().Clear(); }});
   if (!s.initialised) {
     SpriteCatalog::Get().Load(DataPath("sprites.json"));
     Audio::LoadBank(DataPath("sounds.json"));
@@ -75,6 +79,28 @@ void Engine::SetRenderer(RenderBackend* r) { St().renderer = r; }
 RenderBackend* Engine::renderer() { return St().renderer; }
 void Engine::SetInputScript(std::unique_ptr<InputScript> script) { St().script = std::move(script); }
 void Engine::AddFrameHook(std::function<void()> hook) { St().hooks.push_back(std::move(hook)); }
+
+void Engine::AddFixedStepSystem(FixedStepSystem system) {
+  for (FixedStepSystem& s : St().fixedSystems)
+    if (s.name == system.name) {
+      s = std::move(system);
+      return;
+    }
+  St().fixedSystems.push_back(std::move(system));
+}
+
+bool Engine::HasFixedStepSystem(const std::string& name) {
+  for (const FixedStepSystem& s : St().fixedSystems)
+    if (s.name == name) return true;
+  return false;
+}
+
+namespace {
+void ClearFixedSystems() {
+  for (FixedStepSystem& s : St().fixedSystems)
+    if (s.clear) s.clear();
+}
+}  // namespace
 
 void Engine::Step() {
   State& s = St();
@@ -113,7 +139,7 @@ void Engine::Step() {
     Time::inFixedStep = true;
     world.FixedUpdatePass();
     sched.ResumeFixed();
-    Physics2D::Get().ContactPass();
+    for (FixedStepSystem& system : s.fixedSystems) system.step();
     Time::inFixedStep = false;
   }
   if (steps == Time::kMaxFixedStepsPerFrame && s.fixedAccumulator > Time::fixedDeltaTime)
@@ -130,7 +156,7 @@ void Engine::Step() {
   // 6. removal, scene load
   world.FlushDestroyed();
   if (SceneManager::HasPendingLoad()) {
-    Physics2D::Get().Clear();
+    ClearFixedSystems();
     SceneManager::ProcessPendingLoad();
     s.fixedAccumulator = 0;
   }
@@ -146,7 +172,9 @@ void Engine::Reset() {
   World::Get().Clear();
   Scheduler::Get().Clear();
   Tween::Clear();
+  ClearFixedSystems();
   Physics2D::Get().Clear();
+  Singletons::ResetAll();
   Input::Reset();
   EventSystem::Reset();
   SceneManager::Reset();

@@ -1,5 +1,7 @@
 #include "engine/ui/UiKit.h"
 
+#include <set>
+
 #include "engine/loop/DataValues.h"
 #include "engine/platform/Log.h"
 
@@ -29,8 +31,8 @@ Image* MakeImage(const std::string& name, GameObject* parent, Vec3 pos, Vec2 siz
   return img;
 }
 
-Label* MakeLabel(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
-                 std::string text, float fontSize) {
+Label* MakeLabel(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size, std::string text,
+                 float fontSize) {
   GameObject* g = GameObject::Create(name, parent);
   g->transform().localPosition = pos;
   auto* label = g->AddComponent<Label>(std::move(text), fontSize);
@@ -53,24 +55,60 @@ std::map<std::string, Screen::KindBuilder>& Kinds() {
   return kinds;
 }
 
+const std::set<std::string>& CommonKinds() {
+  static const std::set<std::string> kinds = {"panel",   "image", "button", "label",
+                                              "blocker", "input", "scroll"};
+  return kinds;
+}
+
 Label::Align AlignOf(const std::string& a) {
-  return a == "left" ? Label::Align::Left : a == "right" ? Label::Align::Right : Label::Align::Center;
+  return a == "left"    ? Label::Align::Left
+         : a == "right" ? Label::Align::Right
+                        : Label::Align::Center;
+}
+
+// A colour written as "#RRGGBB[AA]" or as [r, g, b] / [r, g, b, a] in 0..1 (for shades that
+// eight bits per channel cannot hold, such as a half-transparent shadow).
+Color ColourAt(const Json& e, const char* key, Color def) {
+  const Json& v = Child(e, key);
+  if (v.is_array()) {
+    if ((v.size() == 3 || v.size() == 4) && v[0].is_number() && v[1].is_number() &&
+        v[2].is_number() && (v.size() == 3 || v[3].is_number()))
+      return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+              v.size() == 4 ? v[3].get<float>() : 1.0f};
+    return def;
+  }
+  return ColorAt(e, key, def);
+}
+
+void SetLabelStyle(Label& l, const Json& e, Color colour) {
+  l.color = colour;
+  l.alignment = AlignOf(Str(e, "align", "center"));
+  l.rightToLeft = Bool(e, "rightToLeft", l.rightToLeft);
+  l.richText = Bool(e, "richText", l.richText);
+  l.wrap = Bool(e, "wrap", l.wrap);
 }
 
 GameObject* BuildElement(const Json& e, GameObject* parent, const std::string& where) {
   const std::string name = Str(e, "name", "Element");
-  const std::string kind = Str(e, "kind", "panel");
+  std::string kind = Str(e, "kind", "panel");
+  const auto custom = Kinds().find(kind);
+  if (custom == Kinds().end() && !CommonKinds().count(kind)) {
+    Log::Warning(where + ": \"" + name + "\" has an unknown kind \"" + kind +
+                 "\", built as a panel");
+    kind = "panel";
+  }
   GameObject* g = GameObject::Create(name, parent);
   g->transform().localPosition = V3(e, "pos", {});
+  g->transform().localScale = V3(e, "scale", {1, 1, 1});
   const Vec2 size = V2(e, "size", {100, 100});
   const std::string sprite = Str(e, "sprite", "");
-  const auto custom = Kinds().find(kind);
   const bool touchable = kind == "button" || custom != Kinds().end();
   if (kind == "image" || touchable || !sprite.empty()) {
     auto* img = g->AddComponent<Image>();
     img->size = size;
     img->sprite = sprite.empty() ? name : sprite;
-    img->color = ColorAt(e, "color", Color::white());
+    img->color = ColourAt(e, "color", Color::white());
     const std::string fill = Str(e, "fill", "");
     if (fill == "horizontal") img->fillMethod = Image::FillMethod::Horizontal;
     if (fill == "vertical") img->fillMethod = Image::FillMethod::Vertical;
@@ -98,16 +136,17 @@ GameObject* BuildElement(const Json& e, GameObject* parent, const std::string& w
   if (custom != Kinds().end()) custom->second(*g, e);
   if (kind != "input") {
     if (const std::string text = Str(e, "text", ""); !text.empty() || kind == "label") {
-      GameObject* holder = kind == "label" ? g : GameObject::Create(name + "Text", g);
-      if (holder != g) holder->transform().localPosition = V3(e, "textPos", {});
+      const bool own = kind == "label";
+      GameObject* holder = own ? g : GameObject::Create(Str(e, "textName", name + "Text"), g);
+      if (!own) holder->transform().localPosition = V3(e, "textPos", {});
       auto* l = holder->AddComponent<Label>(text, Float(e, "fontSize", 28));
       l->size = V2(e, "textSize", size);
-      l->color = ColorAt(e, "textColor", Color::white());
-      l->alignment = AlignOf(Str(e, "align", "center"));
+      // A label has no sprite, so its own colour is its text's.
+      const Color white = Color::white();
+      SetLabelStyle(*l, e, ColourAt(e, "textColor", own ? ColourAt(e, "color", white) : white));
     }
   }
   if (!Bool(e, "active", true)) g->SetActive(false);
-  (void)where;
   return g;
 }
 
@@ -125,18 +164,33 @@ Screen Screen::Build(const Json& doc, GameObject* root, const std::string& where
     Log::Warning(where + ": no element list");
     return screen;
   }
+  std::map<GameObject*, std::string> pathOf;
+  int index = 0;
   for (const Json& e : list) {
-    if (!e.is_object()) continue;
+    ++index;
+    if (!e.is_object()) {
+      Log::Warning(where + ": entry " + std::to_string(index) + " is not an element, skipped");
+      continue;
+    }
+    if (Str(e, "name", "").empty())
+      Log::Warning(where + ": entry " + std::to_string(index) + " has no name");
     GameObject* p = root;
+    std::string parentPath;
     if (const std::string parent = Str(e, "parent", ""); !parent.empty()) {
       auto it = screen.named_.find(parent);
-      if (it != screen.named_.end())
+      if (it != screen.named_.end()) {
         p = it->second;
-      else
+        parentPath = pathOf[p];
+      } else {
         Log::Warning(where + ": parent \"" + parent + "\" not listed before its child");
+      }
     }
     GameObject* g = BuildElement(e, p, where);
+    const std::string path = parentPath.empty() ? g->name : parentPath + "/" + g->name;
+    pathOf[g] = path;
     screen.named_[g->name] = g;
+    screen.paths_[path] = g;
+    screen.inOrder_.push_back({g->name, path, g});
   }
   return screen;
 }
@@ -146,8 +200,24 @@ Screen Screen::Load(const std::string& relative, GameObject* root) {
 }
 
 GameObject* Screen::Obj(const std::string& name) const {
-  auto it = named_.find(name);
-  return it == named_.end() ? nullptr : it->second;
+  if (auto it = named_.find(name); it != named_.end()) return it->second;
+  if (auto it = paths_.find(name); it != paths_.end()) return it->second;
+  // A path may start below the screen's root: "Row/Text" finds "Page/Row/Text".
+  if (name.find('/') == std::string::npos) return nullptr;
+  const std::string tail = "/" + name;
+  GameObject* found = nullptr;
+  for (const Entry& e : inOrder_)
+    if (e.path.size() > tail.size() &&
+        e.path.compare(e.path.size() - tail.size(), tail.size(), tail) == 0)
+      found = e.object;
+  return found;
+}
+
+std::vector<GameObject*> Screen::All(const std::string& name) const {
+  std::vector<GameObject*> out;
+  for (const Entry& e : inOrder_)
+    if (e.name == name) out.push_back(e.object);
+  return out;
 }
 
 void Screen::OnClick(const std::string& name, std::function<void()> fn) const {
@@ -158,17 +228,25 @@ void Screen::OnClick(const std::string& name, std::function<void()> fn) const {
 }
 
 void Screen::Bind(Handle<GameObject>& field, const std::string& name) const {
+  field = Need(name);
+}
+
+GameObject* Screen::Need(const std::string& name) const {
   GameObject* g = Obj(name);
   if (!g) Missing(name);
-  field = g;
+  return g;
 }
 
 void Screen::Add(GameObject* object) {
-  if (object) named_[object->name] = object;
+  if (!object) return;
+  named_[object->name] = object;
+  inOrder_.push_back({object->name, object->name, object});
 }
 
 void Screen::Merge(const Screen& other) {
   for (const auto& [name, g] : other.named_) named_[name] = g;
+  for (const auto& [path, g] : other.paths_) paths_[path] = g;
+  inOrder_.insert(inOrder_.end(), other.inOrder_.begin(), other.inOrder_.end());
 }
 
 void Screen::Missing(const std::string& name) const {

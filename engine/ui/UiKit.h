@@ -4,23 +4,28 @@
 //
 // An element list is an array of objects, each:
 //   name      the object's name (handlers and fields are bound by it)
-//   parent    an element listed earlier; absent: the screen's root
+//   parent    an element listed earlier (the latest of that name); absent: the screen's root
 //   kind      panel | image | button | label | blocker | input | scroll, or a kind a scene
-//             registers (the run's "joystick")
+//             registers (the run's "joystick"); a panel without a sprite is an empty object
 //   pos       [x, y] or [x, y, z] in canvas units (origin at the centre, y up, 592 high)
 //   size      [w, h]
+//   scale     [x, y] or [x, y, z]: the object's local scale (a box that grows in starts at 0)
 //   sprite    sprite name (images and buttons; defaults to the element's name)
-//   color     "#RRGGBB[AA]" tint of the sprite
-//   text      caption; on a non-label element it goes on a child "<name>Text"
-//   fontSize, textColor, align (left | center | right)
+//   color     "#RRGGBB[AA]" or [r, g, b(, a)] in 0..1: tint of the sprite, or of a label's text
+//   text      caption; on a non-label element it goes on a child named textName, by default
+//             "<name>Text", placed at textPos with size textSize
+//   fontSize, textColor, align (left | center | right), rightToLeft, richText, wrap
 //   fill      horizontal | vertical | radial, with fillAmount
 //   blocksTouches  an image that swallows touches
 //   active    false: built inactive
 // A screen file (data/<scene>/<screen>.json) is an object with the list under "elements".
+// Entries that cannot be built as written are logged and skipped or built plainly; a bad list
+// never stops a scene from opening.
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/platform/Json.h"
 #include "engine/scene/GameObject.h"
@@ -35,8 +40,8 @@ GameObject* MakePanel(const std::string& name, GameObject* parent, Vec3 pos, Vec
 // Images do not take touches unless raycast is set; buttons always do.
 Image* MakeImage(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
                  const std::string& sprite, bool raycast = false);
-Label* MakeLabel(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
-                 std::string text, float fontSize);
+Label* MakeLabel(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size, std::string text,
+                 float fontSize);
 Button* MakeButton(const std::string& name, GameObject* parent, Vec3 pos, Vec2 size,
                    const std::string& sprite);
 
@@ -53,7 +58,12 @@ class Screen {
   // empty screen.
   static Screen Load(const std::string& relative, GameObject* root);
 
+  // An element by name; where several share a name (the same row repeated under different
+  // parents), by name the latest one, and each one by its path "Parent/Child" (from the root,
+  // or its last steps).
   GameObject* Obj(const std::string& name) const;
+  // Every element of that name, in list order.
+  std::vector<GameObject*> All(const std::string& name) const;
   // The component of that element, or of its first child that has one (a caption's label).
   template <class T>
   T* Get(const std::string& name) const {
@@ -70,6 +80,13 @@ class Screen {
     field = Require<T>(name);
   }
   void Bind(Handle<GameObject>& field, const std::string& name) const;
+  // The element's object or component, logging when it is missing (for fields that are not
+  // handles, and lists).
+  GameObject* Need(const std::string& name) const;
+  template <class T>
+  T* Need(const std::string& name) const {
+    return Require<T>(name);
+  }
   // Adds elements built elsewhere (or elements of a second list) to the lookup.
   void Add(GameObject* object);
   void Merge(const Screen& other);
@@ -87,6 +104,12 @@ class Screen {
   void Missing(const std::string& name) const;
 
   std::map<std::string, GameObject*> named_;
+  std::map<std::string, GameObject*> paths_;
+  struct Entry {
+    std::string name, path;
+    GameObject* object;
+  };
+  std::vector<Entry> inOrder_;  // every element, repeated names included
   std::string where_;
 };
 

@@ -30,7 +30,7 @@
 #include "engine/ui/UIElement.h"
 #include "events/EventsManager_Script.h"
 #include "events/EventsScenes.h"
-#include "events/EventsUi.h"
+#include "engine/ui/UiKit.h"
 #include "services/analytics/JsonLinesAnalytics.h"
 
 // The test's main menu: on opening it reloads the records and runs the events calls; once a frame
@@ -60,7 +60,7 @@ class TestMenu_Script : public engine::Component {
 inline void BuildTestMenu() {
   AudioManager_Script::CreateObject();
   GameTimer_Script::CreateObject();
-  engine::GameObject* canvas = events_ui::MakeCanvas("MenuCanvas");
+  engine::GameObject* canvas = engine::ui::MakeCanvas("MenuCanvas");
   auto* menu = engine::GameObject::Create("MainMenu")->AddComponent<TestMenu_Script>();
   engine::Handle<TestMenu_Script> h(menu);
   EventsManager_Script::MenuLink link;

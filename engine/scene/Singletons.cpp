@@ -1,0 +1,22 @@
+#include "engine/scene/Singletons.h"
+
+#include <map>
+
+namespace engine {
+
+namespace {
+std::map<const void*, std::function<void()>>& Registry() {
+  static std::map<const void*, std::function<void()>> r;
+  return r;
+}
+}  // namespace
+
+void Singletons::Register(const void* key, std::function<void()> reset) {
+  Registry()[key] = std::move(reset);
+}
+
+void Singletons::ResetAll() {
+  for (auto& [key, reset] : Registry()) reset();
+}
+
+}  // namespace engine

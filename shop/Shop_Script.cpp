@@ -574,6 +574,12 @@ void Shop_Script::GoToSceneButton(const std::string& sceneName) {
   engine::SceneManager::LoadScene(sceneName);
 }
 
+engine::Routine Shop_Script::ButtonPressDelay(int delayTime) {
+  canPressButtons = false;
+  co_await engine::WaitForSeconds(static_cast<float>(delayTime));
+  canPressButtons = true;
+}
+
 void Shop_Script::SceneRestart() {
   if (BlockedByBusy("reloading")) return;
   engine::SceneManager::LoadScene(sceneName);

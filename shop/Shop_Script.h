@@ -143,6 +143,8 @@ class Shop_Script : public engine::Component {
   engine::Routine NumberPoppingUp(int id);
   void PlayCoinParticleEffect();
   void SceneRestart();
+  // Clears canPressButtons for delayTime seconds.
+  engine::Routine ButtonPressDelay(int delayTime);
   // The price shown by label i for the server's list `text` (the default for a bad piece).
   static std::vector<int> PricesFrom(const std::string& text, const std::vector<int>& defaults);
 

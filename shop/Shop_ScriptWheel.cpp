@@ -363,6 +363,7 @@ engine::Routine Shop_Script::PostAdtokenOrVideoMethod(int buttonID) {
   } else {
     StartCoroutine(LuckyWheelButtonPressed(), "LuckyWheelButtonPressed");
     ShowObj(adOpenLuckyWheelBtn, false);
+    ShowObj(luckywheelOptionsMenu, false);
     Sfx("Coin1");
   }
   granting_ = false;

@@ -224,3 +224,29 @@ TEST_F(ShopTest, WheelClockLabelReadsSecondsMinutesHours) {
   EXPECT_EQ(Text("LuckyWheelTimer"), "8:5:2");
   EXPECT_TRUE(Shown("AdOpenLuckyWheelButton"));
 }
+
+TEST_F(ShopTest, EachSectorSitsUnderThePointerWhileTheWheelIsInItsBand) {
+  OpenShop(2);
+  Shop()->luckyWheelScreen.get()->SetActive(true);
+  engine::GameObject* wheel = Shop()->luckyWheel.get();
+  ASSERT_NE(wheel, nullptr);
+  const engine::Vec3 centre = wheel->transform().position();
+  for (int k = 0; k < 12; ++k) {
+    for (float inBand : {30.0f * k + 1, 30.0f * k + 15, 30.0f * k + 29}) {
+      wheel->transform().localRotationZ = inBand;
+      // The sector whose centre is nearest the top of the wheel.
+      int nearest = -1;
+      float best = -1e9f;
+      for (int j = 0; j < 12; ++j) {
+        const engine::Vec3 p = Find("Sector" + std::to_string(j))->transform().position();
+        const float up = p.y - centre.y;
+        if (up > best) {
+          best = up;
+          nearest = j;
+        }
+      }
+      EXPECT_EQ(nearest, k) << "angle " << inBand;
+      EXPECT_EQ(Shop_Script::SectorForAngle(inBand), k);
+    }
+  }
+}

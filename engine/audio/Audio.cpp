@@ -40,10 +40,7 @@ bool Audio::LoadBank(const std::filesystem::path& file) {
     Log::Error("sound table unreadable: " + file.string() + ": " + err);
     return false;
   }
-  for (auto& item : doc->items()) {
-    // Named, not a structured binding: older clang cannot capture bindings in the lambda below.
-    const std::string& name = item.key();
-    auto& v = item.value();
+  for (auto& [name, v] : doc->items()) {
     if (!v.is_object()) continue;
     SoundDef d;
     d.name = name;

@@ -1,18 +1,22 @@
 #include "app/GameScenes.h"
 
+#include "core/ProfilePic_Script.h"
 #include "core/StartupScenes.h"
 #include "engine/scene/SceneManager.h"
 #include "events/EventsScenes.h"
+#include "leaderboards/LeaderboardsScenes.h"
 #include "menu/MenuScenes.h"
 #include "run/RunScenes.h"
 #include "shop/ShopScenes.h"
 
 void RegisterGameScenes() {
   engine::SceneManager::Register("Empty", [] {});
+  ProfilePic_Script::RegisterUiKind();
   RegisterStartupScenes();
   RegisterEventsScenes();
   RegisterMenuScenes();
   RegisterRunScenes();
+  RegisterLeaderboardsScenes();
   RegisterShopScenes();
 }
 

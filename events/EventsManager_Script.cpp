@@ -23,9 +23,6 @@ void PlaySound(const std::string& name) {
   if (auto* audio = AudioManager_Script::instance) audio->Play(name, 1, 1);
 }
 
-void Show(const engine::Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
 // One daily reward kind: where an unclaimed amount waits, and its analytics names.
 struct DailyRewardKind {

@@ -32,13 +32,7 @@ void Sfx(const std::string& name, float pitch = 1) {
   if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, 1);
 }
 
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
-void SetText(const Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 
 }  // namespace
 

@@ -30,13 +30,7 @@ void Sfx(const std::string& name) {
   if (auto* a = AudioManager_Script::instance) a->Play(name, 1, 1);
 }
 
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
-void SetText(const Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 
 void ZeroScale(GameObject* g) {
   if (g) g->transform().localScale = {0, 0, 0};

@@ -27,12 +27,6 @@ StableGameData& S() { return *SaveSystem::saveData2; }
 void Sfx(const std::string& name, float pitch = 1) {
   if (auto* audio = AudioManager_Script::instance) audio->Play(name, pitch, 1);
 }
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
-void SetText(const Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 const char* PrizeSprite(int kind) {
   static const char* sprites[] = {"RewardIconCoin", "RewardIconGem", "RewardIconToken"};
   return kind >= 0 && kind < 3 ? sprites[kind] : "";

@@ -17,6 +17,7 @@
 #include "menu/MainMenuConfig.h"
 #include "menu/MainMenuSceneParts.h"
 #include "menu/MainMenu_Script.h"
+#include "menu/MenuProfilePics.h"
 #include "menu/MenuScenes.h"
 
 using engine::GameObject;
@@ -150,6 +151,7 @@ void BindTopButtons(MainMenu_Script& m, CurrenciesAddup_Script& c, const Screen&
   s.Bind(c.profileButton, "ProfileButton");
   s.OnClick("MailButton", OnMenu(m, [](MainMenu_Script& menu) { menu.OpenMailbox(); }));
   s.Bind(m.mailButton, "MailButton");
+  m.playerProfilepics[0] = AddMenuProfilePic(s.Need("ProfilePicture"), {64, 64});
   // The leaderboards button that appears after the first run is the side button's twin in the
   // top bar.
   s.OnClick("LeaderboardsTopButton", OnMenu(m, [](MainMenu_Script& menu) {

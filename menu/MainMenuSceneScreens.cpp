@@ -7,6 +7,7 @@
 #include "menu/CurrenciesAddup_Script.h"
 #include "menu/MainMenuSceneParts.h"
 #include "menu/MainMenu_Script.h"
+#include "menu/MenuProfilePics.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -121,6 +122,7 @@ void BindProfileScreens(MainMenu_Script& m, const Screen& s) {
   m.profileMenuElements = {s.Need("ProfilePagePicture"), s.Need("PlayerName"),
                            s.Need("ChangeNameButton")};
   s.Bind(m.profileMenu, "ProfileMenu");
+  m.playerProfilepics[1] = AddMenuProfilePic(s.Need("ProfilePagePicture"), {128, 128});
 
   // Statistics page: a caption and its value on each row.
   struct Row {

@@ -44,9 +44,6 @@ void Sfx(const std::string& name, float pitch = 1, float volume = 1) {
   if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, volume);
 }
 
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
 // Sets the object to scale 0 and grows it to `to`.
 void PopIn(GameObject* g, float to, float duration, float delay, engine::Ease ease) {
@@ -55,9 +52,6 @@ void PopIn(GameObject* g, float to, float duration, float delay, engine::Ease ea
   Tween::Scale(g, {to, to, to}, duration).SetDelay(delay).SetEase(ease);
 }
 
-void SetText(const Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 
 const char* TrueFalse(bool b) {
   return b ? "True" : "False";

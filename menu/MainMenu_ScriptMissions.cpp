@@ -29,15 +29,9 @@ GameData& D() { return *SaveSystem::saveData; }
 void Sfx(const std::string& name, float pitch = 1) {
   if (auto* audio = AudioManager_Script::instance) audio->Play(name, pitch, 1);
 }
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 template <class T>
 void Show(const Handle<T>& h, bool on) {
   if (T* c = h.get()) c->gameObject()->SetActive(on);
-}
-void SetText(const Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
 }
 void PopIn(GameObject* g, float time, float delay) {
   if (!g) return;

@@ -32,13 +32,7 @@ void Sfx(const std::string& name, float pitch = 1, float volume = 1) {
   if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, volume);
 }
 
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
-void SetText(const Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 
 void SetScale(const Handle<GameObject>& h, float s) {
   if (GameObject* g = h.get()) g->transform().localScale = {s, s, s};

@@ -32,9 +32,6 @@ GameLogic* GameLogic::instance = nullptr;
 
 namespace {
 
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
 void SetLabel(const Handle<Label>& h, const std::string& text) {
   if (Label* l = h.get()) l->SetText(text);

@@ -27,9 +27,6 @@ namespace {
 constexpr Color kHeartsRefused{1, 0.92156863f, 0.015686275f, 1};
 constexpr int kHeart = 2;  // consumable index of the heart
 
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
 void PlayEffect(const Handle<ParticleEffect>& h, bool on) {
   if (ParticleEffect* p = h.get()) on ? p->Play() : p->Stop();

@@ -19,9 +19,6 @@ using namespace engine;
 
 namespace {
 
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
 int GoalsIndex(int goals) { return std::clamp(goals, 0, 3); }
 

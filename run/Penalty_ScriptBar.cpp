@@ -14,9 +14,6 @@ using namespace engine;
 
 namespace {
 
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
 template <class T>
 T* At(const std::vector<Handle<T>>& v, int i) {

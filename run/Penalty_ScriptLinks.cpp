@@ -12,6 +12,7 @@
 #include "run/EmojiBubble_Script.h"
 #include "run/GameLogic.h"
 #include "run/Penalty_Script.h"
+#include "run/RunSound.h"
 #include "run/PlayerBody_Script.h"
 #include "run/PostGoalEffects_Script.h"
 #include "run/Player_Script.h"
@@ -30,12 +31,7 @@ MissionManager_Script* Missions() { return MissionManager_Script::instance; }
 
 }  // namespace
 
-void Play(const std::string& name, float pitch, float volume) {
-  if (AudioManager_Script* a = AudioManager_Script::instance)
-    a->Play(name, pitch, volume);
-  else
-    Audio::Play(name, pitch, volume);
-}
+void Play(const std::string& name, float pitch, float volume) { runsound::Play(name, pitch, volume); }
 
 // ---------------------------------------------------------------- player and body
 

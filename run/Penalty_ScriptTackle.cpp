@@ -16,9 +16,6 @@ using namespace engine;
 
 namespace {
 
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
 bool RunIsOver() { return GameLogic::instance && GameLogic::instance->gameOver; }
 

@@ -16,9 +16,6 @@ namespace {
 constexpr int kTalentGoalCoins = 6, kTalentGoalScore = 11, kTalentBallCoins = 17;
 constexpr int kBallRetrieveCoins = 35;
 
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
 void ShowEmoji(const char* mood) {
   GameLogic* gl = GameLogic::instance;

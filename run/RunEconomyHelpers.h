@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/AudioManager_Script.h"
+#include "run/RunSound.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/Object.h"
 
@@ -24,9 +25,8 @@ inline int RollInclusive(int a, int b) {
   return engine::Random::Range(a, b + 1);
 }
 
-// Named sound through the sound player; with none (a run scene opened alone) nothing plays.
 inline void PlaySound(const std::string& name, float pitch = 1, float volume = 1) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, volume);
+  runsound::Play(name, pitch, volume);
 }
 
 }  // namespace runeco

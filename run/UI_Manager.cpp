@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/ProfilePic_Script.h"
 #include "core/SaveSystem.h"
 #include "run/RunSound.h"
 #include "engine/loop/Time.h"
@@ -20,9 +21,6 @@ constexpr Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 constexpr Color kRed{1, 0, 0, 1};
 constexpr Color kBlack{0, 0, 0, 1};
 
-void Show(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 
 void SetScale(GameObject* g, float s) {
   if (g) g->transform().localScale = {s, s, s};
@@ -404,6 +402,9 @@ Routine UI_Manager::ScenaryTransition(std::string scene) {
 }
 
 Routine UI_Manager::UpdatePlayerProfile() {
+  for (const ObjectRef& view : {playerProfilePic, scoreboardProfilepic})
+    if (GameObject* g = view.get())
+      if (auto* pic = g->GetComponent<ProfilePic_Script>()) pic->UpdateProfilePic(0);
   if (Label* l = playerNameText.get()) l->SetText(SaveSystem::saveData->playerName.value_or(""));
   co_await NextFrame{};
 }

@@ -1,7 +1,6 @@
 #include "shop/Shop_Script.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "core/AudioManager_Script.h"
 #include "core/PlayFab_Login_Script.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "services/analytics/AnalyticsClient.h"
+#include "shop/ShopPrices.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -31,9 +31,6 @@ void Sfx(const std::string& name, float pitch = 1) {
 void ShowObj(const Handle<GameObject>& h, bool on) {
   if (GameObject* g = h.get()) g->SetActive(on);
 }
-void SetText(const Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 void Source(const std::string& currency, int amount, const std::string& itemId) {
   analytics::Client().NewResourceEvent(analytics::ResourceFlowType::Source, currency,
                                        static_cast<float>(amount), "Purchase", itemId);
@@ -49,20 +46,6 @@ void PaperIn(const Handle<GameObject>& h, float to, float time) {
     Tween::Scale(g, {to, to, to}, time).SetEase(engine::Ease::OutBack);
   }
 }
-// An integer piece of the server's price list: digits with an optional sign and blanks around.
-std::optional<int> WholeNumber(std::string_view piece) {
-  while (!piece.empty() && (piece.front() == ' ' || piece.front() == '\t')) piece.remove_prefix(1);
-  while (!piece.empty() && (piece.back() == ' ' || piece.back() == '\t' || piece.back() == '\r'))
-    piece.remove_suffix(1);
-  if (piece.empty()) return std::nullopt;
-  int value = 0;
-  const char* begin = piece.data();
-  if (*begin == '+') ++begin;
-  auto [end, ec] = std::from_chars(begin, piece.data() + piece.size(), value);
-  if (ec != std::errc() || end != piece.data() + piece.size()) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -183,16 +166,7 @@ void Shop_Script::UpdatePacksInfo() {
 
 std::vector<int> Shop_Script::PricesFrom(const std::string& text,
                                          const std::vector<int>& defaults) {
-  std::vector<int> out = defaults;
-  size_t i = 0, start = 0;
-  while (i < out.size() && start <= text.size()) {
-    size_t comma = text.find(',', start);
-    if (comma == std::string::npos) comma = text.size();
-    if (auto v = WholeNumber(std::string_view(text).substr(start, comma - start))) out[i] = *v;
-    ++i;
-    start = comma + 1;
-  }
-  return out;
+  return shop_prices::PricesFrom(text, defaults);
 }
 
 void Shop_Script::ParseShopPrices() {

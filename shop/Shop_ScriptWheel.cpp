@@ -31,9 +31,6 @@ void Sfx(const std::string& name, float pitch = 1) {
 void ShowObj(const Handle<GameObject>& h, bool on) {
   if (GameObject* g = h.get()) g->SetActive(on);
 }
-void SetText(const Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 void Grow(const Handle<GameObject>& h, float time, engine::Ease ease, float delay = 0) {
   if (GameObject* g = h.get()) {
     g->SetActive(true);

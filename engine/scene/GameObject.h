@@ -104,4 +104,9 @@ void Destroy(GameObject* obj, float delay = 0);
 void Destroy(Component* c);
 void DontDestroyOnLoad(GameObject* obj);
 
+// Shows or hides the object a handle points at; a handle to nothing does nothing.
+inline void Show(const Handle<GameObject>& h, bool on) {
+  if (GameObject* g = h.get()) g->SetActive(on);
+}
+
 }  // namespace engine

@@ -165,6 +165,10 @@ class EventSystem {
 }  // namespace engine
 
 namespace engine {
+// Sets the text of the label a handle points at; a handle to nothing does nothing.
+inline void SetText(const Handle<Label>& h, const std::string& text) {
+  if (Label* l = h.get()) l->SetText(text);
+}
 // Every active element of every canvas, back to front.
 void CollectUIInDrawOrder(std::vector<UIElement*>& out);
 }  // namespace engine

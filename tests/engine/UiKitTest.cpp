@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameScenes.h"
 #include "EngineFixture.h"
 #include "engine/loop/DataValues.h"
 #include "engine/loop/Engine.h"
@@ -216,8 +217,9 @@ TEST_F(UiKitTest, AMissingScreenFileGivesAnEmptyScreen) {
   EXPECT_TRUE(canvas_->transform().children().empty());
 }
 
-// Every screen file the game ships builds without a complaint.
+// Every screen file the game ships builds without a complaint, with the game's own element kinds.
 TEST_F(UiKitTest, ShippedScreenFilesBuildCleanly) {
+  RegisterGameScenes();
   int files = 0;
   const auto root = Engine::DataPath();
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {

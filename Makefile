@@ -3,8 +3,11 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-release
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 10
+CCACHE := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps build play demo test test-fast test-asan bench clean
+.PHONY: deps build play demo test test-fast test-asan bench fuzz fuzz-build fuzz-smoke clean
 
 deps:
 	@bash scripts/install-deps
@@ -30,7 +33,21 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-test: test-fast test-asan
+# The libFuzzer harnesses of fuzz/, built with clang (coverage, ASan, UBSan) in their own folder.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKARA_FUZZ=ON -DVELKARA_BENCH=OFF \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CCACHE)
+	cmake --build $(FUZZ_BUILD) --target fuzz_all -j $(JOBS)
+
+# Each harness for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600 for a long run).
+fuzz: fuzz-build
+	@bash scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS) $(JOBS)
+
+# The short run CI makes: each harness about five seconds.
+fuzz-smoke: fuzz-build
+	@bash scripts/fuzz $(FUZZ_BUILD) 5 $(JOBS)
+
+test: test-fast test-asan fuzz-smoke
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELKARA_BENCH=ON
@@ -38,4 +55,4 @@ bench: deps
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)

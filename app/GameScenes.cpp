@@ -1,9 +1,12 @@
 #include "app/GameScenes.h"
 
+#include "controlpanel/ControlPanelScenes.h"
+#include "characters/CharactersScenes.h"
 #include "core/ProfilePic_Script.h"
 #include "core/StartupScenes.h"
 #include "engine/scene/SceneManager.h"
 #include "events/EventsScenes.h"
+#include "eventsscene/EventsSceneScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
 #include "menu/MenuScenes.h"
 #include "run/RunScenes.h"
@@ -14,8 +17,11 @@ void RegisterGameScenes() {
   ProfilePic_Script::RegisterUiKind();
   RegisterStartupScenes();
   RegisterEventsScenes();
+  RegisterEventsSceneScenes();
   RegisterMenuScenes();
   RegisterRunScenes();
+  RegisterControlPanelScenes();
+  RegisterCharactersScenes();
   RegisterLeaderboardsScenes();
   RegisterShopScenes();
 }

@@ -12,7 +12,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
-#include "tests/records/FullRecord.h"
+#include "tests/core/records/FullRecord.h"
 
 namespace {
 

@@ -84,7 +84,7 @@ std::vector<Sound> AudioManager_Script::LoadSoundTable(const std::filesystem::pa
     Sound s;
     s.name = name;
     s.clip = name;
-    auto number = [&](const char* key, float def) {
+    auto number = [&v = v](const char* key, float def) {  // clang 14 captures no binding itself
       auto it = v.find(key);
       return it != v.end() && it->is_number() ? it->get<float>() : def;
     };

@@ -124,13 +124,13 @@ void MissionManager_Script::SetUpMission(int id, int storage) {
   const MissionKind& kind = kCatalogue[id];
   const int s = storage;
 
-  // 1. The level. The integer source excludes its upper bound: 1..4 is Range(1, 5).
+  // The level. The integer source excludes its upper bound: 1..4 is Range(1, 5).
   const int level = kind.maxLevel > 1 ? engine::Random::Range(1, kind.maxLevel + 1) : 1;
-  // 2. Progress and target.
+  // Progress and target.
   const int target = kind.fixedTarget > 0 ? kind.fixedTarget : kind.targetPerLevel * level;
   d2.firstInt[s] = 0;
   d2.secondInt[s] = target;
-  // 3. The extra step of some kinds.
+  // The extra step of some kinds.
   std::string obstacleFa;
   if (id == 1) {
     d2.missionCharID[s] = engine::Random::Range(1, d.charactersCount + 1);
@@ -148,14 +148,14 @@ void MissionManager_Script::SetUpMission(int id, int storage) {
   } else if (id == 24) {
     d2.oneRun[s] = true;
   }
-  // 4. Flags.
+  // Flags.
   d2.missionWon[id] = false;
   d2.turnedOn[id] = true;
   d2.missionPrizeReceived[s] = false;
-  // 5. Prize.
+  // Prize.
   const PrizeSteps& p = kind.prize;
   PrizeAllocator(s, level, p.t0, p.a0, p.m0, p.t1, p.a1, p.m1, p.t2, p.a2);
-  // 6. Text.
+  // Text.
   const std::string targetText = std::to_string(target);
   if (id == 1) {
     const int ch = d2.missionCharID[s];

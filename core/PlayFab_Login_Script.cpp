@@ -127,24 +127,19 @@ void PlayFab_Login_Script::LoginToPlayFab() {
 
 void PlayFab_Login_Script::OnLoginSuccess(const backend::LoginResult& result) {
   loginInFlight_ = false;
-  // 1.
   Log::Info("PlayFab: login successful");
   Stable().playfabInitialized = true;
   // 2., 3.
   ReceiveGameVersionNumber();
   ReceivePrices();
-  // 4.
   Player().playersPlayfabID = result.playFabId;
   Player().deviceUniqueID = DeviceFingerprint(engine::SystemInfo::deviceUniqueIdentifier());
-  // 5. - 7.
   UpdateServerTime();
   UpdateDisplayname();
   UpdateProfilePic(Player().profilePicString.value_or(""));
-  // 8.
   UpdateDailyGoalLeaderboard();
   UpdateDailyBreaksLeaderboard();
   UpdateWeeklyMetersLeaderboard();
-  // 9.
   const std::optional<std::string> cloudId =
       SaveSystem::cloudData ? SaveSystem::cloudData->saveFileID : std::nullopt;
   if (Player().saveFileID != cloudId) {
@@ -153,7 +148,6 @@ void PlayFab_Login_Script::OnLoginSuccess(const backend::LoginResult& result) {
   } else {
     Log::Info("local clouddata and savedata match!");
   }
-  // 10.
   RequestPlayerInventory();
 }
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -37,6 +38,20 @@ struct RecordFieldInfo {
   RecordFieldKind kind;
   int length;  // 0 for a single value, else the array's fixed length
 };
+
+// The single field of `record` listed under `name` when it holds a T, else null. Walks the
+// record's generated field visitor, so a tool that names fields by text (the developer panel)
+// reaches the member itself and a renamed field shows up as null, never as a wrong member.
+template <class T, class Record>
+T* FieldByName(Record& record, std::string_view name) {
+  T* found = nullptr;
+  record.ForEachField([&](const char* fieldName, auto& field) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::remove_cv_t<T>>) {
+      if (!found && name == fieldName) found = &field;
+    }
+  });
+  return found;
+}
 
 // First-run values as the .def lists write them. The reset of each record applies them to a new
 // record; ByStep() marks a value the reset computes itself (random draws, the roster, the clock).

@@ -27,6 +27,14 @@ class RunControllerLink : public MissionBannerHost {
   virtual int SpeedDifficultyLevel() const = 0;
   // The pre-run menu's start: opens the consumables window and starts the run.
   virtual void StartButton() = 0;
+  // Ends the run without a revive offer (the match clock's time-out).
+  virtual void RunOutOfTime() = 0;
+  // The in-run message of a goal scored by the rival side.
+  virtual void RivalGoalAlert() = 0;
+  // Toggles the run's obstacle spawning (slow-motion animation events come in pairs).
+  virtual void SwitchingObstacles() = 0;
+  // Redraws the player's pictures and name on the run's display.
+  virtual void UpdatePlayerProfile() = 0;
 
  private:
   static inline engine::Handle<RunControllerLink> current_;

@@ -61,16 +61,14 @@ void StartingScene_Script::Awake() {
 }
 
 void StartingScene_Script::Start() {
-  // 1. Advertising key; the leaderboard refresh state starts over at every launch.
+  // Advertising key; the leaderboard refresh state starts over at every launch.
   applicationKey_ = ads::AdsConfig::Shipped().applicationKey;
   for (const char* key : kLaunchFloatKeys) PlayerPrefs::SetFloat(key, 0);
   for (const char* key : kLaunchIntKeys) PlayerPrefs::SetInt(key, 0);
 
-  // 2.
   SaveSystem::LoadTheGame();
   UnlockFreeProfileItems(Player());
 
-  // 3.
   if (!Stable().stableDataIsSet) {
     Log::Info("Stable Data Not Set !!");
     SaveSystem::ResetAllData2();
@@ -79,7 +77,6 @@ void StartingScene_Script::Start() {
     Log::Info("Stable Data IS Set");
   }
 
-  // 4.
   Player().nameUploaded = false;
   Stable().banNoticed = false;
   SaveSystem::LoadLocalCloudData();
@@ -88,15 +85,13 @@ void StartingScene_Script::Start() {
   Stable().specialmessage = "";
   Player().cloudSaveComplete = false;
 
-  // 5. A reload of this scene finds its own connection copy gone; the surviving one is used.
+  // A reload of this scene finds its own connection copy gone; the surviving one is used.
   if (!playfabLoginScript.get()) playfabLoginScript = PlayFab_Login_Script::instance;
   if (auto* backend = playfabLoginScript.get()) backend->currentVersion = gameVersion;
 
-  // 6.
   ApplyLaunchStableValues();
   if (Stable().bearTimeShort <= 0) Player().timedBear = true;
 
-  // 7.
   Player().charactersCount = 20;
   Player().missionsCount = 26;
   Player().missionsPerDay = 3;
@@ -106,10 +101,10 @@ void StartingScene_Script::Start() {
   Player().shopLockKey = localShopLockKey_;
   Player().newVersionAnnounced = false;
 
-  // 8. Its first step waits, so the migrations below run first.
+  // Its first step waits, so the migrations below run first.
   StartCoroutine(EstablishInitialData(), "EstablishInitialData");
 
-  // 9. Migration 2 replaces the balancing record, so this launch's forced balancing values are
+  // Migration 2 replaces the balancing record, so this launch's forced balancing values are
   // written into the new one again.
   SetUpdateNo1Variables();
   SetUpdateNo2Variables();
@@ -117,13 +112,11 @@ void StartingScene_Script::Start() {
   SetUpdateNo4Variables();
   ApplyLaunchStableValues();
 
-  // 10.
   if (auto* ball = centerBall.get())
     engine::Tween::RotateAround(ball->gameObject(), -360, 10)
         .SetEase(engine::Ease::Linear)
         .SetLoops(-1);
 
-  // 11.
   analytics::Client().Initialize();
   ads::Client().Initialize(
       applicationKey_,
@@ -131,7 +124,6 @@ void StartingScene_Script::Start() {
       [](const std::string& error) { Log::Warning(error); });
   ads::Client().SetGdprConsent(true);
 
-  // 12.
   Invoke(
       "SwitchOffDeveloperTools", [this] { SwitchOffDeveloperTools(); }, 0.5f);
 }

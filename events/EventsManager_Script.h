@@ -7,9 +7,9 @@
 // The menu reaches it as MainMenu_Script::eventManager, the run as GameLogic::eventManager. Scene
 // builders create it with AddMenuEventsManager / AddRunEventsManager (events/EventsScenes.h).
 //
-// Match-event, goal-festival and planted-kick duties of this component are declared here with
-// the rest of its interface; their bodies live in EventsManager_ScriptOtherEvents.cpp until those
-// events are built.
+// The match event's duties (the in-run match clock and scoreboard, the rival's goals, the stored
+// result, the menu's announcement) live in EventsManager_ScriptOtherEvents.cpp with the
+// goal-festival and planted-kick duties, which are still empty.
 
 #include <array>
 #include <functional>
@@ -63,8 +63,22 @@ class EventsManager_Script : public engine::Component,
 
   std::array<int, 4> timeElements{};  // festival time left: d, h, min, s
 
-  // What the run reads (match distances and rival kits) are RunEventsLink's fields.
-  EventsManager_Script() { distanceToGate = {200, 240, 280, 320}; }
+  // --- match event (scene objects of the run's match panel and the menu's announcement) ---
+  std::array<int, 3> matchTimes{180, 180, 180};  // length of each match, seconds
+  engine::Handle<engine::GameObject> matchEventIntroScreen;
+  // The in-run match clock runs (the component's own flag, not the record's of the same name).
+  bool matchEventStarted = false;
+  engine::Handle<engine::GameObject> matchInfo;
+  engine::Handle<engine::Label> matchTimer, teamsGoals;
+  engine::Handle<engine::Image> playerFlag, rivalFlag, playerFlagResultScreen,
+      rivalFlagResultScreen;
+  engine::Handle<engine::Label> playerTeamName, rivalTeamName;
+  std::vector<std::string> countriesFlags, countriesNames;  // 31: rivals 0-29, the player 30
+  engine::Handle<engine::Label> playerGoalsResScreen, rivalGoalsResScreen;
+
+  // What the run reads (match distances and rival kits) are RunEventsLink's fields; they and the
+  // country tables come from the match event's data.
+  EventsManager_Script();
 
   void Awake() override;
   void OnDestroy() override;
@@ -116,8 +130,13 @@ class EventsManager_Script : public engine::Component,
   void UpdateMatchGoals() override;
   void RivalScoresAGoal() override;
   void SaveTheMatchResult() override;
+  void MatchEventTimeAndDistance();
+  engine::Routine RivalGoal();
+  // The announcement's buttons (1: take part now) and the menu's other match buttons.
+  void MatchEventIntroButton(int intro);
 
  private:
   void SetLevelScores();
   void OpenScene(const std::string& sceneName);
+  bool matchResultSaved_ = false;  // one result per match run, whatever ends it
 };

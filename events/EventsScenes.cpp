@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "core/MatchEventData.h"
+#include "engine/loop/Time.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/UiKit.h"
 
 using engine::GameObject;
@@ -9,57 +12,98 @@ using namespace engine::ui;
 
 namespace {
 
-constexpr const char* kIconSprites[EventsManager_Script::kUnclaimedIconCount] = {
-    "RewardIconCoin",  "RewardIconGem",    "RewardIconWatch", "RewardIconMultiplier",
-    "RewardIconHeart", "RewardIconTicket", "RewardIconToken"};
-
-// The message box of a round's unclaimed rewards: seven icons with their amounts and the receive
-// button, all hidden until the box opens.
+// The message box of a round's unclaimed rewards (data/events/daily_rewards_box.json).
 void BuildMessageBox(EventsManager_Script* events, GameObject* canvas) {
-  GameObject* box = GameObject::Create("DailyRewardsMessageBox", canvas);
-  MakeImage("DailyRewardsBlocker", box, {0, 0, 0}, {4000, 4000}, "ScreenDimmer")->raycastTarget =
-      true;
-  MakeImage("DailyRewardsPanel", box, {0, 0, 0}, {760, 400}, "EventsMessageBox");
+  const Screen screen = Screen::Load("events/daily_rewards_box.json", canvas);
   for (int i = 0; i < EventsManager_Script::kUnclaimedIconCount; ++i) {
-    const float x = -300.0f + 100.0f * static_cast<float>(i);
-    engine::Image* icon = MakeImage("UnclaimedReward" + std::to_string(i), box, {x, 40, 0},
-                                    {72, 72}, kIconSprites[i]);
-    engine::Label* amount =
-        MakeLabel("UnclaimedRewardAmount" + std::to_string(i), icon->gameObject(), {0, -62, 0},
-                  {96, 40}, "0", 30);
-    events->unclaimedRewards[i] = icon->gameObject();
-    events->unclaimedRewardsAmount[i] = amount;
-    icon->gameObject()->SetActive(false);
+    screen.Bind(events->unclaimedRewards[i], "UnclaimedReward" + std::to_string(i));
+    screen.Bind(events->unclaimedRewardsAmount[i], "UnclaimedRewardAmount" + std::to_string(i));
   }
-  engine::Button* receive = MakeButton("ReceiveButton", box, {0, -130, 0}, {200, 70},
-                                       "ReceiveRewardsButton");
-  receive->AddListener([h = engine::Handle<EventsManager_Script>(events)] {
+  screen.OnClick("ReceiveButton", [h = engine::Handle<EventsManager_Script>(events)] {
     if (auto* e = h.get()) e->ReceiveUnlaimedRewards();
   });
-  receive->gameObject()->SetActive(false);
-  events->ReceiveButton = receive->gameObject();
-  events->messageBox = box;
-  box->SetActive(false);
+  screen.Bind(events->ReceiveButton, "ReceiveButton");
+  screen.Bind(events->messageBox, "DailyRewardsMessageBox");
 }
 
-// The announcement of a daily round: its button opens the events scene on the daily tab.
+// The announcement of a daily round (data/events/daily_intro.json): its button opens the events
+// scene on the daily tab.
 void BuildIntroScreen(EventsManager_Script* events, GameObject* canvas) {
-  GameObject* screen = MakePanel("DailyEventIntroScreen", canvas, {0, 0, 0}, {4000, 4000},
-                                 "ScreenDimmer");
-  screen->GetComponent<engine::Image>()->raycastTarget = true;
-  MakeImage("DailyEventIntroCard", screen, {0, 0, 0}, {640, 360}, "DailyEventIntroCard");
+  const Screen screen = Screen::Load("events/daily_intro.json", canvas);
   engine::Handle<EventsManager_Script> h(events);
-  MakeButton("DailyEventIntroButton", screen, {0, -120, 0}, {220, 70}, "DailyEventIntroButton")
-      ->AddListener([h] {
-        if (auto* e = h.get()) e->DailyEventIntroButton();
-      });
-  engine::Handle<GameObject> self(screen);
-  MakeButton("DailyEventIntroClose", screen, {290, 150, 0}, {56, 56}, "CloseButton")
-      ->AddListener([self] {
-        if (GameObject* s = self.get()) s->SetActive(false);
-      });
-  events->dailyEventIntroScreen = screen;
-  screen->SetActive(false);
+  screen.OnClick("DailyEventIntroButton", [h] {
+    if (auto* e = h.get()) e->DailyEventIntroButton();
+  });
+  engine::Handle<GameObject> self(screen.Obj("DailyEventIntroScreen"));
+  screen.OnClick("DailyEventIntroClose", [self] { engine::Show(self, false); });
+  screen.Bind(events->dailyEventIntroScreen, "DailyEventIntroScreen");
+}
+
+// The start-and-result screen of a match run: at "Result" 0 (the kick-off) it shows the two
+// sides and goes after a few seconds; at 1, 2 or 3 it shows the result word and stays until the
+// run hands over to the results scene.
+class MatchResultBoard_Script : public engine::Component {
+ public:
+  static constexpr float kStartShownSeconds = 3;
+  engine::Handle<engine::Animator> anim;
+  engine::Handle<engine::Label> word;
+
+  void OnEnable() override { shownFor_ = 0; }
+  void Update() override {
+    const engine::Animator* a = anim.get();
+    const int result = a ? a->GetInteger("Result") : 0;
+    if (engine::Label* l = word.get()) {
+      std::string text;
+      engine::Color colour = engine::Color::white();
+      if (result != 0) MatchEventData::ResultWord(result, text, colour);
+      l->SetText(text);
+      l->color = colour;
+    }
+    if (result != 0) return;
+    shownFor_ += engine::Time::deltaTime;
+    if (shownFor_ >= kStartShownSeconds) gameObject()->SetActive(false);
+  }
+
+ private:
+  float shownFor_ = 0;
+};
+
+// The run's match panel and start-and-result screen (data/events/match_panel.json).
+void BuildMatchPanel(EventsManager_Script* events, GameObject* canvas) {
+  const Screen s = Screen::Load("events/match_panel.json", canvas);
+  s.Bind(events->matchInfo, "MatchInfo");
+  s.Bind(events->matchTimer, "MatchTimer");
+  s.Bind(events->teamsGoals, "TeamsGoals");
+  s.Bind(events->playerFlag, "PlayerFlag");
+  s.Bind(events->rivalFlag, "RivalFlag");
+  s.Bind(events->playerTeamName, "PlayerTeamName");
+  s.Bind(events->rivalTeamName, "RivalTeamName");
+  s.Bind(events->playerFlagResultScreen, "PlayerFlagResultScreen");
+  s.Bind(events->rivalFlagResultScreen, "RivalFlagResultScreen");
+  s.Bind(events->playerGoalsResScreen, "PlayerGoalsResScreen");
+  s.Bind(events->rivalGoalsResScreen, "RivalGoalsResScreen");
+  if (GameObject* screen = s.Need("StartAndResultScreen")) {
+    auto* anim = screen->AddComponent<engine::Animator>();
+    auto* board = screen->AddComponent<MatchResultBoard_Script>();
+    board->anim = anim;
+    s.Bind(board->word, "MatchResultWord");
+    events->startAndResultScreen = screen;
+    events->resultScreenAnim = anim;
+  }
+}
+
+// The menu's announcement of a match event (data/events/match_intro.json).
+void BuildMatchIntroScreen(EventsManager_Script* events, GameObject* canvas) {
+  const Screen s = Screen::Load("events/match_intro.json", canvas);
+  engine::Handle<EventsManager_Script> h(events);
+  s.OnClick("MatchEventIntroButton", [h] {
+    if (auto* e = h.get()) e->MatchEventIntroButton(1);
+  });
+  s.Bind(events->matchEventIntroScreen, "MatchEventIntroScreen");
+  engine::Handle<GameObject> self = events->matchEventIntroScreen;
+  s.OnClick("MatchEventIntroClose", [self] {
+    if (GameObject* g = self.get()) g->SetActive(false);
+  });
 }
 
 }  // namespace
@@ -70,6 +114,7 @@ EventsManager_Script* AddMenuEventsManager(GameObject* canvas, MenuEventsLink::M
   events->menu = std::move(link);
   BuildMessageBox(events, canvas);
   BuildIntroScreen(events, canvas);
+  BuildMatchIntroScreen(events, canvas);
   return events;
 }
 
@@ -78,10 +123,8 @@ EventsManager_Script* AddRunEventsManager(GameObject* canvas) {
   GameObject* go = GameObject::Create("EventsManager");
   auto* events = go->AddComponent<EventsManager_Script>();
   BuildMessageBox(events, canvas);
-  engine::Label* timer = MakeLabel("TempTimerText", canvas, {-440, 260, 0}, {380, 30}, "", 18);
-  timer->alignment = engine::Label::Align::Left;
-  timer->rightToLeft = false;
-  events->tempTimerText = timer;
+  Screen::Load("events/play_time.json", canvas).Bind(events->tempTimerText, "TempTimerText");
+  BuildMatchPanel(events, canvas);
   return events;
 }
 

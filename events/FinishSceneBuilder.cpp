@@ -1,10 +1,15 @@
 // The results scene "FinishScene": its values from data/events/finish_scene.json and its objects
 // from data/events/finish_screen.json.
+#include <array>
 #include <string>
+#include <vector>
 
 #include "core/AudioManager_Script.h"
+#include "core/ChangeOutfit_Script.h"
 #include "core/GameTimer_Script.h"
+#include "core/MissionManager_Script.h"
 #include "core/RosterDefaults.h"
+#include "engine/loop/DataValues.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
@@ -17,7 +22,7 @@
 #include "events/EventsScenes.h"
 #include "events/FinishMissions_Script.h"
 #include "events/FinishScene_Script.h"
-#include "core/MissionManager_Script.h"
+#include "services/ads/AdsConfig.h"
 
 using engine::GameObject;
 using engine::Handle;
@@ -30,6 +35,12 @@ struct FinishSceneConfig {
   bool canSave = true;
   bool missionsAvailable = true;
   bool giftSecondMethod = false;
+  std::array<int, 5> chestReqScore{1000, 2500, 5000, 8000, 12000};
+  int maxReqScore = 12500;
+  std::vector<std::string> chestSprites;
+  std::vector<std::string> chestRankSprites;
+  std::string chestParticle = "GiftSparkle";
+  std::string adZone = "FinishScene_A";
   std::string coinTickSound = "CoinTick";
   float coinTickStartPitch = 1;
   std::string scoreTickSound = "ScoreTick";
@@ -65,6 +76,24 @@ FinishSceneConfig LoadConfig() {
   word("scoreTickSound", c.scoreTickSound);
   number("scoreTickStartPitch", c.scoreTickStartPitch);
   number("cameraSize", c.cameraSize);
+  if (auto it = j.find("chestReqScore"); it != j.end()) {
+    bool ok = it->is_array() && it->size() == 5;
+    for (size_t i = 0; ok && i < 5; ++i) ok = (*it)[i].is_number_integer();
+    if (ok) {
+      for (size_t i = 0; i < 5; ++i) c.chestReqScore[i] = (*it)[i].get<int>();
+      for (size_t i = 1; i < 5; ++i)
+        if (c.chestReqScore[i] <= c.chestReqScore[i - 1])
+          engine::Log::Warning("Results scene: chest thresholds are not strictly ascending");
+    } else {
+      engine::Log::Warning("Results scene: chestReqScore needs five whole numbers; defaults kept");
+    }
+  }
+  if (auto it = j.find("maxReqScore"); it != j.end() && it->is_number_integer())
+    c.maxReqScore = it->get<int>();
+  c.chestSprites = engine::data::Strings(j, "chestSprites");
+  c.chestRankSprites = engine::data::Strings(j, "chestRankSprites");
+  word("chestParticle", c.chestParticle);
+  word("adZone", c.adZone);
   if (auto it = j.find("cameraPosition"); it != j.end() && it->is_array() && it->size() == 3 &&
                                           (*it)[0].is_number() && (*it)[1].is_number() &&
                                           (*it)[2].is_number())
@@ -75,11 +104,12 @@ FinishSceneConfig LoadConfig() {
 // A character model of the results scene: the figure in its skin, idling.
 engine::Prefab CharacterModel(int id, int skin) {
   return [id, skin]() -> GameObject* {
-    GameObject* g = GameObject::Create("ResultsCharacter_" + std::to_string(id) + "_" +
-                                       std::to_string(skin));
+    GameObject* g =
+        GameObject::Create("ResultsCharacter_" + std::to_string(id) + "_" + std::to_string(skin));
     g->AddComponent<engine::SpriteRenderer>("ResultsCharacterSkin" + std::to_string(skin),
                                             engine::Vec2{2.2f, 3.6f}, 5);
     g->AddComponent<engine::Animator>();
+    if (id != 0) AddOutfitFigure(g, id, false, {2.2f, 3.6f}, {0, 0}, 6);  // the saved outfit
     return g;
   };
 }
@@ -126,9 +156,91 @@ void BindMissionsPage(FinishScene_Script* f, const ui::Screen& s) {
   }
 }
 
+// A button that calls a handler of the scene's controller while it lives.
+void OnClick(const ui::Screen& s, const std::string& button, FinishScene_Script* f,
+             void (FinishScene_Script::*handler)()) {
+  s.OnClick(button, [h = Handle<FinishScene_Script>(f), handler] {
+    if (auto* scene = h.get()) (scene->*handler)();
+  });
+}
+
+// A short-lived sparkle copied where a chest is reached.
+engine::Prefab Sparkle(const std::string& sprite) {
+  return [sprite]() -> GameObject* {
+    GameObject* g = GameObject::Create("ChestSparkle");
+    auto* img = g->AddComponent<engine::Image>();
+    img->sprite = sprite;
+    img->size = {1, 1};
+    img->raycastTarget = false;
+    return g;
+  };
+}
+
+// The gift page as a straight bar: score, chest picture, the bar, then the unlock options.
 void BindOffersPage(FinishScene_Script* f, const ui::Screen& s) {
-  if (GameObject* root = s.Need("OffersPage")) f->offersPageElements.push_back(root);
+  for (const char* e : {"OffersPage", "OffersScorePanel", "ChestPanel", "BarPanel"})
+    if (GameObject* g = s.Need(e)) f->offersPageElements.push_back(g);
   s.Bind(f->chestGlow, "ChestGlow");
+  s.Bind(f->chestRewardBar, "ChestRewardBar");
+  s.Bind(f->barScoreCounter, "BarScoreCounter");
+  s.Bind(f->barText, "BarText");
+  s.Bind(f->chestBarIcon, "ChestBarIcon");
+  s.Bind(f->chestIcon, "ChestIcon");
+  s.Bind(f->ballIcon, "BallIcon");
+  s.Bind(f->numberOnBall, "NumberOnBall");
+  s.Bind(f->chestRankImage, "ChestRankImage");
+  for (const char* e : {"ReceiveOptions", "AdButton", "AdTokenButton"})
+    if (GameObject* g = s.Need(e)) f->receiveOptionsElements.push_back(g);
+  OnClick(s, "AdButton", f, &FinishScene_Script::AdButton);
+  OnClick(s, "AdTokenButton", f, &FinishScene_Script::AdTokenButton);
+}
+
+// The gift page as a dial: score, the dial with a gift icon per chest, then the chest reached
+// with its contents and the unlock buttons.
+void BindOffersPageB(FinishScene_Script* f, const ui::Screen& s) {
+  for (const char* e : {"OffersPageB", "ScorePanelB", "RadialBar"})
+    if (GameObject* g = s.Need(e)) f->offerPageElementsB.push_back(g);
+  s.Bind(f->offerPageScoreCounter, "OfferPageScoreCounter");
+  s.Bind(f->radialBarJuice, "RadialBarJuice");
+  s.Bind(f->theRadialBar, "RadialBar");
+  for (int k = 0; k < 5; ++k) {
+    f->giftIcons.emplace_back(s.Need("GiftIcon" + std::to_string(k)));
+    f->chestsShines.emplace_back(s.Need("ChestShine" + std::to_string(k)));
+  }
+  s.Bind(f->unlockedChestIcon, "UnlockedChest");
+  s.Bind(f->theBall, "TheBall");
+  s.Bind(f->numberOnTheBall, "NumberOnTheBall");
+  s.Bind(f->chestStars, "ChestStars");
+  for (const char* e :
+       {"ReceiveSection", "UnlockedChest", "RewardsRibbon", "AdButtonB", "AdTokenButtonB"})
+    f->receiveSectionElements.emplace_back(s.Need(e));
+  for (int i = 0; i < 4; ++i) {
+    s.Bind(f->rewardsIcons[i], "RewardIcon" + std::to_string(i));
+    s.Bind(f->rewardsAmnts[i], "RewardAmount" + std::to_string(i));
+    s.Bind(f->iconsDestination[i], "IconDestination" + std::to_string(i));
+  }
+  OnClick(s, "AdButtonB", f, &FinishScene_Script::AdButton);
+  OnClick(s, "AdTokenButtonB", f, &FinishScene_Script::AdTokenButton);
+}
+
+// The gift chest's screens above the pages: the reward screen, the advert overlay and error,
+// and the refusal prompt.
+void BindChestScreens(FinishScene_Script* f, const ui::Screen& s) {
+  s.Bind(f->rewardScreenBG, "RewardScreenBG");
+  for (int i = 0; i < 4; ++i) {
+    s.Bind(f->chestItems[i], "ChestItem" + std::to_string(i));
+    s.Bind(f->chestItemsAmounts[i], "ChestItemAmount" + std::to_string(i));
+  }
+  s.Bind(f->rewardScreenCloseBTN, "RewardScreenCloseBTN");
+  OnClick(s, "RewardScreenCloseBTN", f, &FinishScene_Script::RewardScreenCloseButton);
+  s.Bind(f->adScreen, "AdScreen");
+  s.Bind(f->requestErrorScreen, "RequestErrorScreen");
+  s.Bind(f->adScreenMessage[0], "AdScreenMessage");
+  s.Bind(f->adScreenMessage[1], "AdScreenMessageShadow");
+  OnClick(s, "RequestErrorClose", f, &FinishScene_Script::RequestErrorCloseButton);
+  s.Bind(f->promptBox, "PromptBox");
+  s.Bind(f->promptMessageText[0], "PromptMessage");
+  s.Bind(f->promptMessageText[1], "PromptMessageShadow");
 }
 
 void BuildFinishScene() {
@@ -149,6 +261,16 @@ void BuildFinishScene() {
   f->canSave = config.canSave;
   f->missionsAvailable = config.missionsAvailable;
   f->giftSecondMethod = config.giftSecondMethod;
+  f->chestReqScore = config.chestReqScore;
+  f->maxReqScore = config.maxReqScore;
+  f->chestSprites = config.chestSprites;
+  f->chestRankSprites = config.chestRankSprites;
+  f->particleFX = Sparkle(config.chestParticle);
+  f->chestTable = GiftChestTable::LoadShipped();
+  f->adZoneName = config.adZone;
+  f->adZoneID_A = ads::AdsConfig::Shipped().ZoneId(config.adZone);
+  if (f->adZoneID_A.empty())
+    engine::Log::Warning("Results scene: no advert zone \"" + config.adZone + "\" configured");
   f->coinSFX = TickSound(config.coinTickSound, config.coinTickStartPitch);
   f->scoreSFX = TickSound(config.scoreTickSound, config.scoreTickStartPitch);
   for (int id = 0; id < RosterDefaults::entryCount; ++id) {
@@ -165,6 +287,8 @@ void BuildFinishScene() {
   BindScoresPage(f, screen);
   BindMissionsPage(f, screen);
   BindOffersPage(f, screen);
+  BindOffersPageB(f, screen);
+  BindChestScreens(f, screen);
 
   screen.OnClick("NextPageButton", [h = Handle<FinishScene_Script>(f)] {
     if (auto* s = h.get()) s->NextPageButton();
@@ -174,4 +298,6 @@ void BuildFinishScene() {
 
 }  // namespace
 
-void RegisterFinishScene() { engine::SceneManager::Register("FinishScene", BuildFinishScene); }
+void RegisterFinishScene() {
+  engine::SceneManager::Register("FinishScene", BuildFinishScene);
+}

@@ -457,7 +457,7 @@ void FinishScene_Script::Update() {
     Log::Info("GOALS: " + std::to_string(gainedGoal));
   }
   if (engine::Input::GetKeyDown(engine::KeyCode::Q))
-    StartCoroutine(ShowChestContent(giftSecondMethod), "ShowChestContent");
+    StartCoroutine(ShowChestContent(giftSecondMethod ? 1 : 0), "ShowChestContent");
 }
 
 void FinishScene_Script::ScoreRewardGlitter() {

@@ -94,6 +94,7 @@ MainMenuConfig MainMenuConfig::Load(const std::filesystem::path& file) {
   ReadString(j, "characterScene", c.characterScene);
   ReadString(j, "leaderboardsScene", c.leaderboardsScene);
   ReadString(j, "upgradeScene", c.upgradeScene);
+  ReadString(j, "controlPanelScene", c.controlPanelScene);
 
   // The draws of the bot generator and the menu music index these lists.
   if (c.musicNames.empty()) c.musicNames = {"Music1"};

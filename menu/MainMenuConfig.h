@@ -34,6 +34,7 @@ struct MainMenuConfig {
   std::string characterScene = "CharacterScene";
   std::string leaderboardsScene = "LeaderboardsScene";
   std::string upgradeScene = "UpgradeScene";
+  std::string controlPanelScene = "ControlPanelScene";  // developer tools only
 
   // Reads the file; a missing or malformed value is logged and keeps its default, and the lists
   // the menu indexes are made safe (non-empty name lists, a price for every used index).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/AudioManager_Script.h"
+#include "core/ChangeOutfit_Script.h"
 #include "core/GameTimer_Script.h"
 #include "core/MenuEventsLink.h"
 #include "core/MissionManager_Script.h"
@@ -49,6 +50,7 @@ engine::Prefab Figure(int id, int skin) {
     auto* anim = g->AddComponent<engine::Animator>();
     anim->AddState("Idle", 1.0f, true);
     anim->Play("Idle");
+    if (id != 0) AddOutfitFigure(g, id, true, img->size);  // the saved outfit, over the figure
     return g;
   };
 }
@@ -166,6 +168,11 @@ void BindTopButtons(MainMenu_Script& m, CurrenciesAddup_Script& c, const Screen&
   if (points.size() < 4) s.Need("FlyInSpawnPoint");  // logs a short list
   for (size_t i = 0; i < 4; ++i)
     *fields[i] = i < points.size() ? points[i] : points.empty() ? nullptr : points.back();
+  // The developer control panel, shown with the mark above while the developer tools are on.
+  s.OnClick("ControlPanelButton", OnMenu(m, [](MainMenu_Script& menu) {
+              menu.GoToSceneButton(MainMenuConfig::Shipped().controlPanelScene);
+            }));
+  if (GameObject* panel = s.Need("ControlPanelButton")) m.developingTools.push_back(panel);
 }
 
 }  // namespace

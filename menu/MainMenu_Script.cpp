@@ -106,30 +106,30 @@ void MainMenu_Script::Start() {
   CurrenciesAddup_Script* companion = currencyScript.get();
   MenuEventsLink* events = eventManager.get();
 
-  Step("HideCharacterTemplate");  // 1
+  Step("HideCharacterTemplate");
   Show(characterTemplate, false);
 
-  Step("LoadRecords");  // 2
+  Step("LoadRecords");
   SaveSystem::LoadTheGame();
   SaveSystem::LoadLocalCloudData();
   SaveSystem::LoadDailyGoalLeadeboard();
 
-  Step("UpdateProfilePics");  // 3
+  Step("UpdateProfilePics");
   UpdateProfilePics();
 
-  Step("PurgeReportList");  // 4
+  Step("PurgeReportList");
   PurgeReportList();
 
-  Step("MissionsRelatedStuff");  // 5
+  Step("MissionsRelatedStuff");
   MissionsRelatedStuff();
 
-  Step("StoreScroll");  // 6
+  Step("StoreScroll");
   S().storeScorll = 0;
 
-  Step("CloudSaveButton");  // 7
+  Step("CloudSaveButton");
   if (!D().cloudSaveComplete) CloudSaveButton();
 
-  Step("Analytics");  // 8
+  Step("Analytics");
   {
     auto* client = dynamic_cast<analytics::JsonLinesAnalytics*>(&analytics::Client());
     if (!client || client->initialized()) {
@@ -139,13 +139,13 @@ void MainMenu_Script::Start() {
     }
   }
 
-  Step("CheckForUpdates");  // 9
+  Step("CheckForUpdates");
   StartCoroutine(CheckForUpdates(), "CheckForUpdates");
 
-  Step("ShowNewVersionInfo");  // 10
+  Step("ShowNewVersionInfo");
   ShowNewVersionInfo();
 
-  Step("AchievementsAndBanLift");  // 11
+  Step("AchievementsAndBanLift");
   if (menu_backend::LoggedIn()) {
     CheckForAchievementsUpdate();
     menu_backend::CheckBanLift();
@@ -153,59 +153,59 @@ void MainMenu_Script::Start() {
     Log::Info("PlayFab not logged in: achievements and ban lift wait for the next visit");
   }
 
-  Step("CheckForLeaderboardPrizes");  // 12
+  Step("CheckForLeaderboardPrizes");
   CheckForLeaderboardPrizes();
 
-  Step("ConflictingProfile");  // 13
+  Step("ConflictingProfile");
   if (companion) companion->StartCoroutine(companion->ConflictingProfile(), "ConflictingProfile");
 
-  Step("GameNotRunning");  // 14
+  Step("GameNotRunning");
   D().gameIsRunning = false;
   engine::Time::timeScale = 1;
 
-  Step("SnowyLandAvailability");  // 15
+  Step("SnowyLandAvailability");
   SnowyLandAvailability();
 
-  Step("CheckCurrenciesToAdd");  // 16
+  Step("CheckCurrenciesToAdd");
   CheckCurrenciesToAdd();
 
-  Step("MusicManager");  // 17
+  Step("MusicManager");
   MusicManager();
 
-  Step("BanLiftSafety");  // 18
+  Step("BanLiftSafety");
   BanLiftSafety();
 
-  Step("SetSelectedCharacter");  // 19
+  Step("SetSelectedCharacter");
   SetSelectedCharacter(D().characterID, D().skinID);
 
-  Step("ScoreLastChance");  // 20
+  Step("ScoreLastChance");
   D().scoreLastChance = false;
 
-  Step("TurnFloor");  // 21
+  Step("TurnFloor");
   if (GameObject* floor = floorImage.get())
     Tween::RotateAround(floor, -360, 10).SetEase(engine::Ease::Linear).SetLoops(-1);
 
-  Step("CheckGoalFestivalAvailability");  // 22
+  Step("CheckGoalFestivalAvailability");
   if (events)
     events->StartGoalFestivalCheck();
 
-  Step("CheckOnboardingStatus");  // 23
+  Step("CheckOnboardingStatus");
   CheckOnboardingStatus();
 
-  Step("BlockingInteraction");  // 24
+  Step("BlockingInteraction");
   BlockingInteraction();
 
-  Step("CheckDailyEventStatus");  // 25
+  Step("CheckDailyEventStatus");
   CheckDailyEventStatus();
 
-  Step("MissionTrackerFlags");  // 26
+  Step("MissionTrackerFlags");
   if (MissionManager_Script* tracker = MissionManager_Script::instance) {
     tracker->stadium = false;
     tracker->snowy = false;
     tracker->SpecifiedCharacter();
   }
 
-  Step("SetupSelectedEvent");  // 27
+  Step("SetupSelectedEvent");
   D().activeEventName = std::string(kDailyEventName);
   if ((events = eventManager.get())) {
     events->SetupSelectedEvent(kDailyEventName);
@@ -213,36 +213,36 @@ void MainMenu_Script::Start() {
     events->CheckMatchEventStatus();
   }
 
-  Step("UpdateAlerts");  // 28
+  Step("UpdateAlerts");
   UpdateAlerts();
 
-  Step("PulsingAlertSigns");  // 29
+  Step("PulsingAlertSigns");
   InvokeRepeating(
       "PulsingAlertSigns", [this] { PulsingAlertSigns(); }, 1, 1);
 
-  Step("UpdateGoalFestBar");  // 30
+  Step("UpdateGoalFestBar");
   StartCoroutine(UpdateGoalFestBar(), "UpdateGoalFestBar");
 
-  Step("OnboardingGates");  // 31
+  Step("OnboardingGates");
   if (D().onboarding) {
     ButtonsAvailabilityCheck();
     EventsAvailability();
   }
 
-  Step("DevToolsMethod");  // 32
+  Step("DevToolsMethod");
   DevToolsMethod();
 
-  Step("TokenCounters");  // 33
+  Step("TokenCounters");
   SetText(adTokenCounter, std::to_string(D().adToken));
   SetText(characterTokenCounter, std::to_string(D().totalCharacterToken));
 
-  Step("MailButton");  // 34
+  Step("MailButton");
   Show(mailButton, D().tutorialPassed);
 
-  Step("SpecialMessage");  // 35
+  Step("SpecialMessage");
   SetText(specialMessage, S().specialmessage.value_or(""));
 
-  Step("BanNotice");  // 36
+  Step("BanNotice");
   if (!S().banNoticed) BanNoticeButton(0);
 }
 

@@ -61,7 +61,7 @@ engine::Routine MainMenu_Script::UpdateGoalFestBar() {
   const int n = D().goalFestMainMenuGoalCounter;
   int s = D().goalFestAlertRewardsUnlocked;
 
-  // 1. The plus label.
+  // The plus label.
   engine::Label* plus = goalsNumberText.get();
   if (n > 0 && s < goalFestSteps && plus) {
     GameObject* g = plus->gameObject();
@@ -74,14 +74,14 @@ engine::Routine MainMenu_Script::UpdateGoalFestBar() {
       Tween::Move(g, target->transform().position(), 0.15f);
   }
 
-  // 2. The current step.
+  // The current step.
   goalFestAllowed = s < goalFestSteps;
   D().goalFestAlertBarMaxAmnt = StepNeed(goalFestAllowed ? s : goalFestSteps - 1);
   if (engine::Image* bar = goalFestBar.get())
     bar->SetFill(BarFill(D().goalFestAlerBarAmnt, D().goalFestAlertBarMaxAmnt));
 
   if (goalFestAllowed) {
-    // 3. One flying ball per goal.
+    // One flying ball per goal.
     float p = 0;
     for (int i = 0; i < n; ++i) {
       GameObject* spawn = ballSpawnAndTargetPoints[0].get();
@@ -105,11 +105,10 @@ engine::Routine MainMenu_Script::UpdateGoalFestBar() {
       co_await engine::WaitForSeconds(0.15f);
     }
 
-    // 4.
     co_await engine::WaitForSeconds(1.1f);
     if ((plus = goalsNumberText.get())) plus->gameObject()->SetActive(false);
 
-    // 5. The goals go onto the bar one at a time. A completed step is booked in the record the
+    // The goals go onto the bar one at a time. A completed step is booked in the record the
     // moment its last goal is counted, so leaving the menu during the fill cannot lose it.
     while (D().goalFestMainMenuGoalCounter > 0) {
       D().goalFestMainMenuGoalCounter -= 1;
@@ -143,18 +142,17 @@ engine::Routine MainMenu_Script::UpdateGoalFestBar() {
       }
     }
 
-    // 6.
     D().goalFestMainMenuGoalCounter = 0;
     co_await engine::NextFrame{};
 
-    // 7. A bar left full (a smaller need than before) starts the step again.
+    // A bar left full (a smaller need than before) starts the step again.
     if (D().goalFestAlerBarAmnt >= D().goalFestAlertBarMaxAmnt) {
       D().goalFestAlerBarAmnt = 0;
       D().goalFestAlertBarMaxAmnt = StepNeed(std::min(s, goalFestSteps - 1));
     }
   }
 
-  // 8. Badge 1.
+  // Badge 1.
   if (D().goalFestAlerts > 0) {
     ShowBadge(1, 1, D().goalFestAlerts);
   } else {
@@ -168,7 +166,6 @@ engine::Routine MainMenu_Script::UpdateGoalFestBar() {
     ShowBadge(1, 1, waiting);
   }
 
-  // 9.
   SaveSystem::SaveTheGame();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// SEAM: what the main menu needs of the profile-picture views and the profile-picture editor
-// (the profiles subsystem). Their components derive from these as well as from engine::Component;
+// What the main menu needs of the profile-picture views and the profile-picture editor. Their components derive from these as well as from engine::Component;
 // the menu's scene builder hands them to MainMenu_Script::playerProfilepics and ::profileManager.
 // While none is set the menu logs the redraw and plays the editor's pop series itself.
 #include "engine/loop/Routine.h"

@@ -9,7 +9,7 @@
 
 class Character_Script : public engine::Component {
  public:
-  engine::Handle<engine::Component> outfitScript;  // the outfit component (outfits issue)
+  engine::Handle<engine::Component> outfitScript;  // the outfit component of the figure
   engine::Handle<engine::GameObject> shield, magnetInhand;
   std::vector<engine::Handle<engine::SpriteRenderer>> sptRenderers;
   float cameraSize = 6;

@@ -64,43 +64,32 @@ void GameLogic::OnDestroy() {
 }
 
 void GameLogic::Start() {
-  // 1.
   sceneName = SceneManager::activeSceneName();
   Show(dashMeterObj, false);
   Show(livesDisplay, false);
   Time::timeScale = 1;
-  // 2.
   SaveSystem::LoadTheGame();
   EnsureStartupRecords();
   GameData& g = *SaveSystem::saveData;
   StableGameData& s = *SaveSystem::saveData2;
-  // 3.
   if (auto* env = environmentScript.get()) env->GrassAndWeatherSwitch();
-  // 4.
   AspectRatioManager();
-  // 5.
   CharacterTalentCheck();
-  // 6.
   ControlMethod();
-  // 7.
   if (auto* body = playerScript_A.get()) body->jumpPauseDuration = s.jumpPauseDuration;
   if (Camera::main) Camera::main->orthographicSize = s.cameraPlaySize;
   if (auto* body = playerScript_A.get()) body->SetSelectedCharacter();
-  // 8.
   UsingFinalizedData(useFinalizedData);
-  // 9.
   g.scoreLastChance = false;
   UpdateConsumablesInfo();
   if (auto* ui = uiManager.get()) ui->SettingCameraStartingValues();
   if (auto* p = windParticle.get()) p->Stop();
   if (auto* p = speedParticle.get()) p->Stop();
-  // 10.
   gameState = GameState::Pause;
   SetLabel(totalCoinText, std::to_string(g.totalCoin));
   SetLabel(totalGemText, std::to_string(g.totalGem));
   timer = speedIncraseInterval;
   SetLabel(scoreText, std::to_string(score));
-  // 11.
   const bool anthem = g.selectedCharacterName &&
                       (*g.selectedCharacterName == "Kestrin" || *g.selectedCharacterName == "Dovano");
   if (anthem) {
@@ -112,12 +101,16 @@ void GameLogic::Start() {
       runsound::Play(musicNames[Random::Range(0, static_cast<int>(musicNames.size()))], 1, 0.12f);
     runsound::Stop("Anthemora");
   }
-  // 12.
   MissionsReleatedStuff();
-  // 13.
   InvokeRepeating("PulsingAlertSigns", [this] { PulsingAlertSigns(); }, 1, 1);
   InvokeRepeating("ScoreCoinAndMeterObserver", [this] { ScoreCoinAndMeterObserver(); }, 1, 5);
-  // 14.
+  // A credit left by a process that ended before its match run began, or one that outlived its
+  // event, plays an ordinary run instead of writing a result into an event that is over.
+  if (g.matchEventCredit == 1 && (!g.matchEventStarted || g.matchEventMatchesFinished > 2)) {
+    Log::Warning("Stale match credit cleared: the event is not running");
+    g.matchEventCredit = 0;
+    SaveSystem::SaveTheGame();
+  }
   if (g.matchEventCredit == 1) {
     g.activeEventName = "Match";
     Show(instantExitBTN, false);
@@ -126,9 +119,7 @@ void GameLogic::Start() {
     g.activeEventName = "Daily";
     if (s.autoPlay) StartButton();
   }
-  // 15.
   StartCoroutine(BlockingInteraction(), "BlockingInteraction");
-  // 16.
   if (g.tutorialPassed)
     InvokeRepeating("PlayingTimeObserver", [this] { PlayingTimeObserver(); }, 1, 1);
 }
@@ -465,6 +456,18 @@ void GameLogic::ResumeTheGame() {
 }
 
 void GameLogic::SwitchingObstacles() { obstaclesSwitch = !obstaclesSwitch; }
+
+void GameLogic::RunOutOfTime() { StartCoroutine(RunningOutOfTime(), "RunningOutOfTime"); }
+
+void GameLogic::RivalGoalAlert() {
+  if (UI_Manager* ui = uiManager.get())
+    ui->StartCoroutine(ui->CardAndRivalGoalAlert(false, 1), "CardAndRivalGoalAlert");
+}
+
+void GameLogic::UpdatePlayerProfile() {
+  if (UI_Manager* ui = uiManager.get())
+    ui->StartCoroutine(ui->UpdatePlayerProfile(), "UpdatePlayerProfile");
+}
 
 void GameLogic::BypassObstacles() {
   if (SaveSystem::saveData2->developerTools) obstaclesSwitch = !obstaclesSwitch;

@@ -170,7 +170,10 @@ class GameLogic : public engine::Component, public RunControllerLink {
   void StartButton() override;
   void PauseTheGame();
   void ResumeTheGame();
-  void SwitchingObstacles();
+  void SwitchingObstacles() override;
+  void RunOutOfTime() override;
+  void RivalGoalAlert() override;
+  void UpdatePlayerProfile() override;
   void BypassObstacles();
   engine::Routine SearchAndDestroyObstacles();
   engine::Routine DestroyObstacle(engine::Handle<engine::GameObject> theObstacle);
@@ -228,7 +231,7 @@ class GameLogic : public engine::Component, public RunControllerLink {
   void CoinX2Powerup();
   void CharacterTalentCheck();
 
-  // --- SEAMS: operations of later run issues (GameLogicSeams.cpp) ---
+  // --- the distance talent, death and run end, the ball phase, the snowy zone, the display ---
   void CharacterDistanceTalent(float amount);
   // death, revive, run end
   engine::Routine Death(std::string cause, std::string methodName, bool abrupt);

@@ -62,49 +62,42 @@ Routine GameLogic::Death(std::string deathCause, std::string methodName, bool ab
               " ignored: the run is already ending");
     co_return;
   }
-  // 1.
   eventManager->criticalMoment = true;
   Snowball_Script* snow = snowballScript.get();
   if (snow) PlayEffect(snow->snowTrail, false);
   Log::Info(methodName);
-  // 2.
   if (deathCause == "YellowCard")
     if (auto* pen = penalty_Script.get()) pen->chaseTimer = 3;
-  // 3.
   if (auto* body = playerScript_A.get())
     if (Animator* a = body->charAnim.get()) {
       a->SetBool("Pitfall", abrupt);
       a->SetTrigger("Fail");
     }
   runsound::Play("OhNo1");
-  // 4.
   _DeathCause = deathCause;
   speedAtDeath = generalSpeed;
   if ((snow = snowballScript.get())) snow->snowballImmune = true;
   StopTheWorldForEnd(*this);
-  // 5. The world slows to a stop: 20 steps, or 3 for a pitfall.
+  // The world slows to a stop: 20 steps, or 3 for a pitfall.
   const float step = abrupt ? generalSpeed / 3 : generalSpeed / 20;
   while (generalSpeed > 0 && step > 0) {
     // Never below 0: a negative speed would scroll the world backwards for a moment.
     generalSpeed = std::max(0.0f, generalSpeed - step);
     co_await WaitForSeconds(0.1f);
   }
-  // 6.
   if (auto* p = player_Script.get())
     if (auto* e = p->emojiScript.get()) e->StartCoroutine(e->ShowEmoji("Specific", 17, 2));
   generalSpeed = 0;
   PlayEffect(windParticle, false);
   if (auto* body = playerScript_A.get()) PlayEffect(body->runnigDust, false);
   SettleATheftAtTheEnd(*this);
-  // 7.
   co_await WaitForSeconds(1);
-  // 8.
   if (reviveChance <= 0) {
     Show(gameOverBox, true);
     StartCoroutine(FinishTheRun(), "FinishTheRun");
     co_return;
   }
-  // 9. The revive offer.
+  // The revive offer.
   float timeLeft = 5.5f;
   if (Label* l = heartsLeftText.get()) {
     l->color = Color::white();
@@ -112,7 +105,6 @@ Routine GameLogic::Death(std::string deathCause, std::string methodName, bool ab
   }
   if (auto* ui = uiManager.get()) ui->StartCoroutine(ui->ShowReviveScreen(), "ShowReviveScreen");
   reviveOffered_ = true;
-  // 10.
   for (;;) {
     if (revived) {
       revived = false;
@@ -165,7 +157,6 @@ void GameLogic::ReviveButton(int _RType) {
 }
 
 Routine GameLogic::Revival(int type) {
-  // 1.
   Show(reviveScreen, false);
   if (auto* ui = uiManager.get()) Show(ui->reviveScreen, false);
   if (auto* body = playerScript_A.get())
@@ -176,7 +167,6 @@ Routine GameLogic::Revival(int type) {
   if (auto* body = playerScript_A.get()) PlayEffect(body->runnigDust, true);
   FlashingScreen(1, true);
   runsound::Play("Upgrade1");
-  // 2.
   if (type == 1) {
     if (auto* c = chasingDanger_Script.get()) c->chaseMeterAmount = 0;
     runsound::Play("Powerup1");
@@ -187,12 +177,11 @@ Routine GameLogic::Revival(int type) {
     if (auto* c = chasingDanger_Script.get())
       c->chaseMeterAmount = std::min(c->chaseMeterAmount, 50.0f);
   }
-  // 3. The speed comes back in about 100 frames.
+  // The speed comes back in about 100 frames.
   while (generalSpeed < speedAtDeath) {
     generalSpeed += speedAtDeath / 100;
     co_await NextFrame{};
   }
-  // 4.
   generalSpeed = speedAtDeath;
   health = 1;
   if (auto* c = chasingDanger_Script.get()) c->meterActive = true;
@@ -206,7 +195,7 @@ Routine GameLogic::Revival(int type) {
     SaveSystem::SaveTheGame();
   else
     Log::Info("-- SAVING IS OFF --");
-  // 5. One more second of safety.
+  // One more second of safety.
   co_await NextFrame{};
   reviveChance -= 1;
   co_await WaitForSeconds(1);
@@ -262,9 +251,7 @@ Routine GameLogic::FinishTheRun() {
     co_return;
   }
   runFinishing_ = true;
-  // 1.
   co_await WaitForSeconds(0.5f);
-  // 2.
   GameData& g = *SaveSystem::saveData;
   StableGameData& s = *SaveSystem::saveData2;
   g.currentRunScore = score;
@@ -273,7 +260,6 @@ Routine GameLogic::FinishTheRun() {
   if (auto* p = player_Script.get()) p->GetFinalMeterValues();
   g.highestGoalsInARun = std::max(g.highestGoalsInARun, goals);
   g.longestRunTime = std::max(g.longestRunTime, currentRunTime);
-  // 3.
   float finalWait = 0.5f;
   if (g.activeEventName && *g.activeEventName == "Match") {
     eventManager->SaveTheMatchResult();
@@ -291,14 +277,13 @@ Routine GameLogic::FinishTheRun() {
       if (auto* pen = penalty_Script.get()) pen->StopTheRun();
     finalWait = 6.5f;
   }
-  // 4. Coins of the last seconds are still in the tracker's batch; count them before the save.
+  // Coins of the last seconds are still in the tracker's batch; count them before the save.
   if (auto* m = MissionManager_Script::instance) {
     m->ProcessTheCoins();
     m->Location(0);
   }
   SaveSystem::SaveTheGame();
   if (auto* m = MissionManager_Script::instance) m->hasTheBall = false;
-  // 5.
   co_await WaitForSeconds(finalWait);
   // The results scene commits what this run hands over, once.
   SaveSystem::SaveTheGame();

@@ -85,7 +85,7 @@ void BuildMainScene() {
   mainscene::BuildPlayer(*gl, doc);
   mainscene::WireDisplayToPlayer(*gl, display);
 
-  // Components of later run issues, each on its own object so that issue can grow it in place.
+  // The spawner, the ball phase, the snowball and the tutorial, each on its own object.
   {
     GameObject* spawnerObj = GameObject::Create("ObstacleSpawner");
     auto* spawner = spawnerObj->AddComponent<ObstacleSpawner_Script>();

@@ -1,5 +1,6 @@
 // The footballer of the run scene: Player (lanes, dribble, metres) with its body (jump, slide,
 // contacts), the character roster, the dribbled ball and the emoji bubble.
+#include "core/ChangeOutfit_Script.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
@@ -43,7 +44,7 @@ void CharacterClips(Animator* a) {
 Prefab CharacterTemplate(const Json& c, int index) {
   const std::string name = Str(c, "name", "Character" + std::to_string(index));
   const std::string sprite = Str(c, "sprite", "Character00");
-  return [name, sprite] {
+  return [name, sprite, index] {
     GameObject* root = GameObject::Create(name);
     auto* cs = root->AddComponent<Character_Script>();
     auto* lo = StillLayer(root, true);
@@ -57,6 +58,16 @@ Prefab CharacterTemplate(const Json& c, int index) {
     auto* hr = head->AddComponent<SpriteRenderer>("CharacterHead", Vec2{0.7f, 0.7f}, 4);
     cs->sptRenderers = {br, hr};
     lo->spRenderer = {br, hr};
+    // The saved outfit over the body; its parts blink and change layers with the body.
+    if (index != 0) {
+      std::vector<Component*> kit;
+      cs->outfitScript = AddOutfitFigure(root, index, false, {1.0f, 2.4f}, {0, 1.2f}, 4, &kit);
+      for (Component* part : kit)
+        if (auto* r = dynamic_cast<SpriteRenderer*>(part)) {
+          cs->sptRenderers.push_back(r);
+          lo->spRenderer.push_back(r);
+        }
+    }
     GameObject* shield = GameObject::Create("Shield", root);
     shield->transform().localPosition = {0, 1.4f, 0};
     shield->AddComponent<SpriteRenderer>("ShieldBubble", Vec2{2.4f, 3.4f}, 6);

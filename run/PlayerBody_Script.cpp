@@ -320,7 +320,6 @@ void PlayerBody_Script::HideThirdHeart() {
 void PlayerBody_Script::GetHit(bool instantDeath, bool abrupt) {
   GameLogic* gl = GameLogic::instance;
   if (!gl) return;
-  // 1.
   if (instantDeath) {
     gl->health = 0;
     HideThirdHeart();
@@ -337,14 +336,11 @@ void PlayerBody_Script::GetHit(bool instantDeath, bool abrupt) {
         analytics::Client().NewDesignEvent(std::string("Tutorial:Step_") + names[step] + ":Failed");
     }
   }
-  // 2.
   if (auto* ui = gl->uiManager.get()) ui->UpdateLives();
   if (gl->health == 2) HideThirdHeart();
-  // 3.
   gl->FlashingScreen(0, true);
   runsound::Play("Ouch1", 1, 0.7f);
   gl->CameraShake("Obstacle");
-  // 4.
   if (gl->hasTheBall)
     if (Penalty_Script* pen = gl->penalty_Script.get()) {
       if (gl->ballHealth <= 0)
@@ -352,9 +348,7 @@ void PlayerBody_Script::GetHit(bool instantDeath, bool abrupt) {
       else
         pen->ObstaclePenalty();
     }
-  // 5.
   if (auto* c = gl->chasingDanger_Script.get()) c->DamagePenalty(10);
-  // 6.
   if (gl->health <= 0)
     gl->StartCoroutine(gl->Death("Health", "playerBody", abrupt), "Death");
   else

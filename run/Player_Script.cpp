@@ -49,7 +49,6 @@ void Player_Script::Start() {
 void Player_Script::Update() {
   GameLogic* gl = GameLogic::instance;
   const bool dev = SaveSystem::saveData2->developerTools;
-  // 1.
   if (joystickEffective) {
     if (Joystick* j = joystick.get(); j && j->isActiveAndEnabled()) {
       horizontalAxis = j->Horizontal();
@@ -58,14 +57,12 @@ void Player_Script::Update() {
       horizontalAxis = verticalAxis = 0;
     }
   }
-  // 2. (test key)
+  // Test key.
   if (dev && Input::GetKeyDown(KeyCode::C)) DashBypass();
   if (dev && Input::GetKeyDown(KeyCode::Y))
     if (auto* e = emojiScript.get())
       e->StartCoroutine(e->ShowEmoji(e->emotion, e->specifiedEmoji, e->specifiedAnimation));
-  // 3.
   BallMovement();
-  // 4.
   if (gl && gl->gameState == GameState::Playing && inputAllowed && gl->movementControlLevel > 0) {
     if (verticalAxis < -joystickDeadzoneValue || Input::GetKeyDown(KeyCode::S)) {
       StartCoroutine(JoystickTurnOnOff(), "JoystickTurnOnOff");
@@ -76,16 +73,13 @@ void Player_Script::Update() {
       GoingUp(false, 0);
     }
   }
-  // 5.
   const Vec3 p = transform().position();
   const float dy = p.y - lanesPos[laneID].y;
   if (dy * dy >= 1e-10f) LaneChange();
-  // 6.
   // As the dash button: no dash from the pause menu or during a death, which would spend it.
   if (gl && Input::GetKeyDown(KeyCode::D) && gl->canDash && inputAllowed &&
       gl->gameState != GameState::Pause)
     gl->Dash();
-  // 7.
   CountRunningMeters();
 }
 

@@ -4,9 +4,9 @@
 
 void Snowball_Script::UpdateSortingOrder() {}
 void Snowball_Script::ShowMinigameStuff() {
-  engine::Log::Debug("snowy zone (not built yet): ShowMinigameStuff");
+  engine::Log::Debug("snowy zone is not in this build: ShowMinigameStuff");
 }
 engine::Routine Snowball_Script::MinigameResult(bool /*result*/) {
-  engine::Log::Debug("snowy zone (not built yet): MinigameResult");
+  engine::Log::Debug("snowy zone is not in this build: MinigameResult");
   co_return;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// SEAM (snowy zone issues): the snowball and the snowy zone's state read by the body, the player
-// and the gate. The zone itself comes with those issues.
+// The snowball and the snowy zone's state read by the body, the player and the gate. The zone's
+// own play (the snowball run, the finish line and its mini-game, the polar bear) is not in this
+// build: its entry points log and return.
 #include <vector>
 
 #include "engine/loop/Routine.h"

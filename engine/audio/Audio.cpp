@@ -40,7 +40,10 @@ bool Audio::LoadBank(const std::filesystem::path& file) {
     Log::Error("sound table unreadable: " + file.string() + ": " + err);
     return false;
   }
-  for (auto& [name, v] : doc->items()) {
+  for (auto& item : doc->items()) {
+    // Named, not a structured binding: clang 14 cannot capture those in the lambda below.
+    const std::string& name = item.key();
+    auto& v = item.value();
     if (!v.is_object()) continue;
     SoundDef d;
     d.name = name;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <sstream>
 
 #include "engine/input/Input.h"
@@ -66,6 +67,8 @@ void InputScript::Parse(std::string_view text) {
       } else if (phase == "up") {
         e.kind = Event::Kind::KeyUp;
       } else if (phase == "press") {
+        // The release goes a frame later, which the last frame number has not got.
+        if (e.frame == std::numeric_limits<int>::max()) { bad("frame number too large for a press"); continue; }
         e.kind = Event::Kind::KeyDown;
         events_.push_back(e);
         e.frame += 1;

@@ -32,6 +32,7 @@
 #include "events/EventsScenes.h"
 #include "engine/ui/UiKit.h"
 #include "services/analytics/JsonLinesAnalytics.h"
+#include "tests/support/TestEnvironment.h"
 
 // The test's main menu: on opening it reloads the records and runs the events calls; once a frame
 // it runs the daily check.
@@ -73,28 +74,18 @@ inline void BuildTestMenu() {
   menu->eventManager = AddMenuEventsManager(canvas, link);
 }
 
-class EventsTest : public ::testing::Test {
+class EventsTest : public test_support::FreshEngineTest {
  protected:
+  EventsTest() : FreshEngineTest({.area = "events", .seed = 3, .clock = Start()}) {}
+
   // The device clock's start: a Tuesday morning in Tehran.
   static engine::DateTime Start() {
     return engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
   }
 
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-events-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::MainThread::RunPending();
-    engine::Log::StartCapture();
-    engine::Engine::Reset();
-    ResetRecords();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 3;
-    o.clock = Start();
-    engine::Engine::Init(o);
+    FreshEngineTest::SetUp();
+    dir_ = folder();
     auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
     analytics_ = tracker.get();
     analytics::SetClient(std::move(tracker));
@@ -106,30 +97,13 @@ class EventsTest : public ::testing::Test {
     engine::Audio::ClearRecorded();
   }
 
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Log::StopCapture();
-    analytics::SetClient(nullptr);
-    ResetRecords();
-    std::filesystem::remove_all(dir_);
-  }
 
-  static void ResetRecords() {
-    SaveSystem::saveData = std::make_shared<GameData>();
-    SaveSystem::saveData2 = std::make_shared<StableGameData>();
-    SaveSystem::resetData = nullptr;
-    SaveSystem::resetData2 = nullptr;
-    SaveSystem::cloudData = std::make_shared<GameData>();
-    SaveSystem::temporaryGameData = std::make_shared<GameData>();
-    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
-  }
+  static void ResetRecords() { test_support::ResetRecords(); }
 
   // The records a player has after the start scene's first launch, stored; past the onboarding
   // gate of the daily event.
   static void FirstRunRecords() {
-    SaveSystem::ResetAllData2();
-    SaveSystem::saveData2->stableDataIsSet = true;
-    SaveSystem::ResetAllData();
+    test_support::FirstRunRecords();
     SaveSystem::saveData->playingTime = 60;
     SaveSystem::saveData->tutorialPassed = true;
     SaveSystem::SaveTheGame();

@@ -1,8 +1,8 @@
 // The main road of a run, headless through the real scenes: start scene and login, the menu
 // opening a daily round, the run played to its end, the results scene committing it and its
 // board submissions reaching the embedded backend, and the way back to the menu.
-#include "core/FinishedRun.h"
 #include "EventsTestSupport.h"
+#include "core/FinishedRun.h"
 #include "core/PlayFab_Login_Script.h"
 #include "core/StartupScenes.h"
 #include "engine/input/Input.h"
@@ -201,4 +201,36 @@ TEST_F(RunToResultsTest, ARunThatOpensANewDailyPeriodKeepsItsGoals) {
   EXPECT_EQ(Data().dailyGoal, 2);
   EXPECT_EQ(Stored().dailyGoal, 2);
   EXPECT_EQ(Statistic("DailyGoalScores"), 2);
+}
+
+TEST_F(RunToResultsTest, ARunReachesTheGiftChestInBothPresentations) {
+  LaunchToMenu();
+  for (const bool dial : {false, true}) {
+    SCOPED_TRACE(dial ? "dial" : "bar");
+    GameLogic* run = PlayFromMenu();
+    ASSERT_NE(run, nullptr);
+    Frames(60);
+    run->score = 5200;  // past the third chest's threshold (5000)
+    run->goals = 1;
+    run->EndTheRunButton();
+    ASSERT_TRUE(RunUntil([] { return InScene("FinishScene"); }, 1200));
+    Frames(1);
+    FinishScene_Script* results = engine::World::Get().FindObjectOfType<FinishScene_Script>();
+    ASSERT_NE(results, nullptr);
+    results->giftSecondMethod = dial;
+    results->missionsAvailable = false;
+    ASSERT_GE(results->gainedScore, 5000);
+    ASSERT_TRUE(RunUntil([results] { return results->canPressButton; }, 2000));
+    results->NextPageButton();
+    ASSERT_TRUE(RunUntil([results] { return results->canPressButton; }, 3000));
+    EXPECT_EQ(results->chestToUnlock, results->gainedScore >= 8000 ? 4 : 3);
+    const auto& root =
+        dial ? results->receiveSectionElements[0] : results->receiveOptionsElements[0];
+    EXPECT_TRUE(root && root->activeInHierarchy());
+    // Rolled when shown on the dial, at the unlock on the bar.
+    EXPECT_EQ(results->coinBaseReward > 0, dial);
+    results->NextPageButton();
+    ASSERT_TRUE(RunUntil([] { return InScene("MainMenu_Scene"); }, 1500));
+    Frames(2);
+  }
 }

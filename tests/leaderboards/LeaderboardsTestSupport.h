@@ -31,31 +31,25 @@
 #include "leaderboards/LeaderboardsScenes.h"
 #include "services/backend/BackendService.h"
 #include "services/backend/EmbeddedBackend.h"
+#include "tests/support/TestEnvironment.h"
 
 // Wednesday 2026-12-23 10:00 UTC: the daily boards end in 14 h, the weekly one on Monday.
 inline engine::DateTime LbServiceStart() {
   return engine::DateTime::FromParts(2026, 12, 23, 10, 0, 0, 0, engine::DateTimeKind::Utc);
 }
 
-class LeaderboardsTest : public ::testing::Test {
+class LeaderboardsTest : public test_support::FreshEngineTest {
  protected:
+  // 13:30 at +03:30 is 10:00 UTC, the service's time.
+  LeaderboardsTest()
+      : FreshEngineTest({.area = "lb",
+                         .seed = 5,
+                         .clock = engine::DateTime::FromParts(2026, 12, 23, 13, 30, 0, 0,
+                                                              engine::DateTimeKind::Local, 210)}) {}
+
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-lb-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Engine::Reset();
-    engine::MainThread::RunPending();
-    ResetRecords();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 5;
-    // 13:30 at +03:30 is 10:00 UTC, the service's time.
-    o.clock =
-        engine::DateTime::FromParts(2026, 12, 23, 13, 30, 0, 0, engine::DateTimeKind::Local, 210);
-    engine::Engine::Init(o);
-    engine::Network::SetReachable(true);
+    FreshEngineTest::SetUp();
+    dir_ = folder();
     service = std::make_shared<backend::BackendService>(
         backend::BackendOptions{":memory:", backend::DefaultSeedFolder(), LbServiceStart()});
     backend::BackendService::SeedOptions seed;
@@ -71,11 +65,7 @@ class LeaderboardsTest : public ::testing::Test {
       GameTimer_Script::CreateObject();
       PlayFab_Login_Script::CreateObject();
     });
-    engine::Log::SetEcho(false);
-    engine::Log::StartCapture();
-    SaveSystem::ResetAllData2();
-    SaveSystem::saveData2->stableDataIsSet = true;
-    SaveSystem::ResetAllData();
+    test_support::FirstRunRecords();
     SaveSystem::saveData->playerName = "بازیکن آزمون";
     SaveSystem::SaveTheGame();
     engine::Log::ClearCaptured();
@@ -83,27 +73,12 @@ class LeaderboardsTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::Engine::Reset();
-    backend::EmbeddedBackend::Install(nullptr);
+    FreshEngineTest::TearDown();  // uninstalls the client before it goes
     client.reset();
     service.reset();
-    engine::Network::SetReachable(true);
-    engine::Log::StopCapture();
-    engine::Log::SetEcho(true);
-    ResetRecords();
-    std::filesystem::remove_all(dir_);
   }
 
-  static void ResetRecords() {
-    SaveSystem::saveData = std::make_shared<GameData>();
-    SaveSystem::saveData2 = std::make_shared<StableGameData>();
-    SaveSystem::resetData = nullptr;
-    SaveSystem::resetData2 = nullptr;
-    SaveSystem::cloudData = std::make_shared<GameData>();
-    SaveSystem::temporaryGameData = std::make_shared<GameData>();
-    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
-    SaveSystem::resetDailyGoalBoardList = nullptr;
-  }
+  static void ResetRecords() { test_support::ResetRecords(); }
 
   // Runs frames until nothing is pending at the backend (at most `limit` frames).
   void Settle(int limit = 60) {

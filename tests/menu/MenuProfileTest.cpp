@@ -224,11 +224,18 @@ TEST_F(MenuTest, SceneButtonsSaveAndStayForScenesThisBuildLacks) {
   EditStored(ReturningPlayer);
   OpenMenu(5);
   Data().adToken = 12;  // an unsaved change
-  Click("CharacterButton");
+  Menu()->GoToSceneButton("NotInThisBuild_Scene");  // scenes come and go between builds
   Frames(2);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu_Scene");
-  EXPECT_TRUE(Logged("Scene \"CharacterScene\" is not in this build; the menu stays open"));
+  EXPECT_TRUE(Logged("Scene \"NotInThisBuild_Scene\" is not in this build; the menu stays open"));
   EXPECT_EQ(Stored().adToken, 12);
+
+  Data().adToken = 13;
+  Click("CharacterButton");  // built: the menu saves and opens it
+  Frames(2);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "CharacterScene");
+  EXPECT_EQ(Stored().adToken, 13);
+  OpenMenu(5);
 
   Data().plantedKickFinished = true;
   Click("PlantedKickButton");

@@ -30,28 +30,19 @@
 #include "menu/CurrenciesAddup_Script.h"
 #include "menu/MainMenu_Script.h"
 #include "services/analytics/JsonLinesAnalytics.h"
+#include "tests/support/TestEnvironment.h"
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public test_support::FreshEngineTest {
  public:
+  MenuTest() : FreshEngineTest({.area = "menu", .seed = 7, .clock = Start()}) {}
+
   static engine::DateTime Start() {
     return engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
   }
 
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-menu-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::MainThread::RunPending();
-    engine::Log::StartCapture();
-    engine::Engine::Reset();
-    ResetRecords();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 7;
-    o.clock = Start();
-    engine::Engine::Init(o);
+    FreshEngineTest::SetUp();
+    dir_ = folder();
     auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
     analytics_ = tracker.get();
     analytics::SetClient(std::move(tracker));
@@ -62,30 +53,11 @@ class MenuTest : public ::testing::Test {
     engine::Audio::ClearRecorded();
   }
 
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Log::StopCapture();
-    analytics::SetClient(nullptr);
-    ResetRecords();
-    std::filesystem::remove_all(dir_);
-  }
-
-  static void ResetRecords() {
-    SaveSystem::saveData = std::make_shared<GameData>();
-    SaveSystem::saveData2 = std::make_shared<StableGameData>();
-    SaveSystem::resetData = nullptr;
-    SaveSystem::resetData2 = nullptr;
-    SaveSystem::cloudData = std::make_shared<GameData>();
-    SaveSystem::temporaryGameData = std::make_shared<GameData>();
-    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
-    SaveSystem::resetDailyGoalBoardList = nullptr;
-  }
+  static void ResetRecords() { test_support::ResetRecords(); }
 
   // A new player's records after the start scene's first launch, stored.
   static void FirstRunRecords() {
-    SaveSystem::ResetAllData2();
-    SaveSystem::saveData2->stableDataIsSet = true;
-    SaveSystem::ResetAllData();
+    test_support::FirstRunRecords();
     SaveSystem::SaveTheGame();
   }
 

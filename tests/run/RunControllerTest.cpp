@@ -128,7 +128,10 @@ TEST_F(RunSceneTest, StartButtonStartsTheRunOnceWhateverAsks) {
 }
 
 TEST_F(RunSceneTest, MatchCreditIsSpentWhenTheWindowEnds) {
-  GameLogic& gl = OpenRun([](GameData& g, StableGameData&) { g.matchEventCredit = 1; });
+  GameLogic& gl = OpenRun([](GameData& g, StableGameData&) {
+    g.matchEventCredit = 1;
+    g.matchEventStarted = true;  // the credit of an event that runs
+  });
   EXPECT_EQ(*SaveSystem::saveData->activeEventName, "Match");
   EXPECT_FALSE(gl.instantExitBTN->activeSelf());
   EXPECT_TRUE(gl.runStarted());
@@ -137,6 +140,27 @@ TEST_F(RunSceneTest, MatchCreditIsSpentWhenTheWindowEnds) {
   EXPECT_EQ(SaveSystem::saveData->matchEventCredit, 0);
   SaveSystem::LoadTheGame();
   EXPECT_EQ(SaveSystem::saveData->matchEventCredit, 0);
+}
+
+TEST_F(RunSceneTest, AStaleMatchCreditPlaysAnOrdinaryRunAndIsCleared) {
+  struct Case {
+    bool started;
+    int matchesFinished;
+  };
+  for (const Case c : {Case{false, 0}, Case{true, 3}}) {
+    SCOPED_TRACE(c.matchesFinished);
+    GameLogic& gl = OpenRun([&](GameData& g, StableGameData&) {
+      g.matchEventCredit = 1;
+      g.matchEventStarted = c.started;
+      g.matchEventMatchesFinished = c.matchesFinished;
+    });
+    EXPECT_EQ(*SaveSystem::saveData->activeEventName, "Daily");
+    EXPECT_TRUE(gl.instantExitBTN->activeSelf());
+    EXPECT_EQ(SaveSystem::saveData->matchEventCredit, 0);
+    SaveSystem::LoadTheGame();
+    EXPECT_EQ(SaveSystem::saveData->matchEventCredit, 0);
+    EXPECT_TRUE(engine::Log::Contains("Stale match credit cleared: the event is not running"));
+  }
 }
 
 // ---------------------------------------------------------------- speed law

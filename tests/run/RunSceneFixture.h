@@ -28,6 +28,7 @@
 #include "run/PlayerBody_Script.h"
 #include "services/analytics/AnalyticsClient.h"
 #include "run/Player_Script.h"
+#include "tests/support/TestEnvironment.h"
 
 // Keeps the ids of design events and "currency:itemId" of resource events.
 class RecordingAnalytics : public analytics::AnalyticsClient {
@@ -42,22 +43,17 @@ class RecordingAnalytics : public analytics::AnalyticsClient {
   }
 };
 
-class RunSceneTest : public testing::Test {
+class RunSceneTest : public test_support::FreshEngineTest {
  protected:
+  RunSceneTest()
+      : FreshEngineTest({.area = "run",
+                         .seed = 1,
+                         .clock = engine::DateTime::FromParts(2026, 12, 26, 9, 0, 0, 0,
+                                                              engine::DateTimeKind::Local, 210)}) {}
+
   void SetUp() override {
-    static int counter = 0;
-    dir = std::filesystem::temp_directory_path() /
-          ("velkara-run-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Log::SetEcho(false);
-    engine::Log::StartCapture();
-    engine::EngineOptions o;
-    o.dataDir = dir;
-    o.seed = 1;
-    o.clock = engine::DateTime::FromParts(2026, 12, 26, 9, 0, 0, 0, engine::DateTimeKind::Local, 210);
-    engine::Engine::Init(o);
-    engine::Screen::SetResolution(1280, 592);
+    FreshEngineTest::SetUp();
+    dir = folder();
     auto recorder = std::make_unique<RecordingAnalytics>();
     analyticsEvents = &recorder->events;
     analytics::SetClient(std::move(recorder));
@@ -65,19 +61,13 @@ class RunSceneTest : public testing::Test {
   }
 
   void TearDown() override {
-    engine::Engine::Reset();
+    FreshEngineTest::TearDown();
     GameLogic::instance = nullptr;
-    engine::Screen::SetResolution(1280, 592);
-    analytics::SetClient(nullptr);
-    engine::Log::StopCapture();
-    std::filesystem::remove_all(dir);
   }
 
   // The records a player has after the start scene; `edit` adjusts them before they are saved.
   void WriteRecords(const std::function<void(GameData&, StableGameData&)>& edit = {}) {
-    SaveSystem::ResetAllData2();
-    SaveSystem::saveData2->stableDataIsSet = true;
-    SaveSystem::ResetAllData();
+    test_support::FirstRunRecords();
     SaveSystem::saveData->tutorialPassed = true;
     if (edit) edit(*SaveSystem::saveData, *SaveSystem::saveData2);
     SaveSystem::SaveTheGame();

@@ -1,0 +1,26 @@
+// Any text as an input script: bad lines are skipped, every event kept is well formed, and
+// playing the script into the input queue never fails.
+#include "FuzzSupport.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool quiet = (fuzz::FreshDataFolder(), true);
+  (void)quiet;
+  engine::InputScript script;
+  script.Parse(fuzz::AsText(data, size));
+  int last = -1;
+  for (const auto& e : script.events()) {
+    FUZZ_CHECK(e.frame >= 0);
+    last = std::max(last, e.frame);
+  }
+  engine::Input::Reset();
+  // Frames of the first events only: a script may name frame two billion.
+  int played = 0;
+  for (const auto& e : script.events()) {
+    if (++played > 64) break;
+    script.Apply(e.frame);
+  }
+  engine::Input::Reset();
+  return 0;
+}

@@ -1,0 +1,157 @@
+#pragma once
+
+// Shared by the character, outfit and upgrade tests: a fresh data folder, a fixed clock and seed,
+// a recording analytics client and a new player's records, stored; the real scenes open on them.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameScenes.h"
+#include "characters/CharacterScene_Script.h"
+#include "characters/SkinEditor_Script.h"
+#include "characters/Upgrading_Script.h"
+#include "core/ChangeOutfit_Script.h"
+#include "core/SaveSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIElement.h"
+#include "services/analytics/JsonLinesAnalytics.h"
+
+class CharactersTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("velkara-characters-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::MainThread::RunPending();
+    engine::Log::StartCapture();
+    engine::Engine::Reset();
+    ResetRecords();
+    engine::EngineOptions o;
+    o.dataDir = dir_;
+    o.seed = 11;
+    o.clock =
+        engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
+    engine::Engine::Init(o);
+    auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
+    analytics_ = tracker.get();
+    analytics::SetClient(std::move(tracker));
+    analytics_->Initialize();
+    RegisterGameScenes();
+    SaveSystem::ResetAllData2();
+    SaveSystem::saveData2->stableDataIsSet = true;
+    SaveSystem::ResetAllData();
+    SaveSystem::SaveTheGame();
+    engine::Log::ClearCaptured();
+    engine::Audio::ClearRecorded();
+  }
+
+  void TearDown() override {
+    engine::Engine::Reset();
+    engine::Log::StopCapture();
+    analytics::SetClient(nullptr);
+    ResetRecords();
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void ResetRecords() {
+    SaveSystem::saveData = std::make_shared<GameData>();
+    SaveSystem::saveData2 = std::make_shared<StableGameData>();
+    SaveSystem::resetData = nullptr;
+    SaveSystem::resetData2 = nullptr;
+    SaveSystem::cloudData = std::make_shared<GameData>();
+    SaveSystem::temporaryGameData = std::make_shared<GameData>();
+    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
+    SaveSystem::resetDailyGoalBoardList = nullptr;
+  }
+
+  template <class F>
+  static void EditStored(F edit) {
+    SaveSystem::LoadTheGame();
+    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
+    SaveSystem::SaveTheGame();
+  }
+  static GameData Stored() {
+    auto keep = SaveSystem::saveData;
+    auto keep2 = SaveSystem::saveData2;
+    SaveSystem::LoadTheGame();
+    GameData stored = *SaveSystem::saveData;
+    SaveSystem::saveData = keep;
+    SaveSystem::saveData2 = keep2;
+    return stored;
+  }
+  static GameData& Data() { return *SaveSystem::saveData; }
+  static StableGameData& Data2() { return *SaveSystem::saveData2; }
+
+  static void Open(const std::string& scene, int frames = 30) {
+    engine::SceneManager::LoadSceneNow(scene);
+    engine::Engine::RunFrames(frames);
+  }
+  static void Frames(int n) { engine::Engine::RunFrames(n); }
+  static CharacterScene_Script* Scene() { return CharacterScene_Script::instance; }
+  static SkinEditor_Script* Editor() { return Scene() ? Scene()->skinEditor.get() : nullptr; }
+  static Upgrading_Script* Upgrade() { return Upgrading_Script::instance; }
+
+  static engine::GameObject* Find(const std::string& name) {
+    return engine::World::Get().Find(name);
+  }
+  static bool Shown(const std::string& name) { return Find(name) != nullptr; }
+  static std::string Text(const std::string& labelName) {
+    engine::GameObject* g = Find(labelName);
+    auto* l = g ? g->GetComponent<engine::Label>() : nullptr;
+    return l ? l->text() : "<none>";
+  }
+  static void Click(const std::string& buttonName) {
+    engine::GameObject* g = Find(buttonName);
+    ASSERT_NE(g, nullptr) << buttonName;
+    g->GetComponent<engine::Button>()->Click();
+  }
+  static void PressKey(engine::KeyCode k) {
+    engine::Input::QueueKey(k, true);
+    Frames(1);
+    engine::Input::QueueKey(k, false);
+    Frames(1);
+  }
+  static std::string Prompt() { return Text("PromptMessage"); }
+  static bool Logged(const std::string& text) { return engine::Log::Contains(text); }
+  static int PlayCount(const std::string& sound) { return engine::Audio::PlayCount(sound); }
+
+  // The figures on show in the character scene.
+  static int FiguresShown() {
+    int n = 0;
+    engine::GameObject* spot = Find("FigureSpot");
+    if (!spot) return 0;
+    for (engine::Transform* t : spot->transform().children())
+      if (t->gameObject()->activeSelf()) ++n;
+    return n;
+  }
+
+  // Events of `type` sent since the mark.
+  std::vector<engine::Json> Events(const std::string& type) const {
+    std::vector<engine::Json> out;
+    const auto& sent = analytics_->Sent();
+    for (size_t k = mark_; k < sent.size(); ++k)
+      if (sent[k].value("type", "") == type) out.push_back(sent[k]);
+    return out;
+  }
+
+  void MarkEvents() { mark_ = analytics_->Sent().size(); }
+
+  std::filesystem::path dir_;
+  analytics::JsonLinesAnalytics* analytics_ = nullptr;
+  size_t mark_ = 0;
+};

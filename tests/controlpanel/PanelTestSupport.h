@@ -1,0 +1,162 @@
+#pragma once
+
+// Shared by the control-panel tests: a fresh data folder, a fixed device clock and seed, a new
+// player's records as the start scene leaves them (stored), and "ControlPanelScene" opened on
+// them with the developer tools on or off.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameScenes.h"
+#include "controlpanel/ControlPanel_Script.h"
+#include "core/RecordJson.h"
+#include "core/SaveSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIElement.h"
+
+class PanelTest : public ::testing::Test {
+ public:
+  static engine::DateTime Start() {
+    return engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
+  }
+
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("velkara-panel-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::Log::StartCapture();
+    engine::Engine::Reset();
+    ResetRecords();
+    engine::EngineOptions o;
+    o.dataDir = dir_;
+    o.seed = 11;
+    o.clock = Start();
+    engine::Engine::Init(o);
+    RegisterGameScenes();
+    SaveSystem::ResetAllData2();
+    SaveSystem::saveData2->stableDataIsSet = true;
+    SaveSystem::ResetAllData();
+    SaveSystem::SaveTheGame();
+    engine::Log::ClearCaptured();
+    engine::Audio::ClearRecorded();
+  }
+
+  void TearDown() override {
+    engine::Engine::Reset();
+    engine::Log::StopCapture();
+    ResetRecords();
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void ResetRecords() {
+    SaveSystem::saveData = std::make_shared<GameData>();
+    SaveSystem::saveData2 = std::make_shared<StableGameData>();
+    SaveSystem::resetData = nullptr;
+    SaveSystem::resetData2 = nullptr;
+    SaveSystem::cloudData = std::make_shared<GameData>();
+    SaveSystem::temporaryGameData = std::make_shared<GameData>();
+    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
+    SaveSystem::resetDailyGoalBoardList = nullptr;
+  }
+
+  template <class F>
+  static void EditStored(F edit) {
+    SaveSystem::LoadTheGame();
+    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
+    SaveSystem::SaveTheGame();
+  }
+
+  // The records in the save file, leaving the current ones in place.
+  static engine::Json StoredJson() {
+    auto keep = SaveSystem::saveData;
+    auto keep2 = SaveSystem::saveData2;
+    SaveSystem::LoadTheGame();
+    engine::Json j{{"Data", RecordToJson(*SaveSystem::saveData)},
+                   {"Data2", RecordToJson(*SaveSystem::saveData2)}};
+    SaveSystem::saveData = keep;
+    SaveSystem::saveData2 = keep2;
+    return j;
+  }
+  static GameData Stored() { return RecordFromJson<GameData>(StoredJson()["Data"]); }
+  static StableGameData StoredStable() {
+    return RecordFromJson<StableGameData>(StoredJson()["Data2"]);
+  }
+  // The current records (what the panel has changed, saved or not).
+  static engine::Json CurrentJson() {
+    return {{"Data", RecordToJson(*SaveSystem::saveData)},
+            {"Data2", RecordToJson(*SaveSystem::saveData2)}};
+  }
+
+  // The members of both records that differ between a and b ("" when none), for short failures.
+  static std::string Diff(const engine::Json& a, const engine::Json& b) {
+    std::string out;
+    for (const char* record : {"Data", "Data2"})
+      for (auto it = a[record].begin(); it != a[record].end(); ++it)
+        if (!b[record].contains(it.key()) || b[record][it.key()] != it.value())
+          out += std::string(record) + "." + it.key() + ": " + it.value().dump() + " / " +
+                 (b[record].contains(it.key()) ? b[record][it.key()].dump() : "-") + "\n";
+    return out;
+  }
+
+  static GameData& Data() { return *SaveSystem::saveData; }
+  static StableGameData& Data2() { return *SaveSystem::saveData2; }
+
+  // Opens the panel on the stored records with the developer tools as given.
+  static void OpenPanel(bool developerTools = true) {
+    EditStored([&](GameData&, StableGameData& s) { s.developerTools = developerTools; });
+    engine::SceneManager::LoadSceneNow("ControlPanelScene");
+    engine::Engine::RunFrames(1);
+    engine::Log::ClearCaptured();
+    engine::Audio::ClearRecorded();
+  }
+  static ControlPanel_Script* Panel() { return ControlPanel_Script::instance; }
+  static void Frames(int n) { engine::Engine::RunFrames(n); }
+
+  static engine::GameObject* Find(const std::string& name) {
+    return engine::World::Get().Find(name);
+  }
+  static std::string Text(const std::string& labelName) {
+    engine::GameObject* g = Find(labelName);
+    auto* l = g ? g->GetComponent<engine::Label>() : nullptr;
+    return l ? l->text() : "<none>";
+  }
+  static void Click(const std::string& buttonName) {
+    engine::GameObject* g = Find(buttonName);
+    ASSERT_NE(g, nullptr) << buttonName;
+    auto* b = g->GetComponent<engine::Button>();
+    ASSERT_NE(b, nullptr) << buttonName;
+    b->Click();
+  }
+  static void Type(const std::string& fieldName, const std::string& text) {
+    engine::GameObject* g = Find(fieldName);
+    ASSERT_NE(g, nullptr) << fieldName;
+    g->GetComponent<engine::InputField>()->text = text;
+  }
+  static std::string FieldText(const std::string& fieldName) {
+    engine::GameObject* g = Find(fieldName);
+    auto* f = g ? g->GetComponent<engine::InputField>() : nullptr;
+    return f ? f->text : "<none>";
+  }
+  static engine::Color ColorOf(const std::string& name) {
+    engine::GameObject* g = Find(name);
+    auto* i = g ? g->GetComponent<engine::Image>() : nullptr;
+    return i ? i->color : engine::Color{0, 0, 0, 0};
+  }
+  static bool Logged(const std::string& text) { return engine::Log::Contains(text); }
+  static int PlayCount(const std::string& sound) { return engine::Audio::PlayCount(sound); }
+
+  std::filesystem::path dir_;
+};

@@ -9,6 +9,7 @@
 #include "eventsscene/EventsSceneScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
 #include "menu/MenuScenes.h"
+#include "plantedkick/PlantedkickScenes.h"
 #include "run/RunScenes.h"
 #include "shop/ShopScenes.h"
 
@@ -23,6 +24,7 @@ void RegisterGameScenes() {
   RegisterControlPanelScenes();
   RegisterCharactersScenes();
   RegisterLeaderboardsScenes();
+  RegisterPlantedkickScenes();
   RegisterShopScenes();
 }
 

@@ -9,7 +9,9 @@
 #include "eventsscene/EventsSceneScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
 #include "menu/MenuScenes.h"
+#include "plantedkick/PlantedkickScenes.h"
 #include "run/RunScenes.h"
+#include "shop/ShopScenes.h"
 #include "team/TeamScenes.h"
 
 void RegisterGameScenes() {
@@ -24,6 +26,8 @@ void RegisterGameScenes() {
   RegisterCharactersScenes();
   RegisterLeaderboardsScenes();
   RegisterTeamScenes();
+  RegisterPlantedkickScenes();
+  RegisterShopScenes();
 }
 
 std::string FirstSceneName() {

@@ -8,7 +8,9 @@
 #include "events/EventsScenes.h"
 #include "eventsscene/EventsSceneScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
+#include "mailbox/MailboxScenes.h"
 #include "menu/MenuScenes.h"
+#include "profiles/ProfilesScenes.h"
 #include "run/RunScenes.h"
 
 void RegisterGameScenes() {
@@ -22,6 +24,8 @@ void RegisterGameScenes() {
   RegisterControlPanelScenes();
   RegisterCharactersScenes();
   RegisterLeaderboardsScenes();
+  RegisterProfilesScenes();
+  RegisterMailboxScenes();
 }
 
 std::string FirstSceneName() {

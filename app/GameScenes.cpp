@@ -11,7 +11,9 @@
 #include "mailbox/MailboxScenes.h"
 #include "menu/MenuScenes.h"
 #include "profiles/ProfilesScenes.h"
+#include "plantedkick/PlantedkickScenes.h"
 #include "run/RunScenes.h"
+#include "shop/ShopScenes.h"
 
 void RegisterGameScenes() {
   engine::SceneManager::Register("Empty", [] {});
@@ -26,6 +28,8 @@ void RegisterGameScenes() {
   RegisterLeaderboardsScenes();
   RegisterProfilesScenes();
   RegisterMailboxScenes();
+  RegisterPlantedkickScenes();
+  RegisterShopScenes();
 }
 
 std::string FirstSceneName() {

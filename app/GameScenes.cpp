@@ -8,7 +8,9 @@
 #include "events/EventsScenes.h"
 #include "eventsscene/EventsSceneScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
+#include "mailbox/MailboxScenes.h"
 #include "menu/MenuScenes.h"
+#include "profiles/ProfilesScenes.h"
 #include "plantedkick/PlantedkickScenes.h"
 #include "run/RunScenes.h"
 #include "shop/ShopScenes.h"
@@ -26,6 +28,8 @@ void RegisterGameScenes() {
   RegisterCharactersScenes();
   RegisterLeaderboardsScenes();
   RegisterTeamScenes();
+  RegisterProfilesScenes();
+  RegisterMailboxScenes();
   RegisterPlantedkickScenes();
   RegisterShopScenes();
 }

@@ -38,6 +38,7 @@ class MainMenu_Script : public engine::Component {
   engine::Handle<MenuEventsLink> eventManager;
   engine::Handle<engine::Component> profileManager;  // a ProfilePicEditor (menu/MenuLinks.h)
   std::array<engine::Handle<engine::Component>, 2> playerProfilepics;  // ProfilePicViews
+  engine::Handle<engine::Component> mailbox;  // a MailboxLink (core/MenuSocialLink.h)
 
   std::array<engine::Handle<engine::Label>, 2> currencies;  // 0 coins, 1 gems
   engine::Handle<engine::Label> adTokenCounter, characterTokenCounter, specialMessage;
@@ -211,6 +212,8 @@ class MainMenu_Script : public engine::Component {
   void CloseNewVersionScreen();
   void CloseLeaderboardPrizeScreen();
   void OpenMailbox();
+  // The coin, gem and character-token counters show the totals.
+  void ShowCurrencyTotals();
 
   // The name of each start-up step as it ran, in order (developer trace; tests read it).
   const std::vector<std::string>& startupTrace() const { return startupTrace_; }

@@ -9,7 +9,9 @@
 #include "eventsscene/EventsSceneScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
 #include "menu/MenuScenes.h"
+#include "plantedkick/PlantedkickScenes.h"
 #include "run/RunScenes.h"
+#include "shop/ShopScenes.h"
 
 void RegisterGameScenes() {
   engine::SceneManager::Register("Empty", [] {});
@@ -22,6 +24,8 @@ void RegisterGameScenes() {
   RegisterControlPanelScenes();
   RegisterCharactersScenes();
   RegisterLeaderboardsScenes();
+  RegisterPlantedkickScenes();
+  RegisterShopScenes();
 }
 
 std::string FirstSceneName() {

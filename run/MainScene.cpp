@@ -95,7 +95,7 @@ void BuildMainScene() {
       Log::Error("Run scene data: " + err);
     gl->obsSpawnerScript = spawner;
   }
-  gl->tutorialManager = GameObject::Create("TutorialManager")->AddComponent<TutorialManager_Script>();
+  gl->tutorialManager = BuildTutorialManager(*gl);
   ballscene::BuildBallPhase(*gl);  // after the display and the spawner it wires into
   gl->snowballScript = GameObject::Create("Snowball")->AddComponent<Snowball_Script>();
 

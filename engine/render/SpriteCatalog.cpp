@@ -34,8 +34,9 @@ bool SpriteCatalog::Load(const std::filesystem::path& file) {
     Log::Error("sprite table unreadable: " + file.string() + ": " + err);
     return false;
   }
-  if (doc->contains("_drawLabels") && (*doc)["_drawLabels"].is_boolean())
-    drawLabels_ = (*doc)["_drawLabels"].get<bool>();
+  // The switch follows the table loaded last; a table without it draws its labels.
+  drawLabels_ = !(doc->contains("_drawLabels") && (*doc)["_drawLabels"].is_boolean()) ||
+                (*doc)["_drawLabels"].get<bool>();
   std::map<std::string, std::string> wanted;  // sprite -> drawing name, resolved after the art file
   for (auto& [name, v] : doc->items()) {
     if (!v.is_object()) continue;

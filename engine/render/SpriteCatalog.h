@@ -29,7 +29,7 @@ class SpriteCatalog {
   const SpriteInfo& Find(const std::string& name) const;
   size_t size() const { return sprites_.size(); }
   // Whether known sprites show their label (a table may turn labels into notes with
-  // "_drawLabels": false). Placeholders always show their name.
+  // "_drawLabels": false; the table loaded last decides). Placeholders always show their name.
   bool drawLabels() const { return drawLabels_; }
 
  private:

@@ -100,6 +100,11 @@ void BuildMainScene() {
   gl->snowballScript = GameObject::Create("Snowball")->AddComponent<Snowball_Script>();
 
   mainscene::BuildWorld(*gl, doc);
+  // The chase meter's bar on the display shows the danger built with the world.
+  if (auto* chase = gl->chasingDanger_Script.get()) {
+    if (auto it = display.find("ChaseMeterFill"); it != display.end())
+      chase->chaseMeterBar = it->second->GetComponent<Image>();
+  }
 
   // The mission tracker lives for the whole process; a run opened on its own brings one.
   if (!MissionManager_Script::instance) MissionManager_Script::CreateTrackerObject();

@@ -12,6 +12,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "tests/support/TestEnvironment.h"
 
 using namespace engine;
 
@@ -27,15 +28,15 @@ struct Recorder : Component, ContactReceiver2D {
   void OnSensorEnter2D(const Collision2D& c) override { sensors.push_back(c); }
 };
 
-class PhysicsWorldTest : public ::testing::Test {
+class PhysicsWorldTest : public test_support::FreshEngineTest {
  protected:
+  PhysicsWorldTest() : FreshEngineTest({.area = "physics"}) {}
   void SetUp() override {
-    Engine::Reset();
+    FreshEngineTest::SetUp();
     PhysicsWorld2D::Install();
     SceneManager::Register("PhysicsEmpty", [] {});
     SceneManager::LoadSceneNow("PhysicsEmpty");
   }
-  void TearDown() override { Engine::Reset(); }
 
   static GameObject* Ground() {
     GameObject* g = GameObject::Create("Ground");

@@ -39,7 +39,7 @@ void ResetRecords();
 void FirstRunRecords();
 
 struct Launch {
-  std::string area = "test";              // names the data folder
+  std::string area = "test";  // names the data folder
   uint64_t seed = 1;
   std::optional<engine::DateTime> clock = {};  // fixed device clock; empty: the system clock
   bool headless = true;

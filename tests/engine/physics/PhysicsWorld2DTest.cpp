@@ -1,8 +1,7 @@
 // The rigid-body world: contacts delivered after the step with their points, sensors, a force
 // over one step, repeatable paths, and nothing left over after a scene load.
-#include <gtest/gtest.h>
-
 #include <box2d/b2_world.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -62,7 +61,8 @@ TEST_F(PhysicsWorldTest, AFallingBallTouchesTheGroundOnceAtItsTop) {
   Engine::RunFrames(120);
   ASSERT_EQ(rec->solids.size(), 1u);
   ASSERT_EQ(groundRec->solids.size(), 1u);
-  EXPECT_FALSE(rec->duringStep[0]) << "delivered after the world step, with the world open to changes";
+  EXPECT_FALSE(rec->duringStep[0])
+      << "delivered after the world step, with the world open to changes";
   EXPECT_EQ(rec->solids[0].other->gameObject(), ground);
   EXPECT_NEAR(rec->solids[0].point.y, 0, 0.05f);
   EXPECT_NEAR(rec->solids[0].point.x, 2, 0.05f);

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/run/Autopilot.h"
 #include "app/GameScenes.h"
 #include "core/SaveSystem.h"
 #include "engine/input/InputScript.h"
@@ -28,6 +27,7 @@
 #include "events/FinishScene_Script.h"
 #include "services/analytics/AnalyticsClient.h"
 #include "services/backend/EmbeddedBackend.h"
+#include "tests/run/Autopilot.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;
@@ -144,7 +144,8 @@ TEST_F(TutorialRoadTest, DISABLED_RecordTheScript) {
   pilot.Note("# A new player's first road, headless: the start scene on an empty data folder, the");
   pilot.Note("# menu, Play, the tutorial's steps A to F on the keys, the run ended from its pause");
   pilot.Note("# menu, the results pages and back to the menu. Recorded for --seed 7 and --clock");
-  pilot.Note("# 2026-03-10T09:30:00+03:30 (see the README); tests/run/tutorial/TutorialRoadTest.cpp");
+  pilot.Note(
+      "# 2026-03-10T09:30:00+03:30 (see the README); tests/run/tutorial/TutorialRoadTest.cpp");
   pilot.Note("# replays it and says how to record it again.");
   auto step = [](int n) {
     for (int i = 0; i < n; ++i) Engine::Step();

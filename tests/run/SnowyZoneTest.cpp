@@ -133,6 +133,7 @@ TEST_F(SnowyZoneTest, ColdGroundGrowsTheBallToTheTargetAndWarmGroundMeltsItToOne
   ASSERT_TRUE(EnterZone(gl));
   Snowball_Script& s = Snow();
   s.pauseTheTime = true;
+  Engine::RunFrames(120);  // the ball has come to its spot beside the footballer
   // Cold ground under the ball in the player's lane, travelling with the ball.
   GameObject* ground = Instantiate(gl.obsSpawnerScript->coldSurfaces[0], s.theSnowball->transform().position());
   ground->GetComponent<LayerOrder_Script>()->laneID = gl.activeLane;
@@ -181,10 +182,11 @@ TEST_F(SnowyZoneTest, BigBallWinsTheMiniGameScoresAndReturnsToTheRun) {
   EXPECT_TRUE(Snow().tutorialScreen->activeSelf());
   Snow().SkipTutorialButton();
   EXPECT_EQ(Time::timeScale, 1.0f);
+  SaveSystem::saveData->snowyTimeTutDone = true;  // the time tip is another test's
   SetSize(Snow().TargetSize() - Snow().finLineAdvntgAmnt);  // exactly enough with the bonus
   const int goalsBefore = tracker->goalCount;
   ASSERT_TRUE(PlayToTheEnd(static_cast<int>(Snow().BarTarget() / Snow().tapPower) + 1));
-  EXPECT_TRUE(Snow().minigameResult);
+  EXPECT_TRUE(Snow().minigameResult) << "shot " << Snow().shotTaken() << " size " << Snow().BallSize();
   EXPECT_EQ(gl.goals, 1);
   EXPECT_EQ(tracker->goalCount, goalsBefore + 1);
   const GameData& d = *SaveSystem::saveData;
@@ -195,8 +197,10 @@ TEST_F(SnowyZoneTest, BigBallWinsTheMiniGameScoresAndReturnsToTheRun) {
   EXPECT_EQ(gl.keyId, "none");
   EXPECT_FALSE(gl.hasTheKey);
   // The run goes back to normal: speed, obstacles and the chase meter.
-  ASSERT_GT(RunUntil([&] { return gl.obstaclesSwitch && gl.speedIncreaseAllowed; }, 60 * 20), 0);
-  EXPECT_FALSE(gl.eventManager->criticalMoment);
+  ASSERT_GT(RunUntil([&] { return !gl.eventManager->criticalMoment; }, 60 * 20), 0);
+  EXPECT_TRUE(gl.obstaclesSwitch);
+  EXPECT_TRUE(gl.speedIncreaseAllowed);
+  EXPECT_GE(gl.generalSpeed, Snow().currentRunSpeed);
   EXPECT_EQ(Time::timeScale, 1.0f);
 }
 
@@ -345,9 +349,8 @@ TEST_F(SnowyZoneTest, BearRewardsReachTheSaveThroughTheResultsScene) {
   for (int seed = 0; gems == 0 && seed < 200; ++seed) {
     Random::InitState(seed);
     const int before = SaveSystem::saveData2->bearGemReward;
-    bear.hits = 0;
-    bear.HitReward();
     bear.hits = 1;
+    bear.HitReward();
     gems += SaveSystem::saveData2->bearGemReward - before;
   }
   ASSERT_GT(gems, 0);

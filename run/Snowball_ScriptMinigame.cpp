@@ -18,8 +18,12 @@ using namespace engine;
 
 namespace {
 
+// A latch's sparkle shows while its effect plays.
 void Effect(const Handle<ParticleEffect>& h, bool on) {
-  if (ParticleEffect* p = h.get()) on ? p->Play() : p->Stop();
+  ParticleEffect* p = h.get();
+  if (!p) return;
+  p->gameObject()->SetActive(on);
+  on ? p->Play() : p->Stop();
 }
 
 }  // namespace

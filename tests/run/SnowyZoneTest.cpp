@@ -4,7 +4,10 @@
 #include <cmath>
 
 #include "core/RunEventsLink.h"
+#include "engine/backends/Backends.h"
+#include "engine/backends/SoftwareSurface.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Png.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Random.h"
 #include "run/PolarBear_Script.h"
@@ -408,4 +411,49 @@ TEST_F(SnowyZoneTest, DataOutsideItsRangeKeepsTheDefaults) {
   EXPECT_GT(s.tapPower, 0);
   EXPECT_EQ(s.barsTargetAmount.size(), 3u);
   EXPECT_GE(problems.size(), 8u);
+}
+
+// Pictures of the zone with its snowball tip, the mini-game and a bear; VELKARA_SNOWY_SHOTS names a
+// folder to keep them in.
+TEST_F(SnowyZoneTest, ScreenshotsOfTheZoneTheMiniGameAndABear) {
+  GameLogic& gl = Run(2, true);
+  engine::SoftwareSurface surface(1280, 592);
+  Engine::SetRenderer(&surface);
+  const char* keep = std::getenv("VELKARA_SNOWY_SHOTS");
+  auto shoot = [&](const std::string& name) {
+    Engine::RunFrames(1);
+    const std::string file = (dir / (name + ".png")).string();
+    EXPECT_TRUE(engine::SaveScreenshot(&surface, file));
+    if (keep)
+      std::filesystem::copy_file(file, std::filesystem::path(keep) / (name + ".png"),
+                                 std::filesystem::copy_options::overwrite_existing);
+  };
+  ASSERT_TRUE(EnterZone(gl));
+  Engine::RunFrames(40);  // the tip screen has grown in (real time)
+  shoot("snowy_tip");
+  Snow().SkipTutorialButton();
+  SaveSystem::saveData->snowyTimeTutDone = true;
+  Engine::RunFrames(60);
+  shoot("snowy_zone");
+  Snowball_Script& s = Snow();
+  s.runTime = s.bearSpawnTime + 0.01f;
+  s.canSpawnBear = true;
+  ASSERT_GT(RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12), 0);
+  RunUntil([&] { return s.bearScript->throwersActive; }, 60 * 10);
+  Engine::RunFrames(100);
+  shoot("snowy_bear");
+  s.bearScript->StartCoroutine(s.bearScript->GetHit({10, 0, 0}));
+  s.bearScript->StartCoroutine(s.bearScript->GetHit({10, 0, 0}));
+  ASSERT_GT(RunUntil([&] { return !s.thePolarBear; }, 60 * 12), 0);
+  SetSize(s.TargetSize());
+  s.runTime = 0.05f;
+  ASSERT_GT(RunUntil([&] { return s.sizeRes->activeSelf() && s.sizeRes->transform().localScale.x > 0.99f; }, 60 * 10), 0);
+  shoot("snowy_size_result");
+  ASSERT_GT(RunUntil([&] { return s.minigameActive; }, 60 * 10), 0);
+  for (int i = 0; i < 6; ++i) s.LeftButtonMethod();
+  for (int i = 0; i < 3; ++i) s.RightButtonMethod();
+  Engine::RunFrames(2);
+  shoot("snowy_minigame");
+  EXPECT_EQ(s.ballSizeResultText[0]->text(), "گلوله برفی بزرگ");
+  Engine::SetRenderer(nullptr);
 }

@@ -7,7 +7,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 10
 CCACHE := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: deps build play demo test test-fast test-asan bench fuzz fuzz-build fuzz-smoke clean
+.PHONY: deps build play demo screenshots test test-fast test-asan bench fuzz fuzz-build fuzz-smoke clean
 
 deps:
 	@bash scripts/install-deps
@@ -24,6 +24,17 @@ play: build
 
 demo: build
 	$(BUILD)/app/velkara --headless --frames 1800 --seed 1
+
+# The README's pictures: the menu, a run and the results page, drawn headless.
+screenshots: build
+	@mkdir -p docs
+	rm -rf /tmp/velkara-shot-menu /tmp/velkara-shot-run /tmp/velkara-shot-results
+	$(BUILD)/app/velkara --headless --frames 760 --data-dir /tmp/velkara-shot-menu --seed 1 \
+	  --screenshot docs/menu.png --screenshot-frame 750
+	$(BUILD)/app/velkara --headless --scene MainScene --input data/run/demo_input.txt --frames 900 \
+	  --data-dir /tmp/velkara-shot-run --seed 1 --screenshot docs/run.png --screenshot-frame 650
+	$(BUILD)/app/velkara --headless --scene FinishScene --frames 400 \
+	  --data-dir /tmp/velkara-shot-results --seed 1 --screenshot docs/results.png --screenshot-frame 390
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

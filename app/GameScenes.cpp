@@ -8,8 +8,13 @@
 #include "events/EventsScenes.h"
 #include "eventsscene/EventsSceneScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
+#include "mailbox/MailboxScenes.h"
 #include "menu/MenuScenes.h"
+#include "profiles/ProfilesScenes.h"
+#include "plantedkick/PlantedkickScenes.h"
 #include "run/RunScenes.h"
+#include "shop/ShopScenes.h"
+#include "team/TeamScenes.h"
 
 void RegisterGameScenes() {
   engine::SceneManager::Register("Empty", [] {});
@@ -22,6 +27,11 @@ void RegisterGameScenes() {
   RegisterControlPanelScenes();
   RegisterCharactersScenes();
   RegisterLeaderboardsScenes();
+  RegisterTeamScenes();
+  RegisterProfilesScenes();
+  RegisterMailboxScenes();
+  RegisterPlantedkickScenes();
+  RegisterShopScenes();
 }
 
 std::string FirstSceneName() {

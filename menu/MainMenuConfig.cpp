@@ -95,6 +95,7 @@ MainMenuConfig MainMenuConfig::Load(const std::filesystem::path& file) {
   ReadString(j, "leaderboardsScene", c.leaderboardsScene);
   ReadString(j, "upgradeScene", c.upgradeScene);
   ReadString(j, "controlPanelScene", c.controlPanelScene);
+  ReadString(j, "teamManagementScene", c.teamManagementScene);
 
   // The draws of the bot generator and the menu music index these lists.
   if (c.musicNames.empty()) c.musicNames = {"Music1"};

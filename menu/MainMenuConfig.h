@@ -35,6 +35,7 @@ struct MainMenuConfig {
   std::string leaderboardsScene = "LeaderboardsScene";
   std::string upgradeScene = "UpgradeScene";
   std::string controlPanelScene = "ControlPanelScene";  // developer tools only
+  std::string teamManagementScene = "TeamManagementScene";
 
   // Reads the file; a missing or malformed value is logged and keeps its default, and the lists
   // the menu indexes are made safe (non-empty name lists, a price for every used index).

@@ -9,8 +9,10 @@
 #include "core/ChangeOutfit_Script.h"
 #include "core/GameTimer_Script.h"
 #include "core/MenuEventsLink.h"
+#include "core/MenuSocialLink.h"
 #include "core/MissionManager_Script.h"
 #include "core/RosterDefaults.h"
+#include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiKit.h"
@@ -119,6 +121,9 @@ void BindSideButtons(MainMenu_Script& m, CurrenciesAddup_Script& c, const Screen
   // The shop's second badge belongs to the lucky wheel: badge 3 is on the shop button above.
   s.OnClick("MissionsButton", OnMenu(m, [](MainMenu_Script& menu) { menu.OpenMissionsTable(); }));
   s.Bind(m.missionsButton, "MissionsButton");
+  const std::string team = config.teamManagementScene;
+  s.OnClick("TeamButton",
+            OnMenu(m, [team](MainMenu_Script& menu) { menu.GoToSceneButton(team); }));
   s.Bind(m.missionsAlert, "MissionsAlert");
   for (int i = 0; i < 4; ++i) s.Bind(c.newSigns[i], "NewMissionSign" + std::to_string(i));
 }
@@ -173,6 +178,33 @@ void BindTopButtons(MainMenu_Script& m, CurrenciesAddup_Script& c, const Screen&
               menu.GoToSceneButton(MainMenuConfig::Shipped().controlPanelScene);
             }));
   if (GameObject* panel = s.Need("ControlPanelButton")) m.developingTools.push_back(panel);
+}
+
+// The profile-picture editor and the mailbox, when this build has them (core/MenuSocialLink.h).
+void AddSocialParts(MainMenu_Script& m, CurrenciesAddup_Script& c, const Screen& hub,
+                    const Screen& profile, GameObject* screens) {
+  MenuSocialLink link;
+  Handle<MainMenu_Script> hm(&m);
+  Handle<CurrenciesAddup_Script> hc(&c);
+  link.PromptMessagePopup = [hc](const std::string& message, bool error) {
+    if (auto* companion = hc.get()) companion->PromptMessagePopup(message, error);
+  };
+  link.UpdateProfilePics = [hm] {
+    if (auto* menu = hm.get()) menu->UpdateProfilePics();
+  };
+  link.UpdateCurrencyTexts = [hm] {
+    if (auto* menu = hm.get()) menu->ShowCurrencyTotals();
+  };
+  if (MenuSocialParts::addProfilePicManager)
+    m.profileManager = MenuSocialParts::addProfilePicManager(screens, std::move(link));
+  profile.OnClick("EditPictureButton", OnMenu(m, [](MainMenu_Script& menu) {
+                    if (auto* editor = dynamic_cast<ProfilePicEditor*>(menu.profileManager.get()))
+                      editor->OpenEditor();
+                    else
+                      engine::Log::Info("Profile-picture editor is not available in this build");
+                  }));
+  if (MenuSocialParts::addMailbox)
+    m.mailbox = MenuSocialParts::addMailbox(screens, hub.Obj("MailButtonAlert"));
 }
 
 }  // namespace
@@ -243,7 +275,9 @@ void BuildMainMenuScene() {
   const Screen promptScreen = Screen::Load("menu/screens/prompt.json", prompt);
   const Screen dialogs = Screen::Load("menu/screens/dialogs.json", screens);
   BindMenuScreens(*menu, *companion, promptScreen, dialogs);
-  BindProfileScreens(*menu, Screen::Load("menu/screens/profile.json", screens));
+  const Screen profileScreen = Screen::Load("menu/screens/profile.json", screens);
+  BindProfileScreens(*menu, profileScreen);
+  AddSocialParts(*menu, *companion, hubScreen, profileScreen, screens);
 
   GameObject* blocker = GameObject::Create("TouchBlocker", blockerCanvas);
   blocker->AddComponent<engine::TouchBlocker>();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/AudioManager_Script.h"
+#include "core/MenuSocialLink.h"
 #include "core/GameTimer_Script.h"
 #include "core/SaveSystem.h"
 #include "engine/scene/Singletons.h"
@@ -658,5 +659,14 @@ engine::Routine MainMenu_Script::UpdateCurrencies(int coin, int gem) {
 
 void MainMenu_Script::OpenMailbox() {
   Sfx("Button1");
-  Log::Info("Mailbox is not available in this build");
+  if (auto* box = dynamic_cast<MailboxLink*>(mailbox.get()))
+    box->OpenMailScreen();
+  else
+    Log::Info("Mailbox is not available in this build");
+}
+
+void MainMenu_Script::ShowCurrencyTotals() {
+  SetText(currencies[0], std::to_string(D().totalCoin));
+  SetText(currencies[1], std::to_string(D().totalGem));
+  SetText(characterTokenCounter, std::to_string(D().totalCharacterToken));
 }

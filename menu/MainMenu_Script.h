@@ -38,6 +38,7 @@ class MainMenu_Script : public engine::Component {
   engine::Handle<MenuEventsLink> eventManager;
   engine::Handle<engine::Component> profileManager;  // a ProfilePicEditor (menu/MenuLinks.h)
   std::array<engine::Handle<engine::Component>, 2> playerProfilepics;  // ProfilePicViews
+  engine::Handle<engine::Component> mailbox;  // a MailboxLink (core/MenuSocialLink.h)
 
   std::array<engine::Handle<engine::Label>, 2> currencies;  // 0 coins, 1 gems
   engine::Handle<engine::Label> adTokenCounter, characterTokenCounter, specialMessage;
@@ -172,14 +173,47 @@ class MainMenu_Script : public engine::Component {
   void StoreQuickButton(int scroll);
   void OpenGameStorePage(int storeID);
 
-  // ---- Missions table (MainMenu_ScriptMissions.cpp) ----
+  // ---- Missions table (MainMenu_ScriptMissions.cpp; its screen is data/menu/screens/missions.json) ----
+  std::array<int, 3> msnIds{}, storageId{};
+  std::array<engine::Handle<engine::Label>, 2> missionOneDetails, missionTwoDetails,
+      missionThreeDetails;
+  engine::Handle<engine::Label> missionOneProg, missionTwoProg, missionThreeProg;
+  engine::Handle<engine::Image> missionOneBar, missionTwoBar, missionThreeBar;
+  engine::Handle<engine::Image> prizeIconA, prizeIconB, prizeIconC;
+  engine::Handle<engine::Label> prizeAmountA, prizeAmountB, prizeAmountC;
+  engine::Handle<engine::GameObject> prizeButtonA, prizeButtonB, prizeButtonC;
+  std::array<engine::Handle<engine::GameObject>, 3> switchButtons, bars;
+  std::array<engine::Handle<engine::Image>, 3> msnBgs;
+  std::array<std::string, 2> msnBgSprites{"MissionBgOpen", "MissionBgWon"};
+  std::array<std::string, 3> tokensSprites{"RewardIconCoin", "RewardIconGem", "RewardIconToken"};
+  std::string checkMark = "MissionCheckMark";
+  engine::Handle<engine::Label> msnAlertTxt;
+  std::vector<engine::Handle<engine::GameObject>> missionScrLmnts;
+  std::array<engine::Handle<engine::GameObject>, 2> adMessageObjs;  // 0 root, 1 box
+  std::array<engine::Handle<engine::Label>, 2> adMessageTxt;
+  bool blocked = false;  // an advert request or video is under way
+  std::string responseId;
+  int adButtonId = 0;
+
   void OpenMissionsTable();
+  void CloseMissionsTable();
+  void UpdateMissionsScreen();
+  void ReceiveMissionPrize(int id);
+  void AdButton(int id);
+  void ChangeMissionButton(int id);
+  void CloseAdScreen();
+  void SetNewMissions();
+  // Builds the table, the stash screen and the advert screen from data/menu/screens/missions.json when
+  // the scene builder has not set them.
+  void BuildMissionsScreens();
 
   // ---- Screens' close buttons ----
   void CloseUpdateScreen();
   void CloseNewVersionScreen();
   void CloseLeaderboardPrizeScreen();
   void OpenMailbox();
+  // The coin, gem and character-token counters show the totals.
+  void ShowCurrencyTotals();
 
   // The name of each start-up step as it ran, in order (developer trace; tests read it).
   const std::vector<std::string>& startupTrace() const { return startupTrace_; }

@@ -137,7 +137,8 @@ void GameLogic::FillingDashMeter(int amount) {
   if (auto* m = dashMeter.get()) m->color = kMeterGreen;
   if (auto* ui = uiManager.get()) Show(ui->dashCoinCounter.get(), false);
   if (auto* tm = tutorialManager.get(); tm && tm->tutorialStep == 4) {
-    tm->tutorialStep = 5;  // the tutorial's step F starts from here once the tutorial exists
+    tm->tutorialStep = 5;
+    tm->StartCoroutine(tm->TutorialStep_F(), "TutorialStep_F");
   }
 }
 
@@ -156,11 +157,13 @@ void GameLogic::Dash() {
       chase->DecreaseDanger(kTutorialPushBack);
       chase->meterDecreaseRate = kTutorialChaseRate;
     }
-    // The tutorial's end and step E start from here once the tutorial exists.
-    if (tm->tutorialStep == 5)
+    if (tm->tutorialStep == 5) {
       tm->tutorialStep = 6;
-    else if (tm->tutorialStep == 3)
+      tm->StartCoroutine(tm->TutorialEnd(), "TutorialEnd");
+    } else if (tm->tutorialStep == 3) {
       tm->tutorialStep = 4;
+      tm->StartCoroutine(tm->TutorialStep_E(), "TutorialStep_E");
+    }
   } else if (chase) {
     chase->DecreaseDanger(speedBoostAmount);
   }

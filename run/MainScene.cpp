@@ -96,11 +96,16 @@ void BuildMainScene() {
       Log::Error("Run scene data: " + err);
     gl->obsSpawnerScript = spawner;
   }
-  gl->tutorialManager = GameObject::Create("TutorialManager")->AddComponent<TutorialManager_Script>();
+  gl->tutorialManager = BuildTutorialManager(*gl);
   ballscene::BuildBallPhase(*gl);  // after the display and the spawner it wires into
   snowyscene::BuildSnowyZone(*gl);  // after the player and the spawner it wires into
 
   mainscene::BuildWorld(*gl, doc);
+  // The chase meter's bar on the display shows the danger built with the world.
+  if (auto* chase = gl->chasingDanger_Script.get()) {
+    if (auto it = display.find("ChaseMeterFill"); it != display.end())
+      chase->chaseMeterBar = it->second->GetComponent<Image>();
+  }
 
   // The mission tracker lives for the whole process; a run opened on its own brings one.
   if (!MissionManager_Script::instance) MissionManager_Script::CreateTrackerObject();

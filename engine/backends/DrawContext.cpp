@@ -4,7 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/backends/ArtPainter.h"
+#include "engine/loop/Time.h"
+#include "engine/render/Animator.h"
 #include "engine/render/SpriteCatalog.h"
+#include "engine/scene/GameObject.h"
 #include "engine/text/LayoutCache.h"
 
 namespace engine {
@@ -15,6 +19,15 @@ constexpr float kMaxLabelPx = 22;
 constexpr float kMinLabelPx = 7;
 constexpr float kMinPlaceholderPx = 10;
 constexpr float kMeasurePx = 16;
+
+// The animator driving a sprite: on its object or the nearest ancestor with one.
+const Animator* AnimatorOf(const Component* source) {
+  if (!source) return nullptr;
+  for (const GameObject* g = source->gameObject(); g;
+       g = g->transform().parent() ? g->transform().parent()->gameObject() : nullptr)
+    if (const Animator* a = g->GetComponent<Animator>(); a && a->isActiveAndEnabled()) return a;
+  return nullptr;
+}
 
 bool Unrotated(const Affine& m) { return std::abs(m.b) < 1e-4f && std::abs(m.c) < 1e-4f; }
 
@@ -52,7 +65,18 @@ void DrawSpriteVisual(DrawContext& ctx, const std::string& sprite, Vec2 size, co
   const Color color = Multiply(info.color, tint);
   const Rgba8 fillColor = Rgba8::From(color);
   if (fillColor.a == 0) return;
-  ShapePainter::Draw(ctx.raster, info.shape, size, toScreen, fillColor, fill);
+  // A drawing when the sprite has one; partly filled images (bars, timers) keep their shape.
+  const ArtFrame* frame = nullptr;
+  if (info.art && fill.method == Image::FillMethod::None) {
+    const Animator* anim = AnimatorOf(source);
+    frame = anim ? info.art->FrameFor(anim->currentState(), anim->stateTime(), Time::time)
+                 : info.art->FrameFor("", 0, Time::time);
+  }
+  if (frame)
+    ArtPainter::Draw(ctx.raster, *info.art, *frame, size, toScreen, color, Time::time);
+  else
+    ShapePainter::Draw(ctx.raster, info.shape, size, toScreen, fillColor, fill);
+  if (info.known && !SpriteCatalog::Get().drawLabels()) return;
 
   const float wPx = Vec2{toScreen.a, toScreen.b}.Length() * std::abs(size.x);
   const float hPx = Vec2{toScreen.c, toScreen.d}.Length() * std::abs(size.y);

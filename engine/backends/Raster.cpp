@@ -189,6 +189,115 @@ void Raster::FillConvex(const Vec2* pts, int count, Rgba8 c) {
   }
 }
 
+void Raster::FillPath(const Vec2* pts, const int* sizes, int contours, Rgba8 c) {
+  if (c.a == 0 || clip_.Empty() || contours <= 0) return;
+  pathEdges_.clear();
+  float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
+  float minY = minX, maxY = maxX;
+  int base = 0;
+  for (int k = 0; k < contours; ++k) {
+    const int n = sizes[k];
+    for (int i = 0; i < n; ++i) {
+      Vec2 p = {Tame(pts[base + i].x), Tame(pts[base + i].y)};
+      Vec2 q = {Tame(pts[base + (i + 1) % n].x), Tame(pts[base + (i + 1) % n].y)};
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
+      if (p.y == q.y) continue;
+      int winding = 1;
+      if (p.y > q.y) {
+        std::swap(p, q);
+        winding = -1;
+      }
+      pathEdges_.push_back({p.y, q.y, p.x, (q.x - p.x) / (q.y - p.y), winding});
+    }
+    base += n;
+  }
+  if (pathEdges_.empty()) return;
+  const int rowBegin = std::max(clip_.y0, static_cast<int>(std::floor(minY)));
+  const int rowEnd = std::min(clip_.y1, static_cast<int>(std::ceil(maxY)));
+  const int colBegin = std::max(clip_.x0, static_cast<int>(std::floor(minX)));
+  const int colEnd = std::min(clip_.x1, static_cast<int>(std::ceil(maxX)));
+  if (rowEnd <= rowBegin || colEnd <= colBegin) return;
+  std::sort(pathEdges_.begin(), pathEdges_.end(),
+            [](const PathEdge& a, const PathEdge& b) { return a.y0 < b.y0; });
+  const int width = colEnd - colBegin;
+  coverage_.assign(static_cast<size_t>(width) + 2, 0.0f);
+  const float left = static_cast<float>(colBegin), right = static_cast<float>(colEnd);
+  const Span solid(c);
+  const uint32_t weight = Weight(c.a);
+  constexpr int kSamples = 4;
+  constexpr float kShare = 1.0f / kSamples;
+  size_t next = 0;
+  pathActive_.clear();
+  for (int y = rowBegin; y < rowEnd; ++y) {
+    bool any = false;
+    for (int s = 0; s < kSamples; ++s) {
+      const float ys = y + (s + 0.5f) * kShare;
+      while (next < pathEdges_.size() && pathEdges_[next].y0 <= ys) pathActive_.push_back(&pathEdges_[next++]);
+      crossings_.clear();
+      size_t keep = 0;
+      for (size_t i = 0; i < pathActive_.size(); ++i) {
+        const PathEdge& e = *pathActive_[i];
+        if (ys >= e.y1) continue;
+        pathActive_[keep++] = pathActive_[i];
+        if (ys < e.y0) continue;
+        crossings_.push_back({e.x0 + (ys - e.y0) * e.slope, e.winding});
+      }
+      pathActive_.resize(keep);
+      if (crossings_.size() < 2) continue;
+      std::sort(crossings_.begin(), crossings_.end());
+      int wind = 0;
+      float start = 0;
+      for (const auto& [x, w] : crossings_) {
+        const int before = wind;
+        wind += w;
+        if (before == 0 && wind != 0) start = x;
+        if (before != 0 && wind == 0) {
+          const float xa = std::clamp(start, left, right) - left;
+          const float xb = std::clamp(x, left, right) - left;
+          if (xb <= xa) continue;
+          any = true;
+          const int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
+          const float fa = xa - ia, fb = xb - ib;
+          coverage_[ia] += kShare * (1 - fa);
+          coverage_[ia + 1] += kShare * fa;
+          coverage_[ib] -= kShare * (1 - fb);
+          coverage_[ib + 1] -= kShare * fb;
+        }
+      }
+    }
+    if (!any) continue;
+    uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_ + colBegin;
+    float cover = 0;
+    int runStart = -1;  // a run of fully covered pixels, filled in one go
+    for (int x = 0; x <= width; ++x) {
+      cover += coverage_[x];
+      coverage_[x] = 0;
+      const bool full = x < width && cover > 0.999f;
+      if (full) {
+        if (runStart < 0) runStart = x;
+        continue;
+      }
+      if (runStart >= 0) {
+        solid.Fill(row + runStart, x - runStart);
+        runStart = -1;
+      }
+      if (x >= width || cover < 0.004f) continue;
+      const uint32_t a = static_cast<uint32_t>(cover * weight);
+      if (a == 0) continue;
+      const uint32_t keepW = 256 - a;
+      const uint32_t d = row[x];
+      const uint32_t rb = (((d & kRB) * keepW + ((c.r | (static_cast<uint32_t>(c.b) << 16)) * a)) >> 8) & kRB;
+      const uint32_t g = ((((d >> 8) & 0xFF) * keepW + c.g * a) >> 8) & 0xFF;
+      row[x] = rb | (g << 8) | kOpaque;
+    }
+    coverage_[width] = 0;
+    coverage_[width + 1] = 0;
+  }
+}
+
 void Raster::DrawImage(const PremulImage& img, const Affine& m, Rgba8 tint) {
   if (img.width <= 0 || img.height <= 0 || tint.a == 0 || clip_.Empty()) return;
   if (img.pixels.size() < static_cast<size_t>(img.width) * img.height ||

@@ -71,6 +71,11 @@ class Raster {
   // A convex polygon in pixel coordinates, either winding. Polygons sharing an edge cover each
   // pixel of it once, so a shape cut into convex pieces blends without seams.
   void FillConvex(const Vec2* points, int count, Rgba8 c);
+  // Anti-aliased polygons in pixel coordinates, any shape: `contours` closed outlines of
+  // `sizes[i]` points each, one after another in `points`, filled by the non-zero winding rule
+  // (so a reversed inner outline cuts a hole). Edges are smoothed by four samples per row and
+  // exact coverage across it.
+  void FillPath(const Vec2* points, const int* sizes, int contours, Rgba8 c);
   // An image through `imageToScreen` (image pixels to raster pixels), times
   // `tint` (straight alpha). Whole-pixel translations copy rows; anything else samples bilinearly.
   void DrawImage(const PremulImage& image, const Affine& imageToScreen, Rgba8 tint);
@@ -84,6 +89,14 @@ class Raster {
   };
   std::vector<Edge> edges_;
   std::vector<const Edge*> active_;
+  struct PathEdge {
+    float y0, y1, x0, slope;
+    int winding;
+  };
+  std::vector<PathEdge> pathEdges_;
+  std::vector<const PathEdge*> pathActive_;
+  std::vector<std::pair<float, int>> crossings_;
+  std::vector<float> coverage_;  // per pixel of a row, as differences before the running sum
 };
 
 }  // namespace engine

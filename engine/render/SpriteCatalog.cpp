@@ -12,20 +12,8 @@ SpriteCatalog& SpriteCatalog::Get() {
 }
 
 static engine::Color ParseHexColor(const std::string& s, engine::Color def) {
-  if (s.size() != 7 && s.size() != 9) return def;
-  if (s[0] != '#') return def;
-  unsigned v = 0;
-  for (size_t i = 1; i < s.size(); ++i) {
-    char ch = s[i];
-    int d = (ch >= '0' && ch <= '9') ? ch - '0'
-            : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
-            : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10
-                                       : -1;
-    if (d < 0) return def;
-    v = v * 16 + d;
-  }
-  if (s.size() == 7) v = (v << 8) | 0xff;
-  return engine::Color::FromRGBA8(v);
+  engine::Color c;
+  return engine::ParseHexColor(s, &c) ? c : def;
 }
 
 static bool IsShape(const std::string& s) {
@@ -46,6 +34,10 @@ bool SpriteCatalog::Load(const std::filesystem::path& file) {
     Log::Error("sprite table unreadable: " + file.string() + ": " + err);
     return false;
   }
+  // The switch follows the table loaded last; a table without it draws its labels.
+  drawLabels_ = !(doc->contains("_drawLabels") && (*doc)["_drawLabels"].is_boolean()) ||
+                (*doc)["_drawLabels"].get<bool>();
+  std::map<std::string, std::string> wanted;  // sprite -> drawing name, resolved after the art file
   for (auto& [name, v] : doc->items()) {
     if (!v.is_object()) continue;
     SpriteInfo info;
@@ -71,9 +63,46 @@ bool SpriteCatalog::Load(const std::filesystem::path& file) {
     if (v.contains("size") && v["size"].is_array() && v["size"].size() == 2 &&
         v["size"][0].is_number() && v["size"][1].is_number())
       info.nativeSize = {v["size"][0].get<float>(), v["size"][1].get<float>()};
+    if (v.contains("art")) {
+      if (v["art"].is_string())
+        wanted[name] = v["art"].get<std::string>();
+      else
+        info.art = ArtBook::Parse(v["art"], name);
+    }
     sprites_[name] = info;
   }
+  LoadArt(file.parent_path() / "sprite_art.json", wanted);
   return true;
+}
+
+// The drawings file: {"drawings": {name: drawing}, "sprites": {sprite: drawing name}}. Optional.
+void SpriteCatalog::LoadArt(const std::filesystem::path& file,
+                            std::map<std::string, std::string>& wanted) {
+  ArtBook book;
+  if (std::filesystem::exists(file)) {
+    auto text = ReadWholeFile(file);
+    std::string err;
+    auto doc = text ? ParseJson(*text, &err) : std::nullopt;
+    if (!doc || !doc->is_object()) {
+      Log::Error("sprite drawings unreadable: " + file.string() + ": " + err);
+    } else {
+      if (doc->contains("drawings")) book.Load((*doc)["drawings"]);
+      if (doc->contains("sprites") && (*doc)["sprites"].is_object())
+        for (auto& [sprite, drawing] : (*doc)["sprites"].items())
+          if (drawing.is_string() && !wanted.count(sprite)) wanted[sprite] = drawing.get<std::string>();
+    }
+  }
+  for (auto& [sprite, drawing] : wanted) {
+    auto it = sprites_.find(sprite);
+    if (it == sprites_.end()) {
+      Log::Warning("sprite drawings: \"" + sprite + "\" is not in the sprite table");
+      continue;
+    }
+    if (auto art = book.Find(drawing))
+      it->second.art = art;
+    else
+      Log::Warning("sprite \"" + sprite + "\": no drawing \"" + drawing + "\"");
+  }
 }
 
 const SpriteInfo& SpriteCatalog::Find(const std::string& name) const {

@@ -1,7 +1,7 @@
 // The events scene headless through the real engine: the daily roadmap's bars and claims with
 // their allowances, and a whole match event from the device clock - the start ceremony, three
 // match runs in the run scene, the end ceremony's place, the reward and the next event.
-#include "../events/EventsTestSupport.h"
+#include "tests/events/EventsTestSupport.h"
 #include "core/MatchEventData.h"
 #include "engine/loop/Time.h"
 #include "eventsscene/EventsScene_Script.h"

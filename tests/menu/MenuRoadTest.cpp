@@ -1,9 +1,11 @@
 // The road of one run, headless through the real scenes and driven by input-script taps: the
-// start scene on an empty data folder opens the menu, its play button starts a run, the run is
-// ended from its pause menu, the results scene commits it, and the menu counts the run's coins
+// start scene on an empty data folder opens the menu, its play button starts a run (a new
+// player's first run is the tutorial, played on the keys to its end), the run is ended from its
+// pause menu, the results scene commits it, and the menu counts the run's coins
 // up from what it showed before the run and clears the pending amounts.
 #include <memory>
 
+#include "tests/run/Autopilot.h"
 #include "MenuTestSupport.h"
 #include "core/StartupScenes.h"
 #include "engine/input/InputScript.h"
@@ -79,10 +81,26 @@ void MenuRoadTest::PlayOneRun(const GameData& before, bool* viaLoading) {
       [] { return GameLogic::instance && GameLogic::instance->gameState == GameState::Playing; },
       900));
 
+  // The player is on the keys. A new player's first run is the tutorial, played through its
+  // steps to the end, where it is saved as passed; its coin step leaves coins in the run.
+  Autopilot pilot;
+  if (!Data().tutorialPassed) {
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          pilot.Step();
+          return Logged("Tutorial: passed and saved");
+        },
+        60 * 240));
+  }
   // The run goes on until a coin or two are picked up; unless it has ended on its own by then,
   // the player ends it from the pause menu.
   auto picked = [] { return GameLogic::instance ? GameLogic::instance->coinsCollected : 0; };
-  ASSERT_TRUE(RunUntil([&] { return picked() >= 2 || !InScene("MainScene"); }, 3000));
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        pilot.Step();
+        return picked() >= 2 || !InScene("MainScene");
+      },
+      3000));
   if (InScene("MainScene")) {
     Frames(30);
     Tap("PauseButton");
@@ -142,8 +160,8 @@ TEST_F(MenuRoadTest, RunsFromAnEmptyFolderBackToTheMenuWithTheirCoinsCounted) {
   if (HasFatalFailure()) return;
   EXPECT_FALSE(viaLoading);
 
-  // Once the tutorial is passed, play goes through the loading scene.
-  Data().tutorialPassed = true;
+  // The tutorial is passed and saved; from now on play goes through the loading scene.
+  EXPECT_TRUE(Stored().tutorialPassed);
   before = *SaveSystem::saveData;
   PlayOneRun(before, &viaLoading);
   if (HasFatalFailure()) return;

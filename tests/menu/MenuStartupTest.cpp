@@ -255,7 +255,7 @@ TEST_F(MenuTest, GoalFestivalBarCompletesAStepAndEndsPartWayIntoTheNext) {
   EXPECT_EQ(stored.goalFestMainMenuGoalCounter, 0);
   EXPECT_FLOAT_EQ(Menu()->goalFestBar->fillAmount, 0.75f);
   EXPECT_EQ(Text("GoalFestEventButtonAlertNumber"), "1");
-  EXPECT_EQ(PlayCount("Pop1"), 5);
+  EXPECT_EQ(PlayCount("Pop1"), 5 + 1);  // five from the bar, one from the profile editor's start
   EXPECT_EQ(PlayCount("DoublePop"), 1);
   EXPECT_FALSE(Shown("GoalsNumberText"));
 }
@@ -290,7 +290,7 @@ TEST_F(MenuTest, GoalFestivalLastStepDropsTheRestAndLeavingMidFillKeepsTheStep) 
   engine::Audio::ClearRecorded();
   OpenMenu(200);
   EXPECT_FALSE(Shown("GoalsNumberText"));
-  EXPECT_EQ(PlayCount("Pop1"), 0);
+  EXPECT_EQ(PlayCount("Pop1"), 1);  // the profile editor's, when the menu starts
   EXPECT_EQ(Stored().goalFestAlertRewardsUnlocked, 30);
 }
 
@@ -349,10 +349,11 @@ TEST_F(MenuTest, UpdateScreenOpensOnceWithItsCloseButtonAfterFourSeconds) {
   EXPECT_TRUE(Shown("UpdateScreen"));
   EXPECT_EQ(Text("UpdateDetails"), "بهبود سرعت");
   EXPECT_EQ(Find("CloseUpdateScreenBtn")->transform().localScale.x, 0);
+  const int editorPops = PlayCount("Pop1");  // the profile editor's, when the menu starts
   Frames(238);
-  EXPECT_EQ(PlayCount("Pop1"), 0);
+  EXPECT_EQ(PlayCount("Pop1"), editorPops);
   Frames(4);
-  EXPECT_EQ(PlayCount("Pop1"), 1);
+  EXPECT_EQ(PlayCount("Pop1"), editorPops + 1);
   Frames(30);
   EXPECT_FLOAT_EQ(Find("CloseUpdateScreenBtn")->transform().localScale.x, 1);
   Click("CloseUpdateScreenBtn");

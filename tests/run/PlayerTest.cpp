@@ -278,6 +278,7 @@ TEST_F(RunSceneTest, DuringTheTutorialAHitResetsHealthToTen) {
   GameLogic& gl = StartRun([](GameData& g, StableGameData&) { g.tutorialPassed = false; });
   Engine::RunFrames(150);  // the first run begins with a sweep of the track
   gl.tutorialManager->tutorialStep = 0;  // step A
+  gl.health = 2;                         // step A itself has set 10; the hit must set it again
   RunTemplates::Spawn("Barrier", 1, gl.player_Script->transform().position().x + 2);
   RunUntil([&] { return gl.health != 2; }, 120);
   EXPECT_EQ(gl.health, 10);

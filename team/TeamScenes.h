@@ -1,0 +1,6 @@
+#pragma once
+#include <string>
+
+inline const std::string kTeamManagementSceneName = "TeamManagementScene";
+
+void RegisterTeamScenes();

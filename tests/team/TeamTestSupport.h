@@ -1,0 +1,129 @@
+#pragma once
+// Shared by the team-management tests: a fresh data folder, a fixed clock and seed and a new
+// player's records, stored; the real scene opens on them. A stand-in "MatchMakingScene" records
+// that the match start arrived there.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "app/GameScenes.h"
+#include "core/SaveSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIElement.h"
+#include "team/ShowingGatekeeperInfo_Script.h"
+#include "team/TeamManagement_Script.h"
+
+class TeamTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("velkara-team-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::MainThread::RunPending();
+    engine::Log::StartCapture();
+    engine::Engine::Reset();
+    ResetRecords();
+    engine::EngineOptions o;
+    o.dataDir = dir_;
+    o.seed = 26;
+    o.clock =
+        engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
+    engine::Engine::Init(o);
+    RegisterGameScenes();
+    if (!engine::SceneManager::IsRegistered("MatchMakingScene"))
+      engine::SceneManager::Register("MatchMakingScene", [] {});
+    SaveSystem::ResetAllData2();
+    SaveSystem::saveData2->stableDataIsSet = true;
+    SaveSystem::ResetAllData();
+    SaveSystem::SaveTheGame();
+    engine::Log::ClearCaptured();
+    engine::Audio::ClearRecorded();
+  }
+
+  void TearDown() override {
+    engine::Engine::Reset();
+    engine::Log::StopCapture();
+    ResetRecords();
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void ResetRecords() {
+    SaveSystem::saveData = std::make_shared<GameData>();
+    SaveSystem::saveData2 = std::make_shared<StableGameData>();
+    SaveSystem::resetData = nullptr;
+    SaveSystem::resetData2 = nullptr;
+    SaveSystem::cloudData = std::make_shared<GameData>();
+    SaveSystem::temporaryGameData = std::make_shared<GameData>();
+    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
+    SaveSystem::resetDailyGoalBoardList = nullptr;
+  }
+
+  template <class F>
+  static void EditStored(F edit) {
+    SaveSystem::LoadTheGame();
+    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
+    SaveSystem::SaveTheGame();
+  }
+  static GameData Stored() {
+    auto keep = SaveSystem::saveData;
+    auto keep2 = SaveSystem::saveData2;
+    SaveSystem::LoadTheGame();
+    GameData stored = *SaveSystem::saveData;
+    SaveSystem::saveData = keep;
+    SaveSystem::saveData2 = keep2;
+    return stored;
+  }
+  static GameData& Data() { return *SaveSystem::saveData; }
+  static StableGameData& Data2() { return *SaveSystem::saveData2; }
+
+  // A full squad of owned characters 1..7 (fit) and owned gatekeeper 2 at full energy.
+  static void FitSquad(GameData& d, StableGameData&) {
+    for (int k = 0; k < 7; ++k) {
+      d.tp_Set[k] = true;
+      d.tp_PlayerID[k] = k + 1;
+      d.character_AUnlocked[k + 1] = true;
+    }
+    d.gk_Set = true;
+    d.gk_ID = 2;
+    d.gk_unlocked[2] = true;
+    d.gk_Energy[2] = 100;
+  }
+
+  static void Open(int frames = 30) {
+    engine::SceneManager::LoadSceneNow("TeamManagementScene");
+    engine::Engine::RunFrames(frames);
+  }
+  static void Frames(int n) { engine::Engine::RunFrames(n); }
+  static TeamManagement_Script* Team() { return TeamManagement_Script::instance; }
+  static ShowingGatekeeperInfo_Script* Keeper() { return Team()->gkInfoScript; }
+  static std::string Text(const std::string& name) {
+    engine::Label* l = Team()->L(name);
+    return l ? l->text() : "<none>";
+  }
+  static bool Shown(const std::string& name) {
+    engine::GameObject* g = Team()->G(name);
+    return g && g->activeInHierarchy();
+  }
+  static void Click(const std::string& name) {
+    engine::GameObject* g = Team()->G(name);
+    ASSERT_NE(g, nullptr) << name;
+    g->GetComponent<engine::Button>()->Click();
+  }
+  static std::string Popup() { return Text("PopupText"); }
+  static bool Logged(const std::string& text) { return engine::Log::Contains(text); }
+
+  std::filesystem::path dir_;
+};

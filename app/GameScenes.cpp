@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "events/EventsScenes.h"
 #include "eventsscene/EventsSceneScenes.h"
+#include "goalfestival/GoalfestivalScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
 #include "menu/MenuScenes.h"
 #include "plantedkick/PlantedkickScenes.h"
@@ -24,6 +25,7 @@ void RegisterGameScenes() {
   RegisterCharactersScenes();
   RegisterLeaderboardsScenes();
   RegisterPlantedkickScenes();
+  RegisterGoalfestivalScenes();
 }
 
 std::string FirstSceneName() {

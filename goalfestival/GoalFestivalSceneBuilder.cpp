@@ -46,10 +46,10 @@ void BindTrack(Gf* g, const ui::Screen& s) {
     const std::string col = "Step" + std::to_string(i + 1) + "/";
     s.Bind(g->normalRewardButtons[i], col + "NormalRewardButton");
     s.Bind(g->vipRewardButtons[i], col + "VipRewardButton");
-    s.Bind(g->normalRewardIcons[i], col + "NormalRewardIcon");
-    s.Bind(g->vipRewardIcons[i], col + "VipRewardIcon");
-    s.Bind(g->normalRewardAmounts[i], col + "NormalRewardAmount");
-    s.Bind(g->vipRewardAmounts[i], col + "VipRewardAmount");
+    s.Bind(g->normalRewardIcons[i], col + "NormalRewardButton/NormalRewardIcon");
+    s.Bind(g->vipRewardIcons[i], col + "VipRewardButton/VipRewardIcon");
+    s.Bind(g->normalRewardAmounts[i], col + "NormalRewardButton/NormalRewardAmount");
+    s.Bind(g->vipRewardAmounts[i], col + "VipRewardButton/VipRewardAmount");
     s.OnClick(col + "NormalRewardButton", On(g, [i](Gf& x) { x.NormalRewardButton(i); }));
     s.OnClick(col + "VipRewardButton", On(g, [i](Gf& x) { x.VIPRewardButton(i); }));
   }

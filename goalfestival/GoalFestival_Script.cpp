@@ -112,6 +112,15 @@ void GoalFestival_Script::OnDestroy() {
 
 void GoalFestival_Script::Start() {
   SaveSystem::LoadTheGame();
+  // A data folder that never went through the start scene (the scene opened directly) holds
+  // empty records, without the track's amounts and kinds.
+  if (!S().stableDataIsSet) {
+    Log::Warning("No start-up records in this data folder: writing the first-run values");
+    SaveSystem::ResetAllData2();
+    S().stableDataIsSet = true;
+    SaveSystem::ResetAllData();
+    SaveSystem::SaveTheGame();
+  }
   GameData& d = D();
 
   if (d.finalPrizeType == 0) {

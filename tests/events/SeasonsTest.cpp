@@ -57,7 +57,9 @@ TEST_F(SeasonsTest, FirstSeasonsWaitForTheOnboardingGates) {
       EXPECT_EQ(d.finalPrizeType, 0);
       EXPECT_EQ(Stored().goalFestSeason, 1);
     }
-    if (c.plantedKick) EXPECT_EQ(d.minimumScore, 1);
+    if (c.plantedKick) {
+      EXPECT_EQ(d.minimumScore, 1);
+    }
   }
 }
 

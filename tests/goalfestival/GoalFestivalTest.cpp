@@ -117,9 +117,10 @@ TEST_F(GoalFestivalTest, PendingGoalsCompleteStepsByTheStepNeedRule) {
               std::to_string(c.amount) + "/" + std::to_string(c.need));
     EXPECT_NEAR(g->totalProgressBar->fillAmount,
                 c.steps == 0 ? 0.0f : std::min(1.0f, 0.033f * c.steps), 0.01f);
-    if (c.steps >= 3)
+    if (c.steps >= 3) {
       EXPECT_NEAR(g->scroll->horizontalNormalizedPosition(),
                   std::min(1.0f, g->scrollMoveAmount * (c.steps - 2)), 0.002f);
+    }
   }
 }
 
@@ -153,7 +154,7 @@ TEST_F(GoalFestivalTest, RepairsUnlockStepsWhoseFlagsFellBehind) {
 
   // A running season whose unlocked count ran ahead of its flags never unlocks past step 30.
   EditStored([](GameData& d, StableGameData&) {
-    UnlockAll(d, 29);
+    UnlockAll(d, 30);
     d.goalFestCompleted = false;
     d.goalFestNormalRewardUnlocked[5] = false;
     d.goalFestNewGoals = 0;
@@ -228,8 +229,9 @@ TEST_F(GoalFestivalTest, LockedSlotsRefuseAndCoinsCountUpByTheirStep) {
   EXPECT_EQ(Text(g->promptMessage), "هنوز باز نشده");
   g->NormalRewardButton(0);
   EXPECT_EQ(Data().totalCoin, 1250);
-  Frames(1);
   EXPECT_EQ(Text(g->coinText), "1002");  // 250 counts by 2 a frame
+  Frames(1);
+  EXPECT_EQ(Text(g->coinText), "1004");
   Frames(200);
   EXPECT_EQ(Text(g->coinText), "1250");
 }
@@ -263,7 +265,7 @@ TEST_F(GoalFestivalTest, VipRowWithoutTheTicketByTokenAdvertOrNotAtAll) {
   g->AdTokenButton();  // pressed again meanwhile: no second claim
   Frames(65);
   EXPECT_EQ(Data().totalGem, 9);
-  EXPECT_TRUE(Stored().goalFestVipRewardReceived[0]);
+  EXPECT_TRUE(Stored().goalFestVipRewardReceived.at(0) == true);
   EXPECT_FALSE(Active(g->optionsScreen));
   g->VIPRewardButton(1);
   g->AdTokenButton();
@@ -273,7 +275,13 @@ TEST_F(GoalFestivalTest, VipRowWithoutTheTicketByTokenAdvertOrNotAtAll) {
   const int coins = Data().totalCoin;
   g->AdButton();
   EXPECT_TRUE(Active(g->adRequestWaitingScreen));
-  ASSERT_TRUE(RunUntil([] { return Stored().goalFestVipRewardReceived[1]; }, 600));
+  ASSERT_TRUE(RunUntil(
+      [] {
+        const GameData s = Stored();
+        return static_cast<bool>(s.goalFestVipRewardReceived[1]);
+      },
+      600));
+  EXPECT_TRUE(Logged("onReward GoalFestival"));
   EXPECT_EQ(Data().totalCoin, coins + 60);
   EXPECT_EQ(Data2().goalFestAdLimit, 0);
   g->VIPRewardButton(3);

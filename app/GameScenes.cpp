@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "events/EventsScenes.h"
 #include "eventsscene/EventsSceneScenes.h"
+#include "goalfestival/GoalfestivalScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
 #include "mailbox/MailboxScenes.h"
 #include "menu/MenuScenes.h"
@@ -32,6 +33,7 @@ void RegisterGameScenes() {
   RegisterMailboxScenes();
   RegisterPlantedkickScenes();
   RegisterShopScenes();
+  RegisterGoalfestivalScenes();
 }
 
 std::string FirstSceneName() {

@@ -49,23 +49,6 @@ class CharactersTest : public test_support::FreshEngineTest {
     engine::Audio::ClearRecorded();
   }
 
-  template <class F>
-  static void EditStored(F edit) {
-    SaveSystem::LoadTheGame();
-    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
-    SaveSystem::SaveTheGame();
-  }
-  static GameData Stored() {
-    auto keep = SaveSystem::saveData;
-    auto keep2 = SaveSystem::saveData2;
-    SaveSystem::LoadTheGame();
-    GameData stored = *SaveSystem::saveData;
-    SaveSystem::saveData = keep;
-    SaveSystem::saveData2 = keep2;
-    return stored;
-  }
-  static GameData& Data() { return *SaveSystem::saveData; }
-  static StableGameData& Data2() { return *SaveSystem::saveData2; }
 
   static void Open(const std::string& scene, int frames = 30) {
     engine::SceneManager::LoadSceneNow(scene);

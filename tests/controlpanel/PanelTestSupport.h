@@ -42,12 +42,6 @@ class PanelTest : public test_support::FreshEngineTest {
     engine::Audio::ClearRecorded();
   }
 
-  template <class F>
-  static void EditStored(F edit) {
-    SaveSystem::LoadTheGame();
-    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
-    SaveSystem::SaveTheGame();
-  }
 
   // The records in the save file, leaving the current ones in place.
   static engine::Json StoredJson() {
@@ -81,8 +75,6 @@ class PanelTest : public test_support::FreshEngineTest {
     return out;
   }
 
-  static GameData& Data() { return *SaveSystem::saveData; }
-  static StableGameData& Data2() { return *SaveSystem::saveData2; }
 
   // Opens the panel on the stored records with the developer tools as given.
   static void OpenPanel(bool developerTools = true) {

@@ -108,15 +108,7 @@ class EventsTest : public test_support::FreshEngineTest {
   }
 
   // Changes the stored records through `edit` (as an earlier scene would have left them).
-  template <class F>
-  static void EditStored(F edit) {
-    SaveSystem::LoadTheGame();
-    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
-    SaveSystem::SaveTheGame();
-  }
 
-  static GameData& Data() { return *SaveSystem::saveData; }
-  static StableGameData& Data2() { return *SaveSystem::saveData2; }
 
   // The player record as the save file holds it.
   static GameData Stored() {

@@ -70,34 +70,8 @@ class MenuTest : public test_support::FreshEngineTest {
     s.updateNo2Introduced = true;
   }
 
-  template <class F>
-  static void EditStored(F edit) {
-    SaveSystem::LoadTheGame();
-    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
-    SaveSystem::SaveTheGame();
-  }
 
-  static GameData Stored() {
-    auto keep = SaveSystem::saveData;
-    auto keep2 = SaveSystem::saveData2;
-    SaveSystem::LoadTheGame();
-    GameData stored = *SaveSystem::saveData;
-    SaveSystem::saveData = keep;
-    SaveSystem::saveData2 = keep2;
-    return stored;
-  }
-  static StableGameData StoredStable() {
-    auto keep = SaveSystem::saveData;
-    auto keep2 = SaveSystem::saveData2;
-    SaveSystem::LoadTheGame();
-    StableGameData stored = *SaveSystem::saveData2;
-    SaveSystem::saveData = keep;
-    SaveSystem::saveData2 = keep2;
-    return stored;
-  }
 
-  static GameData& Data() { return *SaveSystem::saveData; }
-  static StableGameData& Data2() { return *SaveSystem::saveData2; }
 
   // Opens the menu and runs its first `frames` frames.
   static void OpenMenu(int frames = 1) {

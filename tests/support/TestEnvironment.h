@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/SaveSystem.h"
 #include "engine/platform/DateTime.h"
 
 namespace test_support {
@@ -80,6 +81,35 @@ class FreshEngineTest : public ::testing::Test {
 
   const std::filesystem::path& folder() const { return fresh_.folder(); }
   void Relaunch(uint64_t seed) { fresh_.Relaunch(seed); }
+
+  // The stored records: edited in the save file, or read back from it while the records in
+  // memory stay as they are.
+  template <class F>
+  static void EditStored(F edit) {
+    SaveSystem::LoadTheGame();
+    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
+    SaveSystem::SaveTheGame();
+  }
+  static GameData Stored() {
+    auto keep = SaveSystem::saveData;
+    auto keep2 = SaveSystem::saveData2;
+    SaveSystem::LoadTheGame();
+    GameData stored = *SaveSystem::saveData;
+    SaveSystem::saveData = keep;
+    SaveSystem::saveData2 = keep2;
+    return stored;
+  }
+  static StableGameData StoredStable() {
+    auto keep = SaveSystem::saveData;
+    auto keep2 = SaveSystem::saveData2;
+    SaveSystem::LoadTheGame();
+    StableGameData stored = *SaveSystem::saveData2;
+    SaveSystem::saveData = keep;
+    SaveSystem::saveData2 = keep2;
+    return stored;
+  }
+  static GameData& Data() { return *SaveSystem::saveData; }
+  static StableGameData& Data2() { return *SaveSystem::saveData2; }
 
   Launch launch_;
   FreshEngine fresh_;

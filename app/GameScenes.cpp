@@ -11,6 +11,7 @@
 #include "menu/MenuScenes.h"
 #include "plantedkick/PlantedkickScenes.h"
 #include "run/RunScenes.h"
+#include "shop/ShopScenes.h"
 
 void RegisterGameScenes() {
   engine::SceneManager::Register("Empty", [] {});
@@ -24,6 +25,7 @@ void RegisterGameScenes() {
   RegisterCharactersScenes();
   RegisterLeaderboardsScenes();
   RegisterPlantedkickScenes();
+  RegisterShopScenes();
 }
 
 std::string FirstSceneName() {

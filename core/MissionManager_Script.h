@@ -146,6 +146,19 @@ class MissionManager_Script : public engine::Component {
                       int extraType, int extraAmount, int extraMax, int superType, int superAmount);
   void CompletionMethod(int misID);
 
+  // ---- The day's roll and the reroll of one slot (MissionManager_ScriptRoll.cpp). ----
+  // Purges the three slots, chooses three ids, sets the missions up, clears the rerolls and
+  // saves. Runs to its end in one call, so leaving the menu can never save a half-made day.
+  void SelectAndSetNewMissions();
+  // Rerolls slot misID with a new id (random is what the menu passes; newID is not used).
+  void ChangeSingleMission(int misID, bool random, int newID);
+  void PurgeSlot(int s);
+  void SetNewMissionsIDs();
+  int IntactMissionID(int slot);
+  void AssignStorageID();
+  void MarkSelectedAsActive();
+  static constexpr int kMissionsPerDay = 3;
+
   // Keys and developer tools.
   void TotalReset();
   void InfoLogger();

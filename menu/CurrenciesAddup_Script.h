@@ -106,9 +106,19 @@ class CurrenciesAddup_Script : public engine::Component {
   void CheckForPlrofileAndLBButtons();
 
   // Missions clock and stash (CurrenciesAddup_ScriptMissions.cpp).
+  engine::Handle<engine::Label> missionsTimer;  // the clock label
+  std::vector<engine::Handle<engine::GameObject>> unclaimedScrLmnts;  // 0 root, others pop in
+  std::array<engine::Handle<engine::GameObject>, 3> msnRewardsObjs;
+  std::array<engine::Handle<engine::Label>, 3> unclaimedAmounts;
+  std::array<engine::Handle<engine::Image>, 3> unclaimedIcons;
+  bool unclaimedRewardNoticed = false;
   void CheckMissionsTimer();
   void ShowUnclaimedMissionsReward();
+  void ClaimMissionsRewards();
+  void GiveSelectedTeward(int type, int amount);
+  void NewMissionsNoticed();
   void PulsatingStars();
+  void FastforwardMissionsTimer();
 
   // The six lines of a save table for `record`, in table order.
   static std::array<std::string, 6> SaveTableLines(const struct GameData& record);

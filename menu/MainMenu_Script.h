@@ -172,8 +172,39 @@ class MainMenu_Script : public engine::Component {
   void StoreQuickButton(int scroll);
   void OpenGameStorePage(int storeID);
 
-  // ---- Missions table (MainMenu_ScriptMissions.cpp) ----
+  // ---- Missions table (MainMenu_ScriptMissions.cpp; its screen is data/menu/screens/missions.json) ----
+  std::array<int, 3> msnIds{}, storageId{};
+  std::array<engine::Handle<engine::Label>, 2> missionOneDetails, missionTwoDetails,
+      missionThreeDetails;
+  engine::Handle<engine::Label> missionOneProg, missionTwoProg, missionThreeProg;
+  engine::Handle<engine::Image> missionOneBar, missionTwoBar, missionThreeBar;
+  engine::Handle<engine::Image> prizeIconA, prizeIconB, prizeIconC;
+  engine::Handle<engine::Label> prizeAmountA, prizeAmountB, prizeAmountC;
+  engine::Handle<engine::GameObject> prizeButtonA, prizeButtonB, prizeButtonC;
+  std::array<engine::Handle<engine::GameObject>, 3> switchButtons, bars;
+  std::array<engine::Handle<engine::Image>, 3> msnBgs;
+  std::array<std::string, 2> msnBgSprites{"MissionBgOpen", "MissionBgWon"};
+  std::array<std::string, 3> tokensSprites{"RewardIconCoin", "RewardIconGem", "RewardIconToken"};
+  std::string checkMark = "MissionCheckMark";
+  engine::Handle<engine::Label> msnAlertTxt;
+  std::vector<engine::Handle<engine::GameObject>> missionScrLmnts;
+  std::array<engine::Handle<engine::GameObject>, 2> adMessageObjs;  // 0 root, 1 box
+  std::array<engine::Handle<engine::Label>, 2> adMessageTxt;
+  bool blocked = false;  // an advert request or video is under way
+  std::string responseId;
+  int adButtonId = 0;
+
   void OpenMissionsTable();
+  void CloseMissionsTable();
+  void UpdateMissionsScreen();
+  void ReceiveMissionPrize(int id);
+  void AdButton(int id);
+  void ChangeMissionButton(int id);
+  void CloseAdScreen();
+  void SetNewMissions();
+  // Builds the table, the stash screen and the advert screen from data/menu/screens/missions.json when
+  // the scene builder has not set them.
+  void BuildMissionsScreens();
 
   // ---- Screens' close buttons ----
   void CloseUpdateScreen();

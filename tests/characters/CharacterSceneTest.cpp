@@ -338,7 +338,7 @@ TEST_F(CharacterSceneTest, BackAndStoreButtonsLeaveTheScene) {
   Click("StoreButton");
   Frames(2);
   EXPECT_EQ(Data2().storeScorll, 0);
-  EXPECT_EQ(engine::SceneManager::activeSceneName(), "CharacterScene");  // no shop in this build
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "ShopScene");  // the shop read its scroll stop
   Click("BackButton");
   Frames(2);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "MainMenu_Scene");

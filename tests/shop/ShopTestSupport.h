@@ -1,0 +1,167 @@
+#pragma once
+// Shared by the shop tests: a fresh data folder, a fixed device clock and seed, a recording
+// analytics client, the local advert network and a local store the test controls, and a
+// returning player's records, stored; the real "ShopScene" opens on them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameScenes.h"
+#include "core/SaveSystem.h"
+#include "engine/audio/Audio.h"
+#include "engine/loop/Engine.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/DateTime.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "engine/ui/UIElement.h"
+#include "services/ads/AdsConfig.h"
+#include "services/ads/LocalAdNetwork.h"
+#include "services/analytics/JsonLinesAnalytics.h"
+#include "services/store/LocalStore.h"
+#include "shop/Shop_Script.h"
+
+class ShopTest : public ::testing::Test {
+ public:
+  static engine::DateTime Start() {
+    return engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
+  }
+
+  void SetUp() override {
+    static std::atomic<int> counter{0};
+    dir_ = std::filesystem::temp_directory_path() /
+           ("velkara-shop-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    StartProcess();
+    SaveSystem::ResetAllData2();
+    SaveSystem::saveData2->stableDataIsSet = true;
+    SaveSystem::ResetAllData();
+    auto& d = *SaveSystem::saveData;
+    d.tutorialPassed = true;
+    d.onboarding = false;
+    d.totalCoin = 1000;
+    d.totalGem = 300;
+    SaveSystem::SaveTheGame();
+    engine::Log::ClearCaptured();
+    engine::Audio::ClearRecorded();
+  }
+
+  void TearDown() override {
+    StopProcess();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // What one start of the game sets up, on the same data folder (a restart is Stop + Start).
+  void StartProcess() {
+    engine::MainThread::RunPending();
+    engine::Log::StartCapture();
+    engine::Engine::Reset();
+    ResetRecords();
+    engine::EngineOptions o;
+    o.dataDir = dir_;
+    o.seed = 11;
+    o.clock = Start();
+    engine::Engine::Init(o);
+    auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
+    analytics_ = tracker.get();
+    analytics::SetClient(std::move(tracker));
+    analytics_->Initialize();
+    auto network = std::make_unique<ads::LocalAdNetwork>(ads::AdsConfig::Shipped());
+    ads_ = network.get();
+    ads::SetClient(std::move(network));
+    ads_->Initialize(
+        ads::AdsConfig::Shipped().applicationKey, [](const std::string&) {},
+        [](const std::string&) {});
+    engine::Engine::Step();
+    ads_->controls().videoSeconds = 0.2f;
+    auto local = std::make_unique<store::LocalStore>(dir_ / "store.json");
+    store_ = local.get();
+    store::SetClient(std::move(local));
+    RegisterGameScenes();
+    SaveSystem::LoadTheGame();
+  }
+  void StopProcess() {
+    engine::Engine::Reset();
+    engine::MainThread::RunPending();
+    engine::Log::StopCapture();
+    analytics::SetClient(nullptr);
+    ads::SetClient(nullptr);
+    store::SetClient(nullptr);
+    ResetRecords();
+  }
+
+  static void ResetRecords() {
+    SaveSystem::saveData = std::make_shared<GameData>();
+    SaveSystem::saveData2 = std::make_shared<StableGameData>();
+    SaveSystem::cloudData = std::make_shared<GameData>();
+  }
+
+  template <class F>
+  static void EditStored(F edit) {
+    SaveSystem::LoadTheGame();
+    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
+    SaveSystem::SaveTheGame();
+  }
+  static GameData Stored() {
+    auto keep = SaveSystem::saveData;
+    auto keep2 = SaveSystem::saveData2;
+    SaveSystem::LoadTheGame();
+    GameData stored = *SaveSystem::saveData;
+    SaveSystem::saveData = keep;
+    SaveSystem::saveData2 = keep2;
+    return stored;
+  }
+  static GameData& Data() { return *SaveSystem::saveData; }
+  static StableGameData& Data2() { return *SaveSystem::saveData2; }
+
+  static void OpenShop(int frames = 1) {
+    engine::SceneManager::LoadSceneNow("ShopScene");
+    engine::Engine::RunFrames(frames);
+  }
+  static void Frames(int n) { engine::Engine::RunFrames(n); }
+  static Shop_Script* Shop() { return Shop_Script::instance; }
+  static engine::GameObject* Find(const std::string& name) {
+    return engine::World::Get().Find(name);
+  }
+  static bool Shown(const std::string& name) {
+    engine::GameObject* g = Find(name);
+    return g && g->activeInHierarchy();
+  }
+  static std::string Text(const std::string& name) {
+    engine::GameObject* g = Find(name);
+    auto* l = g ? g->GetComponentInChildren<engine::Label>(true) : nullptr;
+    return l ? l->text() : "<none>";
+  }
+  static void Click(const std::string& name) {
+    engine::GameObject* g = Find(name);
+    ASSERT_NE(g, nullptr) << name;
+    g->GetComponent<engine::Button>()->Click();
+  }
+  static std::string Prompt() {
+    Shop_Script* shop = Shop_Script::instance;
+    PromptBox* box = shop ? shop->promptMessageBox.get() : nullptr;
+    engine::Label* l = box ? box->message.get() : nullptr;
+    return l ? l->text() : "<none>";
+  }
+  static bool Logged(const std::string& text) { return engine::Log::Contains(text); }
+  static int PlayCount(const std::string& sound) { return engine::Audio::PlayCount(sound); }
+
+  int ResourceEvents(const std::string& itemId) const {
+    int n = 0;
+    for (const engine::Json& j : analytics_->Sent())
+      if (j.dump().find("\"" + itemId + "\"") != std::string::npos) ++n;
+    return n;
+  }
+
+  std::filesystem::path dir_;
+  analytics::JsonLinesAnalytics* analytics_ = nullptr;
+  ads::LocalAdNetwork* ads_ = nullptr;
+  store::LocalStore* store_ = nullptr;
+};

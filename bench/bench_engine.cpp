@@ -1,20 +1,47 @@
-// One frame of a busy scene: 300 objects with 3 components, 100 colliders, 50 routines, 50 tweens.
+// One frame of a busy scene: 300 objects with 3 components, 100 colliders, 50 routines, 50 tweens,
+// with the objects streaming past the player so there are contacts (enters and exits) in every
+// stretch of the run. BM_FrameVsHandLoop runs the engine frame and a plain C++ loop doing the same
+// work side by side and reports both medians and their ratio.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/loop/Engine.h"
+#include "engine/loop/Scheduler.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
 
 using namespace engine;
 
 namespace {
+
+constexpr int kObjects = 300;
+constexpr int kColliders = 99;  // and the player's: 100
+constexpr int kRoutines = 50;
+constexpr int kTweens = 50;
+constexpr float kWrapAt = -20.0f;  // an object past the player comes round again
+constexpr float kLoopLength = 120.0f;
+constexpr float kTweenRise = 0.5f;
+constexpr float kTweenSeconds = 2.0f;
+constexpr float kBeatSeconds = 0.1f;
+
+// ---- the engine scene ---------------------------------------------------------------------------
+
 struct Mover : Component {
   float speed = 1;
-  void Update() override { transform().localPosition.x -= speed * Time::deltaTime; }
+  void Update() override {
+    float& x = transform().localPosition.x;
+    x -= speed * Time::deltaTime;
+    if (x < kWrapAt) x += kLoopLength;
+  }
 };
 struct Counter : Component {
   int n = 0;
@@ -25,37 +52,210 @@ struct Pulse : Component {
   Routine Beat() {
     for (;;) {
       ++beats;
-      co_await WaitForSeconds(0.1f);
+      co_await WaitForSeconds(kBeatSeconds);
     }
   }
 };
+struct Toucher : Component {
+  long enters = 0, exits = 0;
+  void OnTriggerEnter2D(Collider2D&) override { ++enters; }
+  void OnTriggerExit2D(Collider2D&) override { ++exits; }
+};
 
-void BuildScene() {
+Toucher* BuildScene() {
   auto* player = GameObject::Create("player");
   player->AddComponent<Rigidbody2D>();
   player->AddComponent<BoxCollider2D>(Vec2{1, 2});
-  for (int i = 0; i < 300; ++i) {
+  auto* toucher = player->AddComponent<Toucher>();
+  for (int i = 0; i < kObjects; ++i) {
     auto* g = GameObject::Create("obj");
     g->transform().localPosition = {static_cast<float>(i % 60) * 2.0f, static_cast<float>(i / 60), 0};
     g->AddComponent<Mover>();
     g->AddComponent<Counter>();
     auto* p = g->AddComponent<Pulse>();
-    if (i < 99) g->AddComponent<BoxCollider2D>(Vec2{1, 1});
-    if (i < 50) p->StartCoroutine(p->Beat());
-    if (i >= 50 && i < 100) Tween::MoveY(g, 10, 1000.0f);
+    if (i < kColliders) g->AddComponent<BoxCollider2D>(Vec2{1, 1});
+    if (i < kRoutines) p->StartCoroutine(p->Beat());
+    if (i >= 50 && i < 50 + kTweens)
+      Tween::MoveY(g, g->transform().localPosition.y + kTweenRise, kTweenSeconds)
+          .SetLoops(-1, LoopType::PingPong);
   }
+  return toucher;
 }
-}  // namespace
 
-static void BM_Frame(benchmark::State& state) {
+Toucher* OpenScene() {
   Engine::Reset();
   EngineOptions o;
   o.dataDir = std::filesystem::temp_directory_path() / "velkara-bench-engine";
   Engine::Init(o);
-  BuildScene();
+  Toucher* t = BuildScene();
   Engine::RunFrames(5);
-  for (auto _ : state) Engine::Step();
+  return t;
+}
+
+// The workload is the one named, or the reason it is not.
+std::string SceneProblem(const Toucher& t, long entersBefore) {
+  if (World::Get().ObjectCount() != kObjects + 1) return "objects were lost";
+  if (Scheduler::Get().RunningCount() != kRoutines) return "routines stopped";
+  if (Tween::ActiveCount() != kTweens) return "tweens stopped";
+  if (t.enters <= entersBefore) return "no contact in a stretch of frames";
+  return {};
+}
+
+// ---- the same work as a plain loop -------------------------------------------------------------
+
+struct HandObject {
+  float x, y;
+  float speed = 1;
+  int n = 0;
+  // routine
+  bool beating = false;
+  int beats = 0;
+  double beatDue = 0;
+  // tween
+  bool tweening = false;
+  float fromY = 0, toY = 0;
+  double elapsed = 0;
+  bool forward = true;
+  // collider
+  bool collider = false;
+  bool touching = false;
+};
+
+struct HandScene {
+  std::vector<HandObject> objects;
+  double time = 0, accumulator = 0;
+  long enters = 0, exits = 0;
+
+  HandScene() {
+    objects.resize(kObjects);
+    for (int i = 0; i < kObjects; ++i) {
+      HandObject& o = objects[i];
+      o.x = static_cast<float>(i % 60) * 2.0f;
+      o.y = static_cast<float>(i / 60);
+      o.collider = i < kColliders;
+      o.beating = i < kRoutines;
+      if (i >= 50 && i < 50 + kTweens) {
+        o.tweening = true;
+        o.fromY = o.y;
+        o.toY = o.y + kTweenRise;
+      }
+    }
+  }
+
+  static bool Overlap(const HandObject& o) {
+    // The player: a 1 x 2 box at the origin; each object: a 1 x 1 box.
+    return o.x - 0.5f < 0.5f && -0.5f < o.x + 0.5f && o.y - 0.5f < 1.0f && -1.0f < o.y + 0.5f;
+  }
+
+  void Frame() {
+    const float dt = static_cast<float>(Time::kFrameSeconds);
+    time += Time::kFrameSeconds;
+    accumulator += Time::kFrameSeconds;
+    while (accumulator + 1e-9 >= Time::fixedDeltaTime) {
+      accumulator -= Time::fixedDeltaTime;
+      for (HandObject& o : objects) {
+        if (!o.collider) continue;
+        const bool now = Overlap(o);
+        if (now && !o.touching) ++enters;
+        if (!now && o.touching) ++exits;
+        o.touching = now;
+      }
+    }
+    for (HandObject& o : objects) {
+      o.x -= o.speed * dt;
+      if (o.x < kWrapAt) o.x += kLoopLength;
+      ++o.n;
+    }
+    for (HandObject& o : objects) {
+      if (!o.beating || time < o.beatDue) continue;
+      ++o.beats;
+      o.beatDue = time + kBeatSeconds;
+    }
+    for (HandObject& o : objects) {
+      if (!o.tweening) continue;
+      o.elapsed += dt;
+      if (o.elapsed + 1e-6 >= kTweenSeconds) {
+        o.elapsed = std::max(0.0, o.elapsed - kTweenSeconds);
+        o.y = o.forward ? o.toY : o.fromY;
+        o.forward = !o.forward;
+        continue;
+      }
+      const float k = static_cast<float>(o.elapsed / kTweenSeconds);
+      const float e = o.forward ? k : 1 - k;
+      o.y = o.fromY + (o.toY - o.fromY) * e;
+    }
+  }
+};
+
+constexpr int kCheckEvery = 2048;
+
+void BM_Frame(benchmark::State& state) {
+  Toucher* t = OpenScene();
+  long entersBefore = t->enters;
+  long frames = 0;
+  for (auto _ : state) {
+    Engine::Step();
+    if (++frames % kCheckEvery == 0) {
+      if (auto why = SceneProblem(*t, entersBefore); !why.empty()) {
+        state.SkipWithError(why.c_str());
+        break;
+      }
+      entersBefore = t->enters;
+    }
+  }
   state.counters["objects"] = static_cast<double>(World::Get().ObjectCount());
+  state.counters["enters_per_frame"] =
+      frames ? static_cast<double>(t->enters) / static_cast<double>(frames) : 0;
   Engine::Reset();
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_HandLoop(benchmark::State& state) {
+  HandScene scene;
+  for (auto _ : state) {
+    scene.Frame();
+    benchmark::DoNotOptimize(scene.objects.data());
+  }
+  state.counters["enters_per_frame"] =
+      static_cast<double>(scene.enters) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HandLoop)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Batches of engine frames and hand-loop frames in turn; the medians of the per-frame times.
+void BM_FrameVsHandLoop(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kBatch = 1000;
+  Toucher* t = OpenScene();
+  HandScene hand;
+  std::vector<double> engineUs, handUs;
+  for (auto _ : state) {
+    const long entersBefore = t->enters;
+    auto a = Clock::now();
+    for (int i = 0; i < kBatch; ++i) Engine::Step();
+    auto b = Clock::now();
+    for (int i = 0; i < kBatch; ++i) {
+      hand.Frame();
+      benchmark::DoNotOptimize(hand.objects.data());
+    }
+    auto c = Clock::now();
+    if (auto why = SceneProblem(*t, entersBefore); !why.empty()) {
+      state.SkipWithError(why.c_str());
+      break;
+    }
+    engineUs.push_back(std::chrono::duration<double, std::micro>(b - a).count() / kBatch);
+    handUs.push_back(std::chrono::duration<double, std::micro>(c - b).count() / kBatch);
+  }
+  const double e = Median(engineUs), h = Median(handUs);
+  state.counters["engine_us"] = e;
+  state.counters["hand_us"] = h;
+  state.counters["ratio"] = h > 0 ? e / h : 0;
+  Engine::Reset();
+}
+BENCHMARK(BM_FrameVsHandLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace

@@ -2,14 +2,19 @@
 // field of every record set (the largest the records get).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/RecordJson.h"
 #include "core/SaveSystem.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "tests/core/records/FullRecord.h"
@@ -58,6 +63,59 @@ void BM_SaveTheGame(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_SaveTheGame)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The floor a save stands on: the same bytes written to a temporary file, fsynced, renamed over.
+bool BareWrite(const std::filesystem::path& path, const std::string& bytes) {
+  const std::string temp = path.string() + ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  bool ok = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  return ok && ::rename(temp.c_str(), path.c_str()) == 0;
+}
+
+// SaveTheGame and a bare write of the same bytes in turn, in one process; medians and ratio.
+void BM_SaveVsBareWrite(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  auto dir = FullSaveFile("versus");
+  const auto bare = dir / "bare.json";
+  std::vector<double> saveUs, bareUs;
+  for (auto _ : state) {
+    SaveSystem::saveData->totalCoin += 1;
+    auto a = Clock::now();
+    SaveSystem::SaveTheGame();
+    auto b = Clock::now();
+    state.PauseTiming();
+    engine::ReadStatus st;
+    auto bytes = engine::ReadWholeFile(dir / "save.json", size_t{1} << 26, &st);
+    state.ResumeTiming();
+    if (!bytes) {
+      state.SkipWithError("the save file could not be read back");
+      break;
+    }
+    auto c = Clock::now();
+    const bool ok = BareWrite(bare, *bytes);
+    auto d = Clock::now();
+    if (!ok) {
+      state.SkipWithError("the bare write failed");
+      break;
+    }
+    saveUs.push_back(std::chrono::duration<double, std::micro>(b - a).count());
+    bareUs.push_back(std::chrono::duration<double, std::micro>(d - c).count());
+  }
+  const double s = Median(saveUs), w = Median(bareUs);
+  state.counters["save_us"] = s;
+  state.counters["bare_us"] = w;
+  state.counters["ratio"] = w > 0 ? s / w : 0;
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_SaveVsBareWrite)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // Every scene's start: the records from the open save file.
 void BM_LoadTheGame(benchmark::State& state) {

@@ -80,7 +80,22 @@ void BM_RunSceneWithSpawner(benchmark::State& state) {
       break;
     }
     state.ResumeTiming();
+    const char* problem = nullptr;
     for (int f = 0; f < kRunFrames; ++f) {
+      // The controller must still be this run's: a run that ended or a scene that changed is
+      // another workload, and the pointer would no longer be good.
+      if (GameLogic::instance != gl) {
+        problem = "the run scene closed before its three minutes";
+        break;
+      }
+      if (gl->gameOver || gl->gameState != GameState::Playing) {
+        problem = "the run ended before its three minutes";
+        break;
+      }
+      // The game turns the footballer vulnerable again after shields and revivals; kept
+      // untouchable for the whole run.
+      if (auto* body = gl->playerScript_A.get()) body->vulnarable = false;
+      gl->destructingDash = false;
       Tap((f / 90) % 2 ? engine::KeyCode::W : engine::KeyCode::S, f % 90, 0);
       Tap(engine::KeyCode::Space, f % 120, 30);
       if (gl->canDash) Tap(engine::KeyCode::D, f % 30, 10);
@@ -90,11 +105,13 @@ void BM_RunSceneWithSpawner(benchmark::State& state) {
       engine::Engine::Step();
       if (f % 600 == 0) peakObjects = std::max(peakObjects, engine::World::Get().ObjectCount());
     }
-    frames += kRunFrames;
-    if (gl->gameOver) {
-      state.SkipWithError("the run ended before its three minutes");
+    if (!problem && (GameLogic::instance != gl || gl->gameOver))
+      problem = "the run ended on its last frame";
+    if (problem) {
+      state.SkipWithError(problem);
       break;
     }
+    frames += kRunFrames;
     coins = gl->coinsCollected;
     score = gl->score;
   }

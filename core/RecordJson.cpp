@@ -45,6 +45,85 @@ Json Encode(const std::vector<T>& values) {
   return a;
 }
 
+// ---- text written straight from the fields, as the JSON writer would write it ----
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  if (!engine::IsValidUtf8(text)) {
+    // The writer's own replacement of damaged characters, kept exactly.
+    out += engine::DumpJson(Json(std::string(text)));
+    return;
+  }
+  out += '"';
+  size_t plain = 0;
+  auto flush = [&](size_t upTo) {
+    out.append(text.data() + plain, upTo - plain);
+    plain = upTo + 1;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    if (ch >= 0x20 && ch != '"' && ch != '\\') continue;
+    flush(i);
+    switch (ch) {
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      default: {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const char esc[] = {'\\', 'u', '0', '0', kHex[ch >> 4], kHex[ch & 15]};
+        out.append(esc, sizeof esc);
+      }
+    }
+  }
+  out.append(text.data() + plain, text.size() - plain);
+  out += '"';
+}
+
+void AppendText(std::string& out, int v) {
+  char buf[16];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+void AppendText(std::string& out, bool v) { out += v ? "true" : "false"; }
+void AppendText(std::string& out, float v) {
+  // As Encode: the float's shortest text read as a double, then that double as the writer
+  // prints it.
+  double d = 0;
+  if (std::isfinite(v)) {
+    char buf[32];
+    auto res = std::to_chars(buf, buf + sizeof buf, v);
+    std::from_chars(buf, res.ptr, d);
+  }
+  if (!std::isfinite(d)) {
+    out += "null";
+    return;
+  }
+  char buf[64];
+  char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
+  out.append(buf, end);
+}
+void AppendText(std::string& out, const std::optional<std::string>& v) {
+  if (v)
+    AppendEscaped(out, *v);
+  else
+    out += "null";
+}
+void AppendText(std::string& out, const engine::DateTime& v) { AppendEscaped(out, v.ToIso8601()); }
+template <class T>
+void AppendText(std::string& out, const std::vector<T>& values) {
+  out += '[';
+  bool first = true;
+  for (const auto& v : values) {
+    if (!first) out += ',';
+    first = false;
+    AppendText(out, static_cast<T>(v));
+  }
+  out += ']';
+}
+
 // Each Decode sets `out` and returns true when the JSON value has the field's type; otherwise it
 // leaves `out` alone and returns false.
 bool Decode(const Json& j, int& out) {
@@ -136,6 +215,23 @@ engine::Json RecordToJson(const Record& record) {
 }
 
 template <class Record>
+std::string RecordToText(const Record& record) {
+  std::string out;
+  out.reserve(Record::fieldCount * 32);
+  out += '{';
+  bool first = true;
+  record.ForEachField([&](const char* name, const auto& field) {
+    if (!first) out += ',';
+    first = false;
+    AppendEscaped(out, name);
+    out += ':';
+    AppendText(out, field);
+  });
+  out += '}';
+  return out;
+}
+
+template <class Record>
 Record RecordFromJson(const engine::Json& json, RecordReadReport* report) {
   Record record;
   RecordReadReport local;
@@ -174,6 +270,9 @@ Record RecordFromJson(const engine::Json& json, RecordReadReport* report) {
 template engine::Json RecordToJson(const GameData&);
 template engine::Json RecordToJson(const StableGameData&);
 template engine::Json RecordToJson(const LeaderboardList_Script&);
+template std::string RecordToText(const GameData&);
+template std::string RecordToText(const StableGameData&);
+template std::string RecordToText(const LeaderboardList_Script&);
 template GameData RecordFromJson(const engine::Json&, RecordReadReport*);
 template StableGameData RecordFromJson(const engine::Json&, RecordReadReport*);
 template LeaderboardList_Script RecordFromJson(const engine::Json&, RecordReadReport*);

@@ -24,6 +24,11 @@ struct RecordReadReport {
 template <class Record>
 engine::Json RecordToJson(const Record& record);
 
+// The compact text DumpJson(RecordToJson(record)) gives, byte for byte, written straight from the
+// fields without building the document (the save writes every record this way).
+template <class Record>
+std::string RecordToText(const Record& record);
+
 // Never throws.
 template <class Record>
 Record RecordFromJson(const engine::Json& json, RecordReadReport* report = nullptr);
@@ -31,6 +36,9 @@ Record RecordFromJson(const engine::Json& json, RecordReadReport* report = nullp
 extern template engine::Json RecordToJson(const GameData&);
 extern template engine::Json RecordToJson(const StableGameData&);
 extern template engine::Json RecordToJson(const LeaderboardList_Script&);
+extern template std::string RecordToText(const GameData&);
+extern template std::string RecordToText(const StableGameData&);
+extern template std::string RecordToText(const LeaderboardList_Script&);
 extern template GameData RecordFromJson(const engine::Json&, RecordReadReport*);
 extern template StableGameData RecordFromJson(const engine::Json&, RecordReadReport*);
 extern template LeaderboardList_Script RecordFromJson(const engine::Json&, RecordReadReport*);

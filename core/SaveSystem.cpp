@@ -45,7 +45,9 @@ void PutRecord(const char* key, const std::shared_ptr<Record>& record) {
     Log::Warning(std::string("Save file: no record to store under \"") + key + "\"");
     return;
   }
-  Store().Set(key, RecordToJson(*record));
+  // Written as text straight from the fields; a record that did not change leaves its part of the
+  // file as it was.
+  Store().SetText(key, RecordToText(*record));
 }
 
 void WriteStore() {

@@ -27,15 +27,14 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(std::string* error) {
     return nullptr;
   }
   std::unique_ptr<SdlWindow> w(new SdlWindow());
+  // The game draws into its own raster, so the window only needs a surface to copy it to: no
+  // renderer, which would load a (software) OpenGL stack several times the game's own size.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   w->window_ = SDL_CreateWindow("Velkara", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 static_cast<int>(Screen::kReferenceWidth),
                                 static_cast<int>(Screen::kReferenceHeight),
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (w->window_) {
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (!w->window_ || !w->renderer_) {
+  if (!w->window_ || !SDL_GetWindowSurface(w->window_)) {
     if (error) *error = SDL_GetError();
     return nullptr;  // the destructor lets go of what was made
   }
@@ -54,8 +53,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(std::string* error) {
 SdlWindow::~SdlWindow() {
   if (ownsAudio_) Audio::SetBackend(nullptr);
   if (window_) SetOpenLinkHandler(nullptr);
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (frame_) SDL_FreeSurface(frame_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -64,8 +62,14 @@ uint32_t SdlWindow::windowId() const { return SDL_GetWindowID(window_); }
 
 void SdlWindow::UpdateViewport() {
   int dw = 0, dh = 0, ww = 0, wh = 0;
-  SDL_GetRendererOutputSize(renderer_, &dw, &dh);
   SDL_GetWindowSize(window_, &ww, &wh);
+  if (SDL_Surface* target = SDL_GetWindowSurface(window_)) {
+    dw = target->w;
+    dh = target->h;
+  } else {
+    dw = ww;
+    dh = wh;
+  }
   dw = std::max(dw, 1);
   dh = std::max(dh, 1);
   pixelsPerPointX_ = ww > 0 ? static_cast<float>(dw) / ww : 1;
@@ -163,21 +167,29 @@ bool SdlWindow::PumpEvents() {
 void SdlWindow::RenderFrame() {
   if (raster_.width() != viewport_.w || raster_.height() != viewport_.h) raster_.Resize(viewport_.w, viewport_.h);
   drawer_.Draw(raster_);
-  if (!texture_ || textureW_ != viewport_.w || textureH_ != viewport_.h) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                 viewport_.w, viewport_.h);
-    textureW_ = viewport_.w;
-    textureH_ = viewport_.h;
+  // The window's surface is remade by SDL after a resize; asked for each frame.
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
+  if (!frame_ || frame_->pixels != raster_.data() || frame_->w != raster_.width() ||
+      frame_->h != raster_.height()) {
+    if (frame_) SDL_FreeSurface(frame_);
+    frame_ = SDL_CreateRGBSurfaceWithFormatFrom(raster_.data(), raster_.width(), raster_.height(), 32,
+                                                raster_.width() * 4, SDL_PIXELFORMAT_RGBA32);
+    // Copied as it is, as a texture would be, not blended over the last frame.
+    if (frame_) SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  if (texture_) {
-    SDL_UpdateTexture(texture_, nullptr, raster_.data(), raster_.width() * 4);
-    const SDL_Rect dst{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  if (target != lastTarget_ || target->w != lastTargetW_ || target->h != lastTargetH_) {
+    // Bars around the letter-boxed game, drawn once per surface.
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));
+    lastTarget_ = target;
+    lastTargetW_ = target->w;
+    lastTargetH_ = target->h;
   }
-  SDL_RenderPresent(renderer_);
+  if (frame_) {
+    SDL_Rect dst{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+    SDL_BlitSurface(frame_, nullptr, target, &dst);
+  }
+  SDL_UpdateWindowSurface(window_);
 }
 
 }  // namespace engine

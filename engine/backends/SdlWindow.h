@@ -7,8 +7,7 @@
 #include "engine/input/Input.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -40,9 +39,9 @@ class SdlWindow : public DrawingBackend {
   void ReleaseAll();
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
-  int textureW_ = 0, textureH_ = 0;
+  SDL_Surface* frame_ = nullptr;  // the raster's pixels, seen as a surface
+  SDL_Surface* lastTarget_ = nullptr;
+  int lastTargetW_ = 0, lastTargetH_ = 0;
   Area viewport_;
   float pixelsPerPointX_ = 1, pixelsPerPointY_ = 1;
   bool pointerDown_ = false;

@@ -10,6 +10,17 @@ namespace engine {
 Collider2D::Collider2D(Shape s) : shape(s) { Physics2D::Get().Register(this); }
 Collider2D::~Collider2D() { Physics2D::Get().Unregister(this); }
 
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  const uint64_t now = ParentLookupGeneration();
+  // A body destroyed this frame is skipped at once, as the find skips it, though its memory
+  // (and the generation's change) goes only at the frame's end.
+  if (bodyGeneration_ != now || (body_ && !body_->IsAlive())) {
+    body_ = gameObject()->GetComponentInParent<Rigidbody2D>();
+    bodyGeneration_ = now;
+  }
+  return body_;
+}
+
 Vec2 Collider2D::Centre() const {
   const Transform& t = gameObject()->transform();
   Vec3 s = t.lossyScale();
@@ -18,8 +29,10 @@ Vec2 Collider2D::Centre() const {
 }
 
 Aabb BoxCollider2D::Bounds() const {
-  Vec2 c = Centre();
-  Vec3 s = gameObject()->transform().lossyScale();
+  const Transform& t = gameObject()->transform();
+  const Vec3 s = t.lossyScale();
+  const Vec3 p = t.position();
+  const Vec2 c{p.x + offset.x * s.x, p.y + offset.y * s.y};
   float hw = std::abs(size.x * s.x) * 0.5f, hh = std::abs(size.y * s.y) * 0.5f;
   return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
 }
@@ -43,8 +56,9 @@ static bool CircleBox(const CircleCollider2D& c, const Aabb& b) {
   return dx * dx + dy * dy < r * r;
 }
 
-bool Collider2D::Overlaps(const Collider2D& o) const {
-  Aabb a = Bounds(), b = o.Bounds();
+bool Collider2D::Overlaps(const Collider2D& o) const { return Overlaps(o, Bounds(), o.Bounds()); }
+
+bool Collider2D::Overlaps(const Collider2D& o, const Aabb& a, const Aabb& b) const {
   if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) return false;
   if (shape == Shape::Box && o.shape == Shape::Box) return true;
   if (shape == Shape::Circle && o.shape == Shape::Box)

@@ -4,12 +4,16 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/ParentLookups.h"
 
 namespace engine {
 
 // Marks a moving body; its colliders (on the object or its children) are tested against the rest.
 class Rigidbody2D : public Component {
  public:
+  // Colliders remember their body: one coming or going changes what they would find.
+  Rigidbody2D() { ++ParentLookupGeneration(); }
+  ~Rigidbody2D() override { ++ParentLookupGeneration(); }
   bool simulated = true;
   bool isKinematic = true;
   Vec2 velocity{};
@@ -29,9 +33,12 @@ class Collider2D : public Component {
   Vec2 offset{};
   bool isTrigger = true;
 
-  Rigidbody2D* attachedRigidbody() const { return gameObject()->GetComponentInParent<Rigidbody2D>(); }
+  // Remembered until a parent changes or a body comes or goes.
+  Rigidbody2D* attachedRigidbody() const;
   virtual Aabb Bounds() const = 0;
   bool Overlaps(const Collider2D& o) const;
+  // The same, with both bounds already at hand.
+  bool Overlaps(const Collider2D& o, const Aabb& mine, const Aabb& theirs) const;
   uint64_t id() const { return id_; }
 
  protected:
@@ -40,6 +47,8 @@ class Collider2D : public Component {
  private:
   static inline uint64_t nextId_ = 1;
   uint64_t id_ = nextId_++;
+  mutable Rigidbody2D* body_ = nullptr;
+  mutable uint64_t bodyGeneration_ = ~uint64_t{0};
 };
 
 class BoxCollider2D : public Collider2D {

@@ -66,7 +66,7 @@ void Physics2D::ContactPass() {
       if (!a.body && !b.body) continue;
       if (a.body == b.body) continue;  // parts of one body do not touch each other
       if (a.box.maxY <= b.box.minY || b.box.maxY <= a.box.minY) continue;
-      if (!a.c->Overlaps(*b.c)) continue;
+      if (!a.c->Overlaps(*b.c, a.box, b.box)) continue;
       uint64_t lo = std::min(a.c->id(), b.c->id()), hi = std::max(a.c->id(), b.c->id());
       next_.push_back({lo, hi, a.c, b.c});
     }

@@ -78,6 +78,8 @@ SaveLoadStatus SaveFile::Load() {
     blocked_ = false;
     fileIsGood_ = false;
     doc_ = Json::object();
+    text_.clear();
+    pending_.clear();
 
     ReadStatus status;
     std::string why;
@@ -112,28 +114,74 @@ bool SaveFile::Has(std::string_view key) const { return Get(key) != nullptr; }
 
 const Json* SaveFile::Get(std::string_view key) const {
     EnsureLoaded();
-    const auto it = doc_.find(std::string(key));
-    return it == doc_.end() ? nullptr : &*it;
+    // A member kept as text is read on first use; the document is otherwise left as it is.
+    Json& doc = const_cast<Json&>(doc_);
+    const auto it = doc.find(std::string(key));
+    if (it == doc.end()) return nullptr;
+    if (auto p = pending_.find(key); p != pending_.end()) {
+        // Text this program wrote itself: it parses.
+        *it = ParseJson(text_.find(key)->second).value_or(Json());
+        pending_.erase(p);
+    }
+    return &*it;
+}
+
+void SaveFile::ReadPending() const {
+    while (!pending_.empty()) Get(pending_.begin()->first);
 }
 
 void SaveFile::Set(std::string key, Json value) {
     EnsureLoaded();
+    text_.erase(key);
+    pending_.erase(key);
     doc_[std::move(key)] = std::move(value);
+}
+
+void SaveFile::SetText(const std::string& key, std::string compactJson) {
+    EnsureLoaded();
+    auto it = text_.find(key);
+    if (it != text_.end() && it->second == compactJson) return;
+    Json& member = doc_[key];  // a new key goes last, as with Set
+    member = Json();
+    pending_[key] = true;
+    text_[key] = std::move(compactJson);
 }
 
 void SaveFile::Remove(std::string_view key) {
     EnsureLoaded();
     doc_.erase(std::string(key));
+    if (auto it = text_.find(key); it != text_.end()) text_.erase(it);
+    if (auto it = pending_.find(key); it != pending_.end()) pending_.erase(it);
 }
 
 void SaveFile::Clear() {
     EnsureLoaded();
     doc_ = Json::object();
+    text_.clear();
+    pending_.clear();
 }
 
 const Json& SaveFile::Document() const {
     EnsureLoaded();
+    ReadPending();
     return doc_;
+}
+
+std::string SaveFile::Bytes() const {
+    // What DumpJson(doc_) writes, from each member's kept text (made once per change).
+    std::string out = "{";
+    bool first = true;
+    for (auto it = doc_.begin(); it != doc_.end(); ++it) {
+        auto t = text_.find(it.key());
+        if (t == text_.end()) t = text_.emplace(it.key(), DumpJson(it.value())).first;
+        if (!first) out += ',';
+        first = false;
+        out += DumpJson(Json(it.key()));
+        out += ':';
+        out += t->second;
+    }
+    out += '}';
+    return out;
 }
 
 bool SaveFile::Save() {
@@ -142,7 +190,7 @@ bool SaveFile::Save() {
         Log::Error("Save file " + path_.string() + " is not saved: the unreadable file there could not be set aside");
         return false;
     }
-    const std::string bytes = DumpJson(doc_);
+    const std::string bytes = Bytes();
     if (fileIsGood_) {
         // The current good file becomes the backup by a hard link (no copy), swapped in atomically.
         std::filesystem::path link = BackupPath();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ public:
     bool Has(std::string_view key) const;
     const Json* Get(std::string_view key) const;  // nullptr when missing; valid until the next change
     void Set(std::string key, Json value);
+    // The same with the value given as its compact JSON text (what DumpJson writes), which the
+    // file takes as it is; the value is read from it only when asked for. Giving the text stored
+    // last changes nothing.
+    void SetText(const std::string& key, std::string compactJson);
     void Remove(std::string_view key);
     void Clear();
     const Json& Document() const;
@@ -41,6 +46,8 @@ public:
 
 private:
     void EnsureLoaded() const;
+    void ReadPending() const;  // members set by text and not yet read
+    std::string Bytes() const;
     bool LoadBackup(std::string& why);
 
     std::filesystem::path path_;
@@ -50,6 +57,10 @@ private:
     bool fileIsGood_ = false;
     bool blocked_ = false;
     SaveLoadStatus status_ = SaveLoadStatus::Missing;
+    // The written text of members, kept while they do not change, so a save rewrites only the
+    // text of what changed; `pending_` members exist here as text only.
+    mutable std::map<std::string, std::string, std::less<>> text_;
+    mutable std::map<std::string, bool, std::less<>> pending_;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ParentLookups.h"
 
 namespace engine {
 
@@ -85,6 +86,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   float wr = rotationZ();
   Vec3 ws = lossyScale();
   bool wasActive = owner_->activeInHierarchy();
+  ++ParentLookupGeneration();
   DetachFromParent();
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);

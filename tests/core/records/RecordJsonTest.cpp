@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/RecordJson.h"
@@ -321,3 +322,59 @@ TEST(RecordJsonTest, ANonObjectIsANewRecord) {
 }
 
 }  // namespace
+
+// The save writes records as text straight from their fields: it must be the writer's text byte
+// for byte, for full records and for the values the writer treats specially.
+TEST(RecordJsonTest, TextFromTheFieldsIsTheWritersText) {
+  auto same = [](const auto& record, const char* what) {
+    EXPECT_EQ(RecordToText(record), engine::DumpJson(RecordToJson(record))) << what;
+  };
+  GameData d;
+  same(d, "a new player record");
+  record_test::FillFullRecord(d, 3);
+  same(d, "a full player record");
+  StableGameData s;
+  record_test::FillFullRecord(s, 5);
+  same(s, "a full balancing record");
+  LeaderboardList_Script b;
+  record_test::FillFullRecord(b, 7);
+  same(b, "a full board record");
+
+  const std::vector<std::string> texts = {
+      "",
+      "\"quoted\" and \\back\\",
+      std::string("controls \x01\x08\t\n\x0b\x0c\r\x1f\x7f end"),
+      std::string("nul \0 inside", 12),
+      "\xD8\xA8\xD8\xA7\xD8\xB2\xDB\x8C\xDA\xA9\xD9\x86 \xF0\x9F\x98\x80",
+      "damaged \xC3 \xFF\xFE tail \xE2\x82",
+      "overlong \xC0\xAF and surrogate \xED\xA0\x80",
+  };
+  for (const std::string& t : texts) {
+    GameData r;
+    r.playerName = t;
+    same(r, t.c_str());
+  }
+  const std::vector<float> floats = {0.0f,  -0.0f, 0.065f, 1.44f, 1e20f, -3.5e-8f, 123456789.0f,
+                                     16777217.0f, std::numeric_limits<float>::max(),
+                                     std::numeric_limits<float>::denorm_min(),
+                                     std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::quiet_NaN()};
+  for (float f : floats) {
+    StableGameData r;
+    record_test::FillFullRecord(r, 2);
+    r.ForEachField([&](const char*, auto& field) {
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, float>) field = f;
+      if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::vector<float>>)
+        for (auto& e : field) e = -f;
+    });
+    same(r, std::to_string(f).c_str());
+  }
+  GameData extremes;
+  extremes.ForEachField([&](const char*, auto& field) {
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, int>)
+      field = std::numeric_limits<int>::min();
+    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::vector<int>>)
+      for (auto& e : field) e = std::numeric_limits<int>::max();
+  });
+  same(extremes, "int extremes");
+}

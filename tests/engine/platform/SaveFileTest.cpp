@@ -188,3 +188,38 @@ TEST_F(SaveFileTest, ReadWholeFileTellsMissingFromTooLarge) {
     EXPECT_EQ(ReadWholeFile(dir / "big", 11, &status), std::string(11, 'x'));
     EXPECT_EQ(status, ReadStatus::Ok);
 }
+
+// Members given as text: the file is what writing the whole document would give, the value is
+// read back from the text, and Set, Remove and a reload behave as for any member.
+TEST_F(SaveFileTest, MembersGivenAsTextAreWrittenAsTheWholeDocumentWouldBe) {
+    SaveFile save(SavePath());
+    save.Load();
+    save.Set("Data2", Record(5));
+    const std::string text = DumpJson(Record(9));
+    save.SetText("Data", text);
+    save.SetText("CloudFile", "{\"a\":[1,2.5,null,\"\\u0001\"]}");
+    ASSERT_TRUE(save.Save());
+    auto bytes = ReadWholeFile(SavePath());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, "{\"Data2\":" + DumpJson(Record(5)) + ",\"Data\":" + text +
+                          ",\"CloudFile\":{\"a\":[1,2.5,null,\"\\u0001\"]}}");
+    ASSERT_NE(save.Get("Data"), nullptr);
+    EXPECT_EQ((*save.Get("Data"))["totalCoin"], 9);
+    EXPECT_EQ(DumpJson(save.Document()), *bytes);
+
+    // The same text again changes nothing; a Set over a text member wins; a removed one goes.
+    save.SetText("Data", text);
+    save.Set("CloudFile", Record(1));
+    save.SetText("Data2", DumpJson(Record(6)));
+    save.Remove("Data");
+    ASSERT_TRUE(save.Save());
+    bytes = ReadWholeFile(SavePath());
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, "{\"Data2\":" + DumpJson(Record(6)) + ",\"CloudFile\":" + DumpJson(Record(1)) + "}");
+
+    SaveFile again(SavePath());
+    EXPECT_EQ(again.Load(), SaveLoadStatus::Ok);
+    EXPECT_EQ((*again.Get("Data2"))["totalCoin"], 6);
+    EXPECT_FALSE(again.Has("Data"));
+    EXPECT_EQ(ErrorsAndWarnings(), 0u);
+}

@@ -284,8 +284,8 @@ Routine GameLogic::StartTheGame() {
     if (auto* a = body->charAnim.get()) a->SetBool("Run", true);
     if (auto* d = body->runnigDust.get()) d->Play();
   }
+  // The speed lines are the dash's alone; running starts only the wind.
   if (auto* p = windParticle.get()) p->Play();
-  if (auto* p = speedParticle.get()) p->Play();
   speedIncreaseAllowed = true;
   if (auto* c = chasingDanger_Script.get()) c->meterActive = true;
   if (auto* p = player_Script.get()) p->InputPermit(true);

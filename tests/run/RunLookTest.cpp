@@ -6,8 +6,10 @@
 #include "RunSceneFixture.h"
 #include "engine/backends/SoftwareSurface.h"
 #include "engine/render/SpriteCatalog.h"
+#include "engine/render/Animator.h"
 #include "engine/ui/UIElement.h"
 #include "run/UI_Manager.h"
+#include "tests/support/LookChecks.h"
 
 using engine::Engine;
 using engine::GameObject;
@@ -66,52 +68,90 @@ TEST_F(RunLookTest, TheDashButtonShowsOnlyWithAFullMeterAndHidesOnTheDash) {
   EXPECT_FALSE(Shown(gl.dashButton));
 }
 
-bool PersianOrNumber(const std::string& s) {
-  bool persian = false, latin = false;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) latin = true;
-    if (c == 0xD8 || c == 0xD9 || c == 0xDA || c == 0xDB) persian = true;
-  }
-  return persian || !latin;
-}
-
 TEST_F(RunLookTest, ADrawnRunFrameShowsNoSpriteNotesOnlyPersianAndNoOverlappingButtons) {
   engine::SoftwareSurface surface(1280, 592);
   Engine::SetRenderer(&surface);
   GameLogic& gl = StartRun();
   gl.FillingDashMeter(gl.dashMeterMax);
   Engine::RunFrames(30);
-  const auto& catalog = engine::SpriteCatalog::Get();
-  EXPECT_FALSE(catalog.drawLabels());
-  for (const engine::DrawnText& d : surface.drawer().drawnTexts()) {
-    const std::string& text = d.image->text;
-    const bool fromLabel = dynamic_cast<const engine::Label*>(d.source) ||
-                           dynamic_cast<const engine::InputField*>(d.source);
-    EXPECT_TRUE(fromLabel) << "a sprite drew \"" << text << "\"";
-    if (fromLabel) {
-      EXPECT_TRUE(PersianOrNumber(text)) << text;
-    }
-  }
+  test_support::ExpectOnlyPersianLabelTexts(surface.drawer());
   // Buttons that take touches and are on screen do not overlap.
-  std::vector<std::pair<std::string, engine::UIElement::Rect>> buttons;
-  for (engine::Button* b : engine::World::Get().FindObjectsOfType<engine::Button>()) {
-    if (!b->isActiveAndEnabled() || !b->interactable) continue;
-    auto* e = b->gameObject()->GetComponent<engine::Image>();
-    if (!e || e->transform().lossyScale().x < 0.5f) continue;
-    // Invisible touch zones (the swipe areas) are not buttons a player sees.
-    if (e->color.a * catalog.Find(e->sprite).color.a <= 0.01f) continue;
-    buttons.push_back({b->gameObject()->name, e->CanvasRect()});
-  }
-  ASSERT_FALSE(buttons.empty());
-  for (size_t i = 0; i < buttons.size(); ++i)
-    for (size_t j = i + 1; j < buttons.size(); ++j) {
-      const auto& a = buttons[i].second;
-      const auto& b = buttons[j].second;
-      const bool overlap = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-      EXPECT_FALSE(overlap) << buttons[i].first << " and " << buttons[j].first;
-    }
+  EXPECT_GT(test_support::ExpectNoOverlappingButtons(), 0u);
   Engine::SetRenderer(nullptr);
+}
+
+// The corners of the display with everything up at once (three power-up meters, the bonus icons
+// with their numbers, the exit button, the player's name and picture): nothing lies on anything
+// else, and no effect of the world bursts over a label.
+TEST_F(RunLookTest, TheDisplaysCornersKeepClearOfEachOther) {
+  engine::SoftwareSurface surface(1280, 592);
+  Engine::SetRenderer(&surface);
+  GameLogic& gl = StartRun();
+  for (auto& m : gl.powerupsMeters)
+    if (GameObject* g = m.get()) g->SetActive(true);
+  for (auto& i : gl.consumablesUiIcons)
+    if (GameObject* g = i.get()) g->SetActive(true);
+  engine::SetText(gl.multiplierBonusAmount, "+50");
+  for (auto& t : gl.powerupsBonusTimeText) engine::SetText(t, "+3");
+  if (GameObject* g = gl.instantExitBTN.get()) g->SetActive(true);
+  Engine::RunFrames(30);
+
+  std::vector<std::pair<std::string, engine::UIElement::Rect>> parts;
+  auto add = [&](GameObject* g) {
+    ASSERT_NE(g, nullptr);
+    ASSERT_TRUE(g->activeInHierarchy()) << g->name;
+    auto* e = g->GetComponent<engine::UIElement>();
+    if (!e) e = g->GetComponent<engine::Image>();
+    ASSERT_NE(e, nullptr) << g->name;
+    parts.push_back({g->name, e->CanvasRect()});
+  };
+  add(gl.instantExitBTN.get());
+  for (auto& m : gl.powerupsMeters) add(m.get());
+  for (auto& i : gl.consumablesUiIcons) add(i.get());
+  add(gl.multiplierBonusAmount->gameObject());
+  for (auto& t : gl.powerupsBonusTimeText) add(t->gameObject());
+  for (const char* n : {"PlayerNameText", "PlayerProfilePic", "PauseButton", "CoinsPanel"})
+    add(engine::World::Get().Find(n));
+  for (size_t i = 0; i < parts.size(); ++i)
+    for (size_t j = i + 1; j < parts.size(); ++j)
+      EXPECT_FALSE(test_support::Overlap(parts[i].second, parts[j].second))
+          << parts[i].first << " and " << parts[j].first;
+
+  // A playing effect's burst of dots reaches 1.1 world units (and a dot) from its object.
+  const engine::Affine view = engine::SceneDrawer::WorldToScreen(1280, 592);
+  int effects = 0;
+  for (engine::ParticleEffect* p : engine::World::Get().FindObjectsOfType<engine::ParticleEffect>()) {
+    if (!p->isPlaying() || !p->isActiveAndEnabled()) continue;
+    ++effects;
+    const engine::Vec3 at = p->transform().position();
+    const engine::Vec2 a = view.Apply({at.x - 1.2f, at.y + 1.2f});
+    const engine::Vec2 b = view.Apply({at.x + 1.2f, at.y - 1.2f});
+    // Raster pixels (y down) to canvas units (centre origin, y up) on a 592-high screen.
+    const engine::UIElement::Rect burst{a.x - 640, 296 - b.y, b.x - a.x, b.y - a.y};
+    for (engine::Label* l : engine::World::Get().FindObjectsOfType<engine::Label>()) {
+      if (!l->isActiveAndEnabled() || l->text().empty() || l->color.a <= 0.01f) continue;
+      EXPECT_FALSE(test_support::Overlap(burst, l->CanvasRect()))
+          << p->gameObject()->name << " bursts over " << l->gameObject()->name;
+    }
+  }
+  EXPECT_GT(effects, 0);
+  Engine::SetRenderer(nullptr);
+}
+
+// The speed lines show a dash: not at the start of the run, from the dash until it ends.
+TEST_F(RunLookTest, TheSpeedEffectPlaysOnlyWhileDashing) {
+  GameLogic& gl = StartRun();
+  engine::ParticleEffect* speed = gl.speedParticle.get();
+  ASSERT_NE(speed, nullptr);
+  EXPECT_FALSE(speed->isPlaying()) << "running is not dashing";
+  ASSERT_NE(gl.windParticle.get(), nullptr);
+  EXPECT_TRUE(gl.windParticle->isPlaying());
+  gl.FillingDashMeter(gl.dashMeterMax);
+  gl.Dash();
+  ASSERT_GT(RunUntil([&] { return gl.dashing; }, 600), 0);
+  EXPECT_TRUE(speed->isPlaying());
+  ASSERT_GT(RunUntil([&] { return !gl.dashing; }, 3000), 0);
+  EXPECT_FALSE(speed->isPlaying());
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ TEST_F(MenuLookTest, APromptLeavesTheNameBeingTypedInClear) {
   });
   OpenMenu(60);
   // The events' announcements come first; the player closes them before opening the profile.
-  for (const char* close : {"MatchEventIntroClose", "DailyEventIntroClose"})
+  for (const char* close : {"MatchEventIntroClose", "DailyEventIntroClose", "GoalFestWelcomeButton",
+                            "PlantedKickIntroButton"})
     if (Shown(close)) Click(close);
   Frames(5);
   Click("ProfileButton");

@@ -9,6 +9,7 @@
 #include "eventsscene/EventsSceneScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
 #include "mailbox/MailboxScenes.h"
+#include "matchmaking/MatchmakingScenes.h"
 #include "menu/MenuScenes.h"
 #include "profiles/ProfilesScenes.h"
 #include "plantedkick/PlantedkickScenes.h"
@@ -32,6 +33,7 @@ void RegisterGameScenes() {
   RegisterMailboxScenes();
   RegisterPlantedkickScenes();
   RegisterShopScenes();
+  RegisterMatchmakingScenes();
 }
 
 std::string FirstSceneName() {

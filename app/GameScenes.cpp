@@ -7,6 +7,7 @@
 #include "engine/scene/SceneManager.h"
 #include "events/EventsScenes.h"
 #include "eventsscene/EventsSceneScenes.h"
+#include "goalfestival/GoalfestivalScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
 #include "mailbox/MailboxScenes.h"
 #include "matchmaking/MatchmakingScenes.h"
@@ -33,6 +34,7 @@ void RegisterGameScenes() {
   RegisterMailboxScenes();
   RegisterPlantedkickScenes();
   RegisterShopScenes();
+  RegisterGoalfestivalScenes();
   RegisterMatchmakingScenes();
 }
 

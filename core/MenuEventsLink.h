@@ -20,6 +20,9 @@ class MenuEventsLink {
   struct MenuLink {
     std::function<void(int coin, int gem)> UpdateCurrencies;
     std::function<void(const std::string& sceneName)> GoToSceneButton;
+    // The menu's buttons of the two seasonal events; each holds its time-left label
+    // ("GoalFestTimerText", "PlantedKickTimerText"). Unset, the seasons run without them.
+    engine::Handle<engine::GameObject> goalFestEventButton, plantedKickEventButton;
   };
 
   virtual void SetupSelectedEvent(const std::string& eventName) = 0;

@@ -9,7 +9,7 @@
 //
 // The match event's duties (the in-run match clock and scoreboard, the rival's goals, the stored
 // result, the menu's announcement) live in EventsManager_ScriptOtherEvents.cpp with the
-// goal-festival and planted-kick duties, which are still empty.
+// seasons of the goal festival and the planted-kick event in EventsManager_ScriptSeasons.cpp.
 
 #include <array>
 #include <functional>
@@ -18,6 +18,7 @@
 
 #include "engine/loop/Routine.h"
 #include "engine/platform/DateTime.h"
+#include "engine/render/Animator.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Math.h"
@@ -62,6 +63,17 @@ class EventsManager_Script : public engine::Component,
   EventTimeSpan dailyEventWaitingTime;
 
   std::array<int, 4> timeElements{};  // festival time left: d, h, min, s
+
+  // --- goal-festival and planted-kick seasons (the menu's buttons and announcements) ---
+  int vipCharactersMax = 3;  // VIP characters a final prize of type 0 can unlock
+  engine::Handle<engine::GameObject> goalFestEventButton, plantedKickEventButton;
+  engine::Handle<engine::Label> goalFestTimerTex, plantedKickTimerText;
+  engine::Handle<engine::GameObject> goalFestWelcomeScreen, plantedKickIntroScreen;
+  engine::Handle<engine::GameObject> goalFestOutroScreen, plantedKickOutroScreen;
+  // "Result" 1 rewards to collect, 2 nothing to collect; "FinalPrize"; "PrizeType".
+  engine::Handle<engine::Animator> goalFestOutroAnim;
+  std::array<engine::Handle<engine::Label>, 8> goalFestUnlaimedRewardsTxt;  // by festival kind
+  std::array<engine::Handle<engine::Label>, 5> specialChestAmounts;
 
   // --- match event (scene objects of the run's match panel and the menu's announcement) ---
   std::array<int, 3> matchTimes{180, 180, 180};  // length of each match, seconds
@@ -124,6 +136,19 @@ class EventsManager_Script : public engine::Component,
   engine::Routine CheckGoalFestivalAvailability();
   engine::Routine CheckPlantedKickAvailability();
   void MatchEventMatchTimer();
+
+  // --- goal-festival and planted-kick seasons (EventsManager_ScriptSeasons.cpp) ---
+  void GoalFestFinalVisitCheck();
+  void GoalFestUnclaimedRewardCheck();
+  void GoalFestAnnouncements(int announceID);
+  void PlantedKickAnnouncement();
+  void ActivateGoalFestivalEvent();
+  void SetGoalFestivalTimer();
+  void ActivatePlantedKickEvent();
+  void SetPlantedKickTimer();
+  void GoalFestFinishButton();     // the festival outro's button
+  void PlantedKickFinishButton();  // the planted-kick outro's button
+  void EventIntroCompleted(int eventID);  // 0 the festival's welcome, 1 the planted-kick intro
   void GoalFestivalTimerDisplay();
   void PlantedKickTimerDisplay();
   void StartTheMatch() override;

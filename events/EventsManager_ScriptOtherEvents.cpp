@@ -1,6 +1,5 @@
 // The events component's duties for the match event (the in-run match clock and scoreboard, the
-// rival side's goals, the stored result, the main menu's status check and announcement), and the
-// goal festival's and planted-kick event's, which are built elsewhere and find nothing to do here.
+// rival side's goals, the stored result, the main menu's status check and announcement).
 #include <algorithm>
 #include <string>
 
@@ -223,13 +222,3 @@ void EventsManager_Script::MatchEventIntroButton(int intro) {
   SaveSystem::SaveTheGame();
   OpenScene("EventsScene");
 }
-
-// ------------------------------------------------------------------------------ other events
-
-engine::Routine EventsManager_Script::CheckGoalFestivalAvailability() { co_return; }
-
-engine::Routine EventsManager_Script::CheckPlantedKickAvailability() { co_return; }
-
-void EventsManager_Script::GoalFestivalTimerDisplay() {}
-
-void EventsManager_Script::PlantedKickTimerDisplay() {}

@@ -106,15 +106,104 @@ void BuildMatchIntroScreen(EventsManager_Script* events, GameObject* canvas) {
   });
 }
 
+// The festival outro as its animator's parameters draw it: the stash row for "Result" 1, the
+// nothing-to-collect line for 2, and the final prize ("FinalPrize") as the VIP token or the
+// special chest ("PrizeType" 0 or 1).
+class GoalFestOutroBoard_Script : public engine::Component {
+ public:
+  engine::Handle<engine::Animator> anim;
+  engine::Handle<GameObject> rewards, nothing, finalPrize, vipToken, chest;
+
+  void Update() override {
+    const engine::Animator* a = anim.get();
+    if (!a) return;
+    const int result = a->GetInteger("Result");
+    const bool prize = a->GetBool("FinalPrize");
+    const int type = a->GetInteger("PrizeType");
+    engine::Show(rewards, result == 1);
+    engine::Show(nothing, result == 2);
+    engine::Show(finalPrize, prize);
+    engine::Show(vipToken, prize && type == 0);
+    engine::Show(chest, prize && type == 1);
+  }
+};
+
+// The goal festival's welcome and outro screens (data/events/goalfest_season.json) and the
+// planted-kick event's intro and outro (data/events/plantedkick_season.json).
+void BuildSeasonScreens(EventsManager_Script* events, GameObject* canvas) {
+  engine::Handle<EventsManager_Script> h(events);
+  const Screen g = Screen::Load("events/goalfest_season.json", canvas);
+  g.Bind(events->goalFestWelcomeScreen, "GoalFestWelcomeScreen");
+  g.Bind(events->goalFestOutroScreen, "GoalFestOutroScreen");
+  for (size_t i = 0; i < events->goalFestUnlaimedRewardsTxt.size(); ++i)
+    g.Bind(events->goalFestUnlaimedRewardsTxt[i], "GoalFestStash" + std::to_string(i));
+  for (size_t i = 0; i < events->specialChestAmounts.size(); ++i)
+    g.Bind(events->specialChestAmounts[i], "SpecialChestAmount" + std::to_string(i));
+  if (GameObject* outro = g.Need("GoalFestOutroScreen")) {
+    auto* anim = outro->AddComponent<engine::Animator>();
+    auto* board = outro->AddComponent<GoalFestOutroBoard_Script>();
+    board->anim = anim;
+    g.Bind(board->rewards, "GoalFestOutroRewards");
+    g.Bind(board->nothing, "GoalFestOutroNothing");
+    g.Bind(board->finalPrize, "GoalFestOutroFinalPrize");
+    g.Bind(board->vipToken, "GoalFestOutroVipToken");
+    g.Bind(board->chest, "GoalFestOutroChest");
+    events->goalFestOutroAnim = anim;
+  }
+  g.OnClick("GoalFestWelcomeButton", [h] {
+    if (auto* e = h.get()) {
+      e->EventIntroCompleted(0);
+      engine::Show(e->goalFestWelcomeScreen, false);
+    }
+  });
+  g.OnClick("GoalFestFinishButton", [h] {
+    if (auto* e = h.get()) {
+      e->GoalFestFinishButton();
+      engine::Show(e->goalFestOutroScreen, false);
+    }
+  });
+
+  const Screen p = Screen::Load("events/plantedkick_season.json", canvas);
+  p.Bind(events->plantedKickIntroScreen, "PlantedKickIntroScreen");
+  p.Bind(events->plantedKickOutroScreen, "PlantedKickOutroScreen");
+  p.OnClick("PlantedKickIntroButton", [h] {
+    if (auto* e = h.get()) {
+      e->EventIntroCompleted(1);
+      engine::Show(e->plantedKickIntroScreen, false);
+    }
+  });
+  p.OnClick("PlantedKickFinishButton", [h] {
+    if (auto* e = h.get()) {
+      e->PlantedKickFinishButton();
+      engine::Show(e->plantedKickOutroScreen, false);
+    }
+  });
+}
+
+// The menu's two event buttons and the time-left label each holds.
+void BindEventButtons(EventsManager_Script* events, const MenuEventsLink::MenuLink& link) {
+  events->goalFestEventButton = link.goalFestEventButton;
+  events->plantedKickEventButton = link.plantedKickEventButton;
+  auto label = [](const engine::Handle<GameObject>& button, const char* name) {
+    GameObject* b = button.get();
+    GameObject* g = b ? b->FindChild(name) : nullptr;
+    return engine::Handle<engine::Label>(g ? g->GetComponent<engine::Label>() : nullptr);
+  };
+  events->goalFestTimerTex = label(link.goalFestEventButton, "GoalFestTimerText");
+  events->plantedKickTimerText = label(link.plantedKickEventButton, "PlantedKickTimerText");
+}
+
 }  // namespace
 
 EventsManager_Script* AddMenuEventsManager(GameObject* canvas, MenuEventsLink::MenuLink link) {
   GameObject* go = GameObject::Create("EventsManager");
   auto* events = go->AddComponent<EventsManager_Script>();
+  BindEventButtons(events, link);
   events->menu = std::move(link);
   BuildMessageBox(events, canvas);
   BuildIntroScreen(events, canvas);
   BuildMatchIntroScreen(events, canvas);
+  BuildSeasonScreens(events, canvas);
   return events;
 }
 

@@ -292,6 +292,8 @@ void BuildMainMenuScene() {
   link.GoToSceneButton = [h](const std::string& sceneName) {
     if (auto* m = h.get()) m->GoToSceneButton(sceneName);
   };
+  link.goalFestEventButton = menu->goalFestEventButton;
+  link.plantedKickEventButton = menu->plantedKickButton;
   if (EventsSceneParts::addMenuEventsManager)
     menu->eventManager = EventsSceneParts::addMenuEventsManager(screens, std::move(link));
 }

@@ -245,6 +245,9 @@ class GameLogic : public engine::Component, public RunControllerLink {
   // ball phase, rival, snowy zone, display
   void GotTheBall(bool fromRival);
   engine::Routine SnowyKeyItemPickedup();
+  engine::Routine ReactivateSnowyPromptVariables();
+  void SnowyOfferScreenButton(int response);
+  void BombMethod();  // starts the snowball's bomb
   void MissionCompleteMessage(const std::string& text) override;
 
   // --- ball phase (GameLogicBall.cpp) ---

@@ -46,11 +46,16 @@ Routine GameLogic::RepositioningAfterEventEnds(float lastGeneralSpeed, float spe
                                                std::string eventID) {
   const bool dashWasReady = canDash;
   if (dashWasReady) canDash = false;
+  // After the snowy zone a run that ended meanwhile gets nothing handed back: the revive does it,
+  // and a vulnerable player under a running meter would die a second time.
+  const bool snowy = eventID == "Snowy";
   co_await WaitForSeconds(2);
   BallLinks::PlayerToOriginalSpot();
-  BallLinks::PlayerInput(true);
-  BallLinks::CameraFollow(true);
-  BallLinks::BodyVulnerable(true);
+  if (!(snowy && gameOver)) {
+    BallLinks::PlayerInput(true);
+    BallLinks::CameraFollow(true);
+    BallLinks::BodyVulnerable(true);
+  }
   co_await WaitForSeconds(1);
   if (speedIncreaseRate <= 0) {
     // A step of nothing would never get back to speed.
@@ -60,6 +65,10 @@ Routine GameLogic::RepositioningAfterEventEnds(float lastGeneralSpeed, float spe
   while (generalSpeed < lastGeneralSpeed) {
     generalSpeed += speedIncreaseRate;
     co_await WaitForSeconds(0.1f);
+  }
+  if (snowy && gameOver) {
+    if (dashWasReady) canDash = true;
+    co_return;
   }
   speedIncreaseAllowed = true;
   obstaclesSwitch = true;

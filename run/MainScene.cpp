@@ -16,6 +16,7 @@
 #include "run/Penalty_ScriptScene.h"
 #include "run/RunData.h"
 #include "run/Snowball_Script.h"
+#include "run/SnowyScene.h"
 #include "run/TutorialManager_Script.h"
 
 using namespace engine;
@@ -97,7 +98,7 @@ void BuildMainScene() {
   }
   gl->tutorialManager = BuildTutorialManager(*gl);
   ballscene::BuildBallPhase(*gl);  // after the display and the spawner it wires into
-  gl->snowballScript = GameObject::Create("Snowball")->AddComponent<Snowball_Script>();
+  snowyscene::BuildSnowyZone(*gl);  // after the player and the spawner it wires into
 
   mainscene::BuildWorld(*gl, doc);
   // The chase meter's bar on the display shows the danger built with the world.

@@ -33,3 +33,11 @@ void Obstacle_Script::Start() {
   if (animVariation)
     if (auto* a = anim.get()) a->SetInteger("Variation", engine::Random::Range(0, animCount));
 }
+
+void Obstacle_Script::SettingCoinsLane(int lane) {
+  laneID = lane;
+  for (auto& h : coins)
+    if (auto* c = h.get()) c->laneID = lane;
+  for (auto& h : jumpSlideDetect)
+    if (auto* d = h.get()) d->laneID = lane;
+}

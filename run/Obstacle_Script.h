@@ -27,4 +27,7 @@ class Obstacle_Script : public engine::Component {
   int laneID = 0;
 
   void Start() override;
+  // Puts the reward coins (and the jump and slide detectors) in `lane`: for an obstacle placed on
+  // a piece of ground that chose its lane after the obstacle started.
+  void SettingCoinsLane(int lane);
 };

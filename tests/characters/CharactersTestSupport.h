@@ -4,9 +4,7 @@
 // a recording analytics client and a new player's records, stored; the real scenes open on them.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,60 +21,32 @@
 #include "engine/loop/Engine.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/MainThread.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIElement.h"
 #include "services/analytics/JsonLinesAnalytics.h"
+#include "tests/support/TestEnvironment.h"
 
-class CharactersTest : public ::testing::Test {
+class CharactersTest : public test_support::FreshEngineTest {
  public:
+  CharactersTest()
+      : FreshEngineTest({.area = "characters",
+                         .seed = 11,
+                         .clock = engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0,
+                                                              engine::DateTimeKind::Local, 210)}) {}
+
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-characters-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::MainThread::RunPending();
-    engine::Log::StartCapture();
-    engine::Engine::Reset();
-    ResetRecords();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 11;
-    o.clock =
-        engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
-    engine::Engine::Init(o);
+    FreshEngineTest::SetUp();
+    dir_ = folder();
     auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
     analytics_ = tracker.get();
     analytics::SetClient(std::move(tracker));
     analytics_->Initialize();
     RegisterGameScenes();
-    SaveSystem::ResetAllData2();
-    SaveSystem::saveData2->stableDataIsSet = true;
-    SaveSystem::ResetAllData();
+    test_support::FirstRunRecords();
     SaveSystem::SaveTheGame();
     engine::Log::ClearCaptured();
     engine::Audio::ClearRecorded();
-  }
-
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Log::StopCapture();
-    analytics::SetClient(nullptr);
-    ResetRecords();
-    std::filesystem::remove_all(dir_);
-  }
-
-  static void ResetRecords() {
-    SaveSystem::saveData = std::make_shared<GameData>();
-    SaveSystem::saveData2 = std::make_shared<StableGameData>();
-    SaveSystem::resetData = nullptr;
-    SaveSystem::resetData2 = nullptr;
-    SaveSystem::cloudData = std::make_shared<GameData>();
-    SaveSystem::temporaryGameData = std::make_shared<GameData>();
-    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
-    SaveSystem::resetDailyGoalBoardList = nullptr;
   }
 
   template <class F>

@@ -5,9 +5,7 @@
 // them with the developer tools on or off.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,52 +22,24 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIElement.h"
+#include "tests/support/TestEnvironment.h"
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public test_support::FreshEngineTest {
  public:
   static engine::DateTime Start() {
     return engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
   }
 
+  PanelTest() : FreshEngineTest({.area = "panel", .seed = 11, .clock = Start()}) {}
+
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-panel-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Log::StartCapture();
-    engine::Engine::Reset();
-    ResetRecords();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 11;
-    o.clock = Start();
-    engine::Engine::Init(o);
+    FreshEngineTest::SetUp();
+    dir_ = folder();
     RegisterGameScenes();
-    SaveSystem::ResetAllData2();
-    SaveSystem::saveData2->stableDataIsSet = true;
-    SaveSystem::ResetAllData();
+    test_support::FirstRunRecords();
     SaveSystem::SaveTheGame();
     engine::Log::ClearCaptured();
     engine::Audio::ClearRecorded();
-  }
-
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Log::StopCapture();
-    ResetRecords();
-    std::filesystem::remove_all(dir_);
-  }
-
-  static void ResetRecords() {
-    SaveSystem::saveData = std::make_shared<GameData>();
-    SaveSystem::saveData2 = std::make_shared<StableGameData>();
-    SaveSystem::resetData = nullptr;
-    SaveSystem::resetData2 = nullptr;
-    SaveSystem::cloudData = std::make_shared<GameData>();
-    SaveSystem::temporaryGameData = std::make_shared<GameData>();
-    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
-    SaveSystem::resetDailyGoalBoardList = nullptr;
   }
 
   template <class F>

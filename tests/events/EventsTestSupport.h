@@ -5,7 +5,6 @@
 // for the real one: it reloads the records and makes the event calls the menu makes.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -96,7 +95,6 @@ class EventsTest : public test_support::FreshEngineTest {
     engine::Log::ClearCaptured();
     engine::Audio::ClearRecorded();
   }
-
 
   static void ResetRecords() { test_support::ResetRecords(); }
 

@@ -7,8 +7,6 @@
 #include "core/StartupScenes.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
-#include "engine/platform/Network.h"
-#include "engine/render/Screen.h"
 #include "events/FinishScene_Script.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/GameLogic.h"
@@ -29,23 +27,19 @@ class RunToResultsTest : public EventsTest {
   void SetUp() override {
     EventsTest::SetUp();
     RegisterGameScenes();  // the game's own main menu, not the test's stand-in
-    engine::Network::SetReachable(true);
     service_ = std::make_shared<backend::BackendService>(
         backend::BackendOptions{":memory:", backend::DefaultSeedFolder(), ServiceStart()});
     client_ = std::make_unique<backend::EmbeddedBackend>(service_);
     backend::EmbeddedBackend::Install(client_.get());
-    engine::Screen::SetResolution(1280, 592);
     // A data folder that never saw the start scene.
     std::filesystem::remove(dir_ / "save.json");
     ResetRecords();
   }
   void TearDown() override {
-    engine::Engine::Reset();
+    EventsTest::TearDown();  // uninstalls the client before it goes
     GameLogic::instance = nullptr;
-    backend::EmbeddedBackend::Install(nullptr);
     client_.reset();
     service_.reset();
-    EventsTest::TearDown();
   }
 
   // Runs frames until `done` holds; false when it never does within `limit` frames.

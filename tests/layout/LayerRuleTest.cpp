@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestEnvironment.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -95,8 +97,8 @@ TEST(LayerRuleTest, TheSourceTreeHasNoCrossing) {
 }
 
 TEST(LayerRuleTest, EachKindOfCrossingIsFound) {
-  const fs::path root = fs::temp_directory_path() / "velkara-layer-rule";
-  fs::remove_all(root);
+  const test_support::TempFolder tree("layer-rule");
+  const fs::path& root = tree.path;
   Write(root / "engine/a/A.h", "#include \"engine/b/B.h\"\n#include \"core/Save.h\"\n");
   Write(root / "services/S.cpp", "#include \"engine/a/A.h\"\n  #  include \"run/Run.h\"\n");
   Write(root / "core/Save.h", "#include \"services/S.h\"\n#include \"menu/Menu.h\"\n");
@@ -113,5 +115,4 @@ TEST(LayerRuleTest, EachKindOfCrossingIsFound) {
   EXPECT_EQ(got, (std::set<std::string>{"engine/a/A.h:2", "services/S.cpp:2", "core/Save.h:2",
                                         "run/Run.cpp:3", "run/Run.cpp:5"}))
       << Describe(found);
-  fs::remove_all(root);
 }

@@ -1,7 +1,9 @@
 // Draws the scene's tabs, the winners page, the viewer and the prize tables on the software
 // surface and writes them to the temporary folder, to be looked at; the test checks that each
 // screen draws and that the labels carry their texts.
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/backends/Backends.h"
 #include "engine/backends/SoftwareSurface.h"
@@ -33,7 +35,9 @@ TEST_F(LeaderboardsTest, ScreensDrawWithTheirLabelsAndPictures) {
     if (i == 2) lb.WeeklyMetersEventButton();
     engine::Engine::RunFrames(150);
     // The daily-goal board was just closed: its new period is empty.
-    if (i > 0) EXPECT_FALSE(lb.playersName[19]->text().empty());
+    if (i > 0) {
+      EXPECT_FALSE(lb.playersName[19]->text().empty());
+    }
     shot(tabs[i]);
   }
   lb.DailygoalsEventButton();

@@ -5,12 +5,10 @@
 // scenes, the backend connection logged in, and the first-run records of this player, stored.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameScenes.h"
 #include "core/GameTimer_Script.h"
@@ -49,7 +47,6 @@ class LeaderboardsTest : public test_support::FreshEngineTest {
 
   void SetUp() override {
     FreshEngineTest::SetUp();
-    dir_ = folder();
     service = std::make_shared<backend::BackendService>(
         backend::BackendOptions{":memory:", backend::DefaultSeedFolder(), LbServiceStart()});
     backend::BackendService::SeedOptions seed;
@@ -77,8 +74,6 @@ class LeaderboardsTest : public test_support::FreshEngineTest {
     client.reset();
     service.reset();
   }
-
-  static void ResetRecords() { test_support::ResetRecords(); }
 
   // Runs frames until nothing is pending at the backend (at most `limit` frames).
   void Settle(int limit = 60) {
@@ -112,7 +107,6 @@ class LeaderboardsTest : public test_support::FreshEngineTest {
   static LeaderboardList_Script& Record() { return *SaveSystem::dailyGoalBoardList; }
   std::string PlayerId() const { return client->LoggedInPlayerId(); }
 
-  std::filesystem::path dir_;
   std::shared_ptr<backend::BackendService> service;
   std::unique_ptr<backend::EmbeddedBackend> client;
   std::vector<std::string> others;

@@ -9,8 +9,6 @@
 #include "MenuTestSupport.h"
 #include "core/StartupScenes.h"
 #include "engine/input/InputScript.h"
-#include "engine/platform/Network.h"
-#include "engine/render/Screen.h"
 #include "events/FinishScene_Script.h"
 #include "run/GameLogic.h"
 #include "services/backend/BackendService.h"
@@ -20,24 +18,20 @@ class MenuRoadTest : public MenuTest {
  public:
   void SetUp() override {
     MenuTest::SetUp();
-    engine::Network::SetReachable(true);
     service_ = std::make_shared<backend::BackendService>(backend::BackendOptions{
         ":memory:", backend::DefaultSeedFolder(),
         engine::DateTime::FromParts(2026, 3, 10, 6, 0, 0, 0, engine::DateTimeKind::Utc)});
     client_ = std::make_unique<backend::EmbeddedBackend>(service_);
     backend::EmbeddedBackend::Install(client_.get());
-    engine::Screen::SetResolution(1280, 592);
     // An empty data folder: no save file at all.
     std::filesystem::remove(dir_ / "save.json");
     ResetRecords();
   }
   void TearDown() override {
-    engine::Engine::Reset();
+    MenuTest::TearDown();  // uninstalls the client before it goes
     GameLogic::instance = nullptr;
-    backend::EmbeddedBackend::Install(nullptr);
     client_.reset();
     service_.reset();
-    MenuTest::TearDown();
   }
 
   static bool RunUntil(const std::function<bool()>& done, int limit) {

@@ -238,6 +238,11 @@ TEST_F(MenuTest, NoBoardPrizeLeavesTheScreenAndBadgeHidden) {
 TEST_F(MenuTest, GoalFestivalBarCompletesAStepAndEndsPartWayIntoTheNext) {
   EditStored([](GameData& d, StableGameData& s) {
     ReturningPlayer(d, s);
+    // A festival season runs (no season start resets the bar on opening).
+    d.goalFestStarted = true;
+    d.goalFestCanStart = d.goalFestFinished = false;
+    d.goalFestSeason = 1;
+    d.goalFestivalClock = engine::DeviceClock::Now().AddDays(5);
     d.goalFestAlertRewardsUnlocked = 3;  // step 3 needs 2, step 4 needs 3 (first-run table)
     d.goalFestAlertBarNextAmnt[3] = 3;
     d.goalFestAlertBarNextAmnt[4] = 4;
@@ -263,6 +268,11 @@ TEST_F(MenuTest, GoalFestivalBarCompletesAStepAndEndsPartWayIntoTheNext) {
 TEST_F(MenuTest, GoalFestivalLastStepDropsTheRestAndLeavingMidFillKeepsTheStep) {
   EditStored([](GameData& d, StableGameData& s) {
     ReturningPlayer(d, s);
+    // A festival season runs (no season start resets the bar on opening).
+    d.goalFestStarted = true;
+    d.goalFestCanStart = d.goalFestFinished = false;
+    d.goalFestSeason = 1;
+    d.goalFestivalClock = engine::DeviceClock::Now().AddDays(5);
     d.goalFestAlertRewardsUnlocked = 29;
     d.goalFestAlerBarAmnt = 0;
     d.goalFestMainMenuGoalCounter = 9;  // the last step needs 4

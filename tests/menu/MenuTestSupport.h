@@ -5,7 +5,6 @@
 // stored; the real "MainMenu_Scene" opens on them.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>

@@ -3,9 +3,7 @@
 // device clock, the game's scenes, first-run records with a running season, and helpers that
 // open the scene, start a game and kick.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 
@@ -19,58 +17,28 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/MainThread.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "plantedkick/PlantedKick_Script.h"
+#include "tests/support/TestEnvironment.h"
 
 inline engine::DateTime PkClock() {
   return engine::DateTime::FromParts(2026, 12, 23, 13, 30, 0, 0, engine::DateTimeKind::Local, 210);
 }
 
-class PlantedKickTest : public ::testing::Test {
+class PlantedKickTest : public test_support::FreshEngineTest {
  protected:
+  PlantedKickTest()
+      : FreshEngineTest({.area = "pk", .seed = 7, .clock = PkClock(), .offline = true}) {}
+
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-pk-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Engine::Reset();
-    engine::MainThread::RunPending();
-    ResetRecords();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 7;
-    o.clock = PkClock();
-    o.offline = true;
-    engine::Engine::Init(o);
+    FreshEngineTest::SetUp();
+    dir_ = folder();
     RegisterGameScenes();
-    engine::Log::SetEcho(false);
-    engine::Log::StartCapture();
-    SaveSystem::ResetAllData2();
-    SaveSystem::saveData2->stableDataIsSet = true;
-    SaveSystem::ResetAllData();
+    test_support::FirstRunRecords();
     OpenSeason();
     SaveSystem::SaveTheGame();
     engine::Audio::ClearRecorded();
-  }
-
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Log::StopCapture();
-    engine::Log::SetEcho(true);
-    ResetRecords();
-    std::filesystem::remove_all(dir_);
-  }
-
-  static void ResetRecords() {
-    SaveSystem::saveData = std::make_shared<GameData>();
-    SaveSystem::saveData2 = std::make_shared<StableGameData>();
-    SaveSystem::resetData = nullptr;
-    SaveSystem::resetData2 = nullptr;
-    SaveSystem::cloudData = std::make_shared<GameData>();
-    SaveSystem::temporaryGameData = std::make_shared<GameData>();
   }
 
   // The season fields as a season start leaves them (three days to run).

@@ -3,7 +3,6 @@
 // helpers that drive the ball phase: take the ball, reach the goal, aim the bar's handle, press,
 // bring in a rival with the ball and fill the tackle meter.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>

@@ -4,7 +4,6 @@
 // controller starts, as the start scene would leave them.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>

@@ -2,7 +2,6 @@
 // jumps, slides and dashes at random, and a run ends by hits or by the chase.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <iostream>

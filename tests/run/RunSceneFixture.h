@@ -2,7 +2,6 @@
 // A fresh data folder with the first-run records (tutorial passed unless a test says otherwise),
 // the real "MainScene" loaded through the engine, and helpers to start and watch the run.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>

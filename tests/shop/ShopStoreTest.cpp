@@ -170,7 +170,7 @@ TEST_F(ShopTest, VipTicketIsRefusedBeforeTheChargeAndGrantedWithItsSeasonChanges
     Click("BackButton");
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "ShopScene");
     Frames(60 * 4);
-    EXPECT_TRUE(Logged("Scene \"GoalFestivalScene\""));
+    EXPECT_EQ(engine::SceneManager::activeSceneName(), "GoalFestivalScene");
   }
 }
 

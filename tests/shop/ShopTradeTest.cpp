@@ -182,17 +182,19 @@ TEST_F(ShopTest, GiftsAddTheirCurrencyAndWaitForTheSaveOnLeaving) {
 
 TEST_F(ShopTest, RReloadsTheShopUnlessTheCodeFieldIsBeingTyped) {
   OpenShop(2);
-  Shop_Script* first = Shop();
+  // A handle, not the address: the reloaded shop may be allocated where the old one was.
+  engine::Handle<Shop_Script> first(Shop());
   engine::Input::QueueKey(engine::KeyCode::R, true);
   Frames(3);
   engine::Input::QueueKey(engine::KeyCode::R, false);
   ASSERT_NE(Shop(), nullptr);
-  EXPECT_NE(Shop(), first);
+  EXPECT_EQ(first.get(), nullptr) << "the scene was not reloaded";
   Shop()->unlockingScreen.get()->SetActive(true);
   Find("EnteringField")->GetComponent<engine::InputField>()->Focus();
-  Shop_Script* second = Shop();
+  engine::Handle<Shop_Script> second(Shop());
   engine::Input::QueueKey(engine::KeyCode::R, true);
   Frames(3);
   engine::Input::QueueKey(engine::KeyCode::R, false);
-  EXPECT_EQ(Shop(), second);
+  EXPECT_NE(second.get(), nullptr);
+  EXPECT_EQ(Shop(), second.get());
 }

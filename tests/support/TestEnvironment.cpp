@@ -68,6 +68,8 @@ void FirstRunRecords() {
 }
 
 void FreshEngine::Start(const Launch& launch) {
+  // A test that starts over without stopping leaves no engine, clients or folder behind.
+  Stop();
   launch_ = launch;
   folder_ = NewTempFolder(launch.area);
   engine::Log::SetEcho(false);
@@ -92,6 +94,7 @@ void FreshEngine::StartEngine() {
     o.seed = launch_.seed;
     o.clock = launch_.clock;
     o.headless = launch_.headless;
+    o.offline = launch_.offline;
     engine::Engine::Init(o);
     engine::Screen::SetResolution(1280, 592);
   } else {
@@ -101,7 +104,7 @@ void FreshEngine::StartEngine() {
       engine::DeviceClock::SetFixed(*launch_.clock);
     else
       engine::DeviceClock::UseSystemClock();
-    engine::Network::SetReachable(true);
+    engine::Network::SetReachable(!launch_.offline);
   }
   engine::Log::ClearCaptured();
 }

@@ -39,10 +39,11 @@ void ResetRecords();
 void FirstRunRecords();
 
 struct Launch {
-  std::string area = "test";              // names the data folder
+  std::string area = "test";  // names the data folder
   uint64_t seed = 1;
   std::optional<engine::DateTime> clock = {};  // fixed device clock; empty: the system clock
   bool headless = true;
+  bool offline = false;  // the network unreachable from the start
   // False for the layers below the frame loop (files, records): the data folder, seed, clock and
   // network are set directly and the engine is not started (no log file in the folder).
   bool frameLoop = true;
@@ -51,6 +52,7 @@ struct Launch {
 // A fresh engine on a fresh data folder; Stop puts every process-wide piece back.
 class FreshEngine {
  public:
+  // Stops a running launch first, so a test may start over.
   void Start(const Launch& launch);
   // A new process on the same data folder: nothing of the last launch survives but its files.
   void Relaunch(uint64_t seed);

@@ -6,7 +6,6 @@
 // backend has answered everything.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>

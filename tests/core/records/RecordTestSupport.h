@@ -4,7 +4,6 @@
 // tables (name, type, value), and a fixture with a fresh data folder.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>

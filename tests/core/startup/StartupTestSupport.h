@@ -5,7 +5,6 @@
 // to run launches of the real start scene.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>

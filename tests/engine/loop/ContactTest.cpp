@@ -1,5 +1,4 @@
 // Trigger contacts: enter and exit on overlap, enable, disable, move, deactivate and destroy.
-#include <unistd.h>
 
 #include "EngineFixture.h"
 #include "engine/physics/Collider2D.h"

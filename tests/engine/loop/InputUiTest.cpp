@@ -1,5 +1,4 @@
 // Input scripts, taps routed to buttons, blockers, text fields, and command-line options.
-#include <unistd.h>
 
 #include "EngineFixture.h"
 #include "engine/input/Input.h"

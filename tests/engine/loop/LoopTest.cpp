@@ -1,5 +1,4 @@
 // Frame loop timing: waits, fixed steps and delayed calls at different time scales.
-#include <unistd.h>
 
 #include <cmath>
 

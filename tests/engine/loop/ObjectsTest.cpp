@@ -1,5 +1,4 @@
 // Lifecycle order, build deferral, destruction, handles, persistence and scene loads.
-#include <unistd.h>
 
 #include "EngineFixture.h"
 #include "engine/loop/Time.h"

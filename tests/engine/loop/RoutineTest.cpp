@@ -1,5 +1,4 @@
 // Routines: synchronous start, nesting, stopping from outside and from inside.
-#include <unistd.h>
 
 #include "EngineFixture.h"
 #include "engine/loop/Scheduler.h"

@@ -1,5 +1,4 @@
 // Easing curves and tween semantics: timing, replacement, target loss, loops, real time.
-#include <unistd.h>
 
 #include "EngineFixture.h"
 #include "engine/loop/Time.h"

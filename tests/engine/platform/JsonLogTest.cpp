@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
+#include "tests/support/TestEnvironment.h"
 
 using namespace engine;
 
@@ -81,7 +81,8 @@ TEST(Log, CapturesLevelsAndFrames) {
 }
 
 TEST(Log, WritesOneLinePerEntryToFile) {
-    const auto path = std::filesystem::temp_directory_path() / ("velkara-log-" + std::to_string(::getpid())) / "log.txt";
+    const test_support::TempFolder folder("log");
+    const auto path = folder.path / "log.txt";
     Log::SetEcho(false);
     Log::SetFrameSource([] { return 12; });
     ASSERT_TRUE(Log::OpenFile(path));
@@ -104,5 +105,4 @@ TEST(Log, WritesOneLinePerEntryToFile) {
     old += ".old";
     EXPECT_EQ(read(old), "frame 12 [Info] first\nframe 12 [Debug] two lines\n");
     EXPECT_EQ(read(path), "frame 12 [Error] second session\n");
-    std::filesystem::remove_all(path.parent_path());
 }

@@ -11,8 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 // A fresh data folder per test, with the log captured and kept off the terminal.
 // The files layer sits below the frame loop, so the engine itself is not started.
 class TempFolderTest : public test_support::FreshEngineTest {

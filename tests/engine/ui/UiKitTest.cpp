@@ -1,7 +1,6 @@
 // The interface kit: element lists become objects under their parents with the kind's parts,
 // handlers and fields bind by name, and a faulty list is logged without stopping the build.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>

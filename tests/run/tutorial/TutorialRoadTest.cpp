@@ -5,20 +5,18 @@
 //
 // The script is recorded from a keyboard autopilot (DISABLED_RecordTheScript below). A change to
 // the track's data or the tutorial's timings changes the road; record again with
-//   build/tests/test_tutorial --gtest_also_run_disabled_tests --gtest_filter='*RecordTheScript'
+//   build/tests/test_run_tutorial --gtest_also_run_disabled_tests --gtest_filter='*RecordTheScript'
 //   cp /tmp/tutorial_input.txt data/run/
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "tests/run/Autopilot.h"
 #include "app/GameScenes.h"
-#include "core/LeaderboardList_Script.h"
 #include "core/SaveSystem.h"
 #include "engine/input/InputScript.h"
 #include "engine/loop/CommandLine.h"
@@ -29,6 +27,8 @@
 #include "events/FinishScene_Script.h"
 #include "services/analytics/AnalyticsClient.h"
 #include "services/backend/EmbeddedBackend.h"
+#include "tests/run/Autopilot.h"
+#include "tests/support/TestEnvironment.h"
 
 using namespace engine;
 
@@ -41,51 +41,43 @@ bool InScene(const char* name) {
   return SceneManager::activeSceneName() == name;
 }
 
-// Records as a fresh process has them, before anything is read.
-void FreshRecords() {
-  SaveSystem::saveData = std::make_shared<GameData>();
-  SaveSystem::saveData2 = std::make_shared<StableGameData>();
-  SaveSystem::resetData = nullptr;
-  SaveSystem::resetData2 = nullptr;
-  SaveSystem::cloudData = std::make_shared<GameData>();
-  SaveSystem::temporaryGameData = std::make_shared<GameData>();
-  SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
-  SaveSystem::resetDailyGoalBoardList = nullptr;
+// The program's start-up for the command line above; the data folder is the fixture's own.
+std::optional<CommandLine> ReadmeCommand(std::string& error) {
+  return ParseCommandLine({"--headless", "--seed", "7", "--clock", "2026-03-10T09:30:00+03:30"},
+                          error);
+}
+
+test_support::Launch ReadmeLaunch() {
+  std::string error;
+  const auto cmd = ReadmeCommand(error);
+  if (!cmd) return {.area = "tutorial-road"};  // SetUp reports why
+  return {.area = "tutorial-road",
+          .seed = cmd->engine.seed,
+          .clock = cmd->engine.clock,
+          .headless = cmd->engine.headless,
+          .offline = cmd->engine.offline};
 }
 
 }  // namespace
 
-class TutorialRoadTest : public testing::Test {
+class TutorialRoadTest : public test_support::FreshEngineTest {
  protected:
+  TutorialRoadTest() : FreshEngineTest(ReadmeLaunch()) {}
+
   void SetUp() override {
-    static int counter = 0;
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-tutorial-road-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    Engine::Reset();
-    FreshRecords();
-    analytics::SetClient(nullptr);  // the program's own: analytics.jsonl in the data folder
+    FreshEngineTest::SetUp();
+    dir_ = folder();
     std::string error;
-    auto cmd = ParseCommandLine({"--headless", "--seed", "7", "--clock",
-                                 "2026-03-10T09:30:00+03:30", "--data-dir", dir_.string()},
-                                error);
-    ASSERT_TRUE(cmd) << error;
-    Engine::Init(cmd->engine);
+    ASSERT_TRUE(ReadmeCommand(error)) << error;
+    analytics::SetClient(nullptr);  // the program's own: analytics.jsonl in the data folder
     backend_ = std::make_unique<backend::EmbeddedBackend>();
     backend::EmbeddedBackend::Install(backend_.get());
     RegisterGameScenes();
-    Log::StartCapture();
   }
   void TearDown() override {
-    Engine::Reset();
-    Log::StopCapture();
+    FreshEngineTest::TearDown();  // uninstalls the backend before it goes
     GameLogic::instance = nullptr;
-    backend::EmbeddedBackend::Install(nullptr);
     backend_.reset();
-    analytics::SetClient(nullptr);
-    FreshRecords();
-    std::filesystem::remove_all(dir_);
   }
 
   // The design events the program wrote to its analytics file, in order, from `prefix`.
@@ -152,7 +144,8 @@ TEST_F(TutorialRoadTest, DISABLED_RecordTheScript) {
   pilot.Note("# A new player's first road, headless: the start scene on an empty data folder, the");
   pilot.Note("# menu, Play, the tutorial's steps A to F on the keys, the run ended from its pause");
   pilot.Note("# menu, the results pages and back to the menu. Recorded for --seed 7 and --clock");
-  pilot.Note("# 2026-03-10T09:30:00+03:30 (see the README); tests/run/tutorial/TutorialRoadTest.cpp");
+  pilot.Note(
+      "# 2026-03-10T09:30:00+03:30 (see the README); tests/run/tutorial/TutorialRoadTest.cpp");
   pilot.Note("# replays it and says how to record it again.");
   auto step = [](int n) {
     for (int i = 0; i < n; ++i) Engine::Step();

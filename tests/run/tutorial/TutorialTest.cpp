@@ -345,17 +345,13 @@ TEST_F(TutorialTest, AProcessEndedMidTutorialStartsItAgainAtTheNextRunAndKeepsTh
   ASSERT_GE(RunToStep(gl, 2, 60 * 120), 0);
   SaveSystem::SaveTheGame();  // whatever the run saved by now
   // The process ends here: a new one reads the save file.
-  Engine::Reset();
+  Relaunch(2);
   GameLogic::instance = nullptr;
   SaveSystem::LoadTheGame();
   EXPECT_FALSE(SaveSystem::saveData->tutorialPassed);
   EXPECT_EQ(SaveSystem::saveData->totalCoin, 321);
   EXPECT_EQ(SaveSystem::saveData->totalGem, 12);
 
-  EngineOptions o;
-  o.dataDir = dir;
-  o.seed = 2;
-  Engine::Init(o);
   RegisterGameScenes();
   SceneManager::LoadSceneNow("MainScene");
   Engine::RunFrames(1);

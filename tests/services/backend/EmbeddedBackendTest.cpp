@@ -6,7 +6,6 @@
 #include "BackendTestSupport.h"
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/platform/Network.h"
 
 using backend::BackendOperation;
@@ -271,13 +270,16 @@ TEST_F(ClientTest, EveryCallAnswersExactlyOnce) {
   EXPECT_EQ(answers, 12);
 }
 
-TEST(EmbeddedBackendDefault, ADamagedDatabaseLeavesTheGameRunningWithoutItsBackend) {
-  TempDir dir;
-  engine::Log::SetEcho(false);
-  engine::Log::StartCapture();
-  engine::DataFolder::Set(dir.path);
+// The client on the data folder's own database, as the game opens it.
+class EmbeddedBackendDefault : public test_support::FreshEngineTest {
+ protected:
+  EmbeddedBackendDefault() : FreshEngineTest({.area = "backend", .frameLoop = false}) {}
+};
+
+TEST_F(EmbeddedBackendDefault, ADamagedDatabaseLeavesTheGameRunningWithoutItsBackend) {
+  const std::filesystem::path& dir = folder();
   const std::string garbage(4096, 'x');
-  { std::ofstream(dir.path / "backend.db", std::ios::binary) << garbage; }
+  { std::ofstream(dir / "backend.db", std::ios::binary) << garbage; }
   {
     EmbeddedBackend client;
     EXPECT_FALSE(client.IsAvailable());
@@ -289,16 +291,14 @@ TEST(EmbeddedBackendDefault, ADamagedDatabaseLeavesTheGameRunningWithoutItsBacke
     EXPECT_EQ(login.error->code, BackendErrorCode::ServiceUnavailable);
   }
   EXPECT_TRUE(engine::Log::Contains("cannot be used"));
-  std::ifstream in(dir.path / "backend.db", std::ios::binary);
+  std::ifstream in(dir / "backend.db", std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
   EXPECT_EQ(bytes.str(), garbage);  // left for inspection, never overwritten
 
   // A usable folder gives a working client on backend.db.
-  std::filesystem::remove(dir.path / "backend.db");
+  std::filesystem::remove(dir / "backend.db");
   EmbeddedBackend fresh;
   EXPECT_TRUE(fresh.IsAvailable());
-  EXPECT_TRUE(std::filesystem::exists(dir.path / "backend.db"));
-  engine::Log::StopCapture();
-  engine::Log::SetEcho(true);
+  EXPECT_TRUE(std::filesystem::exists(dir / "backend.db"));
 }

@@ -1,8 +1,7 @@
 // The rigid-body world: contacts delivered after the step with their points, sensors, a force
 // over one step, repeatable paths, and nothing left over after a scene load.
-#include <gtest/gtest.h>
-
 #include <box2d/b2_world.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "tests/support/TestEnvironment.h"
 
 using namespace engine;
 
@@ -27,15 +27,15 @@ struct Recorder : Component, ContactReceiver2D {
   void OnSensorEnter2D(const Collision2D& c) override { sensors.push_back(c); }
 };
 
-class PhysicsWorldTest : public ::testing::Test {
+class PhysicsWorldTest : public test_support::FreshEngineTest {
  protected:
+  PhysicsWorldTest() : FreshEngineTest({.area = "physics"}) {}
   void SetUp() override {
-    Engine::Reset();
+    FreshEngineTest::SetUp();
     PhysicsWorld2D::Install();
     SceneManager::Register("PhysicsEmpty", [] {});
     SceneManager::LoadSceneNow("PhysicsEmpty");
   }
-  void TearDown() override { Engine::Reset(); }
 
   static GameObject* Ground() {
     GameObject* g = GameObject::Create("Ground");
@@ -61,7 +61,8 @@ TEST_F(PhysicsWorldTest, AFallingBallTouchesTheGroundOnceAtItsTop) {
   Engine::RunFrames(120);
   ASSERT_EQ(rec->solids.size(), 1u);
   ASSERT_EQ(groundRec->solids.size(), 1u);
-  EXPECT_FALSE(rec->duringStep[0]) << "delivered after the world step, with the world open to changes";
+  EXPECT_FALSE(rec->duringStep[0])
+      << "delivered after the world step, with the world open to changes";
   EXPECT_EQ(rec->solids[0].other->gameObject(), ground);
   EXPECT_NEAR(rec->solids[0].point.y, 0, 0.05f);
   EXPECT_NEAR(rec->solids[0].point.x, 2, 0.05f);

@@ -1,0 +1,465 @@
+// The goal-festival track's claims: the normal and VIP slots, the options table (a rewarded
+// advert or an ad token for a VIP slot without the season's ticket), the prompt pop-up, the coin
+// and gem count-ups, the stars flying to the final-prize bar and the final prize itself.
+#include <algorithm>
+#include <string>
+
+#include "core/AudioManager_Script.h"
+#include "core/GoalFestRewards.h"
+#include "core/SaveSystem.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/World.h"
+#include "engine/tween/Tween.h"
+#include "goalfestival/GoalFestival_Script.h"
+#include "services/ads/AdsClient.h"
+#include "services/analytics/AnalyticsClient.h"
+
+using engine::GameObject;
+using engine::Log;
+using engine::Tween;
+
+namespace {
+
+GameData& D() { return *SaveSystem::saveData; }
+StableGameData& S() { return *SaveSystem::saveData2; }
+
+void PlaySound(const std::string& name) {
+  if (auto* audio = AudioManager_Script::instance) audio->Play(name, 1, 1);
+}
+void Activate(const engine::Handle<GameObject>& h, bool on) {
+  if (GameObject* g = h.get()) g->SetActive(on);
+}
+void SetLabel(const engine::Handle<engine::Label>& h, const std::string& text) {
+  if (engine::Label* l = h.get()) l->SetText(text);
+}
+template <class T>
+T At(const std::vector<T>& v, int i, T fallback) {
+  return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : fallback;
+}
+void SetAt(std::vector<bool>& v, int i, bool value) {
+  if (i >= 0 && i < static_cast<int>(v.size())) v[i] = value;
+}
+bool ValidStep(int i) { return i >= 0 && i < GoalFestival_Script::kSteps; }
+
+// A VIP slot that may still be claimed.
+bool VipClaimable(int i) {
+  const GameData& d = D();
+  return At(d.goalFestVipRewardUnlocked, i, false) && !At(d.goalFestVipRewardReceived, i, false);
+}
+
+void SendChestEvent(const char* currency, int amount, const char* itemId) {
+  analytics::Client().NewResourceEvent(analytics::ResourceFlowType::Source, currency,
+                                       static_cast<float>(amount), "GoalfestReward", itemId);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------ slots
+
+void GoalFestival_Script::ShowSlotReward(int kind, int amount) {
+  if (engine::Image* icon = promptRewardIcon.get()) icon->sprite = IconOf(kind);
+  SetLabel(promptRewardAmount, std::to_string(amount));
+  if (kind != goalfest::kStars) PromptMessagePopup(false, "RewardInfo");
+}
+
+void GoalFestival_Script::NormalRewardButton(int rewardID) {
+  if (!ValidStep(rewardID)) return;
+  GameData& d = D();
+  if (!At(d.goalFestNormalRewardUnlocked, rewardID, false)) {
+    PromptMessagePopup(false, "هنوز باز نشده");
+    return;
+  }
+  if (At(d.goalFestNormalRewardReceived, rewardID, false)) {
+    PromptMessagePopup(false, "دریافت شده");
+    return;
+  }
+  const int kind = At(S().goalFestNormalRewardID, rewardID, -1);
+  const int amount = At(d.goalFestNormalRewardAmount, rewardID, 0);
+  ShowSlotReward(kind, amount);
+  SetAt(d.goalFestNormalRewardReceived, rewardID, true);
+  ReceiveReward(kind, amount, rewardID, false);
+  PopSlot(normalRewardButtons[rewardID], 0);
+}
+
+void GoalFestival_Script::VIPRewardButton(int rewardID) {
+  if (!ValidStep(rewardID)) return;
+  selectedVipRewardID = rewardID;
+  vipStarButtonSelected =
+      std::find(starButtonsID.begin(), starButtonsID.end(), rewardID) != starButtonsID.end();
+  GameData& d = D();
+  if (!At(d.goalFestVipRewardUnlocked, rewardID, false)) {
+    PromptMessagePopup(false, "هنوز باز نشده");
+    return;
+  }
+  if (At(d.goalFestVipRewardReceived, rewardID, false)) {
+    PromptMessagePopup(false, "دریافت شده");
+    return;
+  }
+  if (d.goalFestVIPaccess) {
+    const int kind = At(S().goalFestVipRewardID, rewardID, -1);
+    const int amount = At(d.goalFestVipRewardAmount, rewardID, 0);
+    ShowSlotReward(kind, amount);
+    SetAt(d.goalFestVipRewardReceived, rewardID, true);
+    ReceiveReward(kind, amount, rewardID, true);
+    PopSlot(vipRewardButtons[rewardID], 0);
+  } else if (!vipStarButtonSelected) {
+    OpenOptionsTable();
+  } else {
+    PromptMessagePopup(false, "فقط با بلیت ویژه");
+  }
+}
+
+void GoalFestival_Script::OpenOptionsTable() {
+  PlaySound("DoublePop");
+  Activate(optionsScreen, true);
+  if (GameObject* table = optionsTable.get()) {
+    table->transform().localScale = {0, 0, 0};
+    Tween::Scale(table, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutBack);
+  }
+}
+
+void GoalFestival_Script::AdTokenButton() {
+  GameData& d = D();
+  if (d.adToken <= 0) {
+    PlaySound("Error1");
+    PromptMessagePopup(false, "توکن کافی نداری");
+    return;
+  }
+  // A token is spent only on a slot that is still open, and once.
+  if (!VipClaimable(selectedVipRewardID) || claimRunning_) {
+    Log::Info("Goal festival VIP slot already claimed or being claimed");
+    return;
+  }
+  PlaySound("Click1");
+  d.adToken -= 1;
+  UpdateCurrencies();
+  StartCoroutine(VipRewardAlternateMethod(selectedVipRewardID), "VipRewardAlternateMethod");
+}
+
+void GoalFestival_Script::AdButton() {
+  if (S().goalFestAdLimit <= 0) {
+    PlaySound("Error1");
+    PromptMessagePopup(false, "محدودیت نمایش روزانه تبلیغ");
+    Log::Info("Ad Limit for goal fest event reached");
+    return;
+  }
+  if (!VipClaimable(selectedVipRewardID) || claimRunning_) {
+    Log::Info("Goal festival VIP slot already claimed or being claimed");
+    return;
+  }
+  PlaySound("Click1");
+  Activate(adRequestWaitingScreen, true);
+  Request();
+}
+
+void GoalFestival_Script::Request() {
+  // The answers come in later frames; they reach the scene only while it is open.
+  engine::Handle<GoalFestival_Script> self(this);
+  ads::Client().RequestRewardedVideoAd(
+      adZoneId,
+      [self](const std::string& id) {
+        GoalFestival_Script* s = self.get();
+        if (!s) {
+          Log::Info("Advert answer dropped: the goal festival scene is gone");
+          return;
+        }
+        Log::Info("on response " + id);
+        s->responseId = id;
+        s->Show();
+      },
+      [self](const std::string& error) {
+        Log::Info("Error " + error);
+        GoalFestival_Script* s = self.get();
+        if (!s) return;
+        Activate(s->adRequestWaitingScreen, false);
+        s->PromptMessagePopup(false, "درخواست ناموفق");
+      });
+}
+
+void GoalFestival_Script::Show() {
+  engine::Handle<GoalFestival_Script> self(this);
+  ads::ShowCallbacks callbacks;
+  // The zone's id is configuration and stays out of the log: the lines name the screen.
+  callbacks.onOpened = [](const ads::AdModel&) { Log::Info("onOpenAd GoalFestival"); };
+  callbacks.onRewarded = [self](const ads::AdModel&) {
+    Log::Info("onReward GoalFestival");
+    GoalFestival_Script* s = self.get();
+    if (!s) {
+      Log::Info("Advert reward dropped: the goal festival scene is gone");
+      return;
+    }
+    S().goalFestAdLimit -= 1;
+    if (VipClaimable(s->selectedVipRewardID) && !s->claimRunning_)
+      s->StartCoroutine(s->VipRewardAlternateMethod(s->selectedVipRewardID),
+                        "VipRewardAlternateMethod");
+    else
+      Log::Info("Advert reward finds the VIP slot already claimed");
+    Activate(s->adRequestWaitingScreen, false);
+  };
+  callbacks.onClosed = [self](const ads::AdModel&) {
+    Log::Info("onCloseAd GoalFestival");
+    if (GoalFestival_Script* s = self.get()) Activate(s->adRequestWaitingScreen, false);
+  };
+  callbacks.onError = [self](const std::string& message) {
+    Log::Info("onError " + message);
+    GoalFestival_Script* s = self.get();
+    if (!s) return;
+    s->PromptMessagePopup(false, "درخواست ناموفق");
+    Activate(s->adRequestWaitingScreen, false);
+  };
+  ads::Client().ShowRewardedVideoAd(responseId, std::move(callbacks));
+}
+
+engine::Routine GoalFestival_Script::VipRewardAlternateMethod(int rewardID) {
+  claimRunning_ = true;
+  Activate(adRequestWaitingScreen, true);
+  co_await engine::WaitForSeconds(1);
+  Activate(optionsScreen, false);
+  Activate(adRequestWaitingScreen, false);
+  claimRunning_ = false;
+  if (!ValidStep(rewardID) || !VipClaimable(rewardID)) co_return;
+  GameData& d = D();
+  const int kind = At(S().goalFestVipRewardID, rewardID, -1);
+  const int amount = At(d.goalFestVipRewardAmount, rewardID, 0);
+  ShowSlotReward(kind, amount);
+  SetAt(d.goalFestVipRewardReceived, rewardID, true);
+  ReceiveReward(kind, amount, rewardID, true);
+  PopSlot(vipRewardButtons[rewardID], 0);
+}
+
+// ------------------------------------------------------------------------------ paying
+
+void GoalFestival_Script::ReceiveReward(int rewardType, int rewardAmount, int spawnPointID,
+                                        bool vip) {
+  GameData& d = D();
+  switch (rewardType) {
+    case goalfest::kCoins:
+      tempCoin = d.totalCoin;
+      d.totalCoin += rewardAmount;
+      StartCoroutine(CoinAnimatedUpdate(rewardAmount), "CoinAnimatedUpdate");
+      StartCoroutine(PlayCoinParticleEffect(), "PlayCoinParticleEffect");
+      goalfest::SendRewardEvent(rewardType, rewardAmount);
+      break;
+    case goalfest::kGems:
+      tempGem = d.totalGem;
+      d.totalGem += rewardAmount;
+      StartCoroutine(GemAnimatedUpdate(rewardAmount), "GemAnimatedUpdate");
+      StartCoroutine(PlayGemParticleEffect(), "PlayGemParticleEffect");
+      goalfest::SendRewardEvent(rewardType, rewardAmount);
+      break;
+    case goalfest::kStars: {
+      d.goalFestFinalPrizeScore += rewardAmount;
+      const int need = S().goalFestFinalPrizeReqScore;
+      if (d.goalFestFinalPrizeScore >= need) {
+        d.finalPrizeQualified = true;
+        d.goalFestFinalPrizeScore = need;
+      }
+      const auto& icons = vip ? vipRewardIcons : normalRewardIcons;
+      if (ValidStep(spawnPointID))
+        if (engine::Image* icon = icons[spawnPointID].get()) SpawnObject(icon->gameObject());
+      break;
+    }
+    default:
+      if (goalfest::PayKind(d, rewardType, rewardAmount))
+        goalfest::SendRewardEvent(rewardType, rewardAmount);
+      else
+        Log::Warning("Goal festival reward kind " + std::to_string(rewardType) + " pays nothing");
+      break;
+  }
+  if (canSave) SaveSystem::SaveTheGame();
+}
+
+void GoalFestival_Script::UpdateCurrencies() {
+  const GameData& d = D();
+  SetLabel(coinText, std::to_string(d.totalCoin));
+  SetLabel(gemText, std::to_string(d.totalGem));
+  SetLabel(adTokenText, std::to_string(d.adToken));
+}
+
+// Counts the display one step a frame toward the record's total.
+// The total is read from the current record each frame (a reset replaces the record).
+static engine::Routine CountUp(engine::Handle<engine::Label> text, int& shown,
+                               int GameData::*field, int amount) {
+  if (amount <= 0) {
+    SetLabel(text, std::to_string(D().*field));
+    co_return;
+  }
+  const int step = amount < 100 ? 1 : amount / 100;
+  while (true) {
+    const int total = D().*field;
+    if (shown < total) {
+      shown += step;
+      if (shown >= total) break;
+    } else if (shown > total) {
+      shown -= step;
+      if (shown <= total) break;
+    } else {
+      break;
+    }
+    SetLabel(text, std::to_string(shown));
+    co_await engine::NextFrame{};
+  }
+  shown = D().*field;
+  SetLabel(text, std::to_string(shown));
+}
+
+engine::Routine GoalFestival_Script::CoinAnimatedUpdate(int amount) {
+  return CountUp(coinText, tempCoin, &GameData::totalCoin, amount);
+}
+
+engine::Routine GoalFestival_Script::GemAnimatedUpdate(int amount) {
+  return CountUp(gemText, tempGem, &GameData::totalGem, amount);
+}
+
+engine::Routine GoalFestival_Script::PlayCoinParticleEffect() {
+  if (GameObject* icon = coinIcon.get()) icon->transform().localScale = {0, 0, 0};
+  Activate(uiFX[0], false);
+  co_await engine::NextFrame{};
+  if (GameObject* icon = coinIcon.get())
+    Tween::Scale(icon, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
+  Activate(uiFX[0], true);
+}
+
+engine::Routine GoalFestival_Script::PlayGemParticleEffect() {
+  if (GameObject* icon = gemIcon.get()) icon->transform().localScale = {0, 0, 0};
+  Activate(uiFX[1], false);
+  co_await engine::NextFrame{};
+  if (GameObject* icon = gemIcon.get())
+    Tween::Scale(icon, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
+  Activate(uiFX[1], true);
+}
+
+// ------------------------------------------------------------------------------ stars
+
+void GoalFestival_Script::SpawnObject(GameObject* parent) {
+  PlaySound("Token1");
+  GameObject* spawn = starSpawnPoint.get();
+  if (spawn && parent) spawn->transform().SetPosition(parent->transform().position());
+  engine::Transform* at = spawn ? &spawn->transform() : nullptr;
+  GameObject* star = starObject ? engine::Instantiate(starObject, {}, at) : nullptr;
+  GameObject* effect = starEffect ? engine::Instantiate(starEffect, {}, at) : nullptr;
+  if (star) {
+    star->transform().localPosition = {0, 0, 0};
+    star->transform().localScale = {0, 0, 0};
+    Tween::Scale(star, {0.75f, 0.75f, 0.75f}, 0.4f).SetEase(engine::Ease::OutElastic);
+    if (GameObject* target = starTarget.get())
+      Tween::Move(star, target->transform().position(), 0.6f)
+          .SetDelay(0.4f)
+          .SetEase(engine::Ease::InBack);
+    engine::Destroy(star, 1);
+  }
+  if (effect) {
+    effect->transform().localPosition = {0, 0, 0};
+    effect->transform().localScale = {55, 55, 55};
+    engine::Destroy(effect, 1);
+  }
+  if (GameObject* target = starTarget.get()) {
+    Tween::Scale(target, {0.15f, 0.15f, 0.15f}, 0.01f).SetDelay(1);
+    Tween::Scale(target, {0.5f, 0.5f, 0.5f}, 0.6f).SetDelay(1.01f).SetEase(engine::Ease::OutElastic);
+  }
+  StartCoroutine(PrizeTokenParticleFX(1), "PrizeTokenParticleFX");
+}
+
+engine::Routine GoalFestival_Script::PrizeTokenParticleFX(float delay) {
+  co_await engine::WaitForSeconds(delay);
+  PlaySound("DoublePop");
+  Activate(prizeFX, false);
+  co_await engine::NextFrame{};
+  Activate(prizeFX, true);
+  const GameData& d = D();
+  const int need = S().goalFestFinalPrizeReqScore;
+  SetLabel(finalPrizeText, std::to_string(d.goalFestFinalPrizeScore) + "/" + std::to_string(need));
+  const float target = Fraction(d.goalFestFinalPrizeScore, need);
+  while (finalPrizeBar.get() && finalPrizeBar->fillAmount < target) {
+    finalPrizeBar->SetFill(finalPrizeBar->fillAmount + 0.01f);
+    co_await engine::NextFrame{};
+  }
+  if (engine::Image* bar = finalPrizeBar.get()) bar->SetFill(target);
+  ShowFinalPrizeScreen();
+}
+
+// ------------------------------------------------------------------------------ final prize
+
+void GoalFestival_Script::ShowFinalPrizeScreen() {
+  const GameData& d = D();
+  if (!d.finalPrizeQualified || d.finalPrizeReceived) return;
+  Activate(finalPrizeScreen, true);
+  if (engine::Animator* a = finalPrizeAnim.get()) a->SetInteger("PrizeType", d.finalPrizeType);
+  PlaySound("Victory1");
+}
+
+void GoalFestival_Script::ReceiveVipCharacterToken() {
+  GameData& d = D();
+  // One prize a season: a second press, or a press before the stars qualify, pays nothing.
+  if (d.finalPrizeReceived || !d.finalPrizeQualified) {
+    Log::Info("Goal festival final prize already taken or not earned");
+    Activate(finalPrizeScreen, false);
+    return;
+  }
+  if (d.finalPrizeType == 0) {
+    d.finalPrizeReceived = true;
+    d.vipCharacterToken += 1;
+    d.vipTicketsWon += 1;
+    Log::Info("Total VIP character cards: " + std::to_string(d.vipCharacterToken));
+    PromptMessagePopup(false, "VIPtoken");
+  } else if (d.finalPrizeType == 1) {
+    d.finalPrizeReceived = true;
+    const std::vector<int>& chest = S().specialChestContent;
+    const int coins = At(chest, 0, 0), gems = At(chest, 1, 0), tokens = At(chest, 2, 0),
+              tickets = At(chest, 3, 0), hearts = At(chest, 4, 0);
+    d.totalCoin += coins;
+    d.totalGem += gems;
+    d.totalCharacterToken += tokens;
+    d.plantedKickTicket += tickets;
+    if (d.consumableAmount.size() > 2) d.consumableAmount[2] += hearts;
+    SendChestEvent("Coin", coins, "ChestCoin");
+    SendChestEvent("Gem", gems, "ChestGem");
+    SendChestEvent("ChToken", tokens, "ChestToken");
+    SendChestEvent("Ticket", tickets, "ChestTicket");
+    SendChestEvent("Heart", hearts, "ChestHeart");
+  }
+  PlaySound("Upgrade1");
+  UpdateCurrencies();
+  SaveSystem::SaveTheGame();
+  Activate(finalPrizeScreen, false);
+}
+
+void GoalFestival_Script::VipTicketButton() {
+  if (D().goalFestVIPaccess) {
+    PromptMessagePopup(false, "بلیت این دوره رو داری");
+    PlaySound("Error1");
+    return;
+  }
+  Activate(vipInfoScreen, true);
+  PlaySound("Button1");
+}
+
+// ------------------------------------------------------------------------------ prompt
+
+void GoalFestival_Script::PromptMessagePopup(bool /*fixedMessage*/, const std::string& message) {
+  GameObject* box = promptMessageBox.get();
+  if (!box) return;
+  box->transform().localScale = {0, 0, 0};
+  auto showReward = [&](bool on) {
+    if (engine::Image* icon = promptRewardIcon.get()) icon->gameObject()->SetActive(on);
+    if (engine::Label* amount = promptRewardAmount.get()) amount->gameObject()->SetActive(on);
+    if (engine::Label* text = promptMessage.get()) text->gameObject()->SetActive(!on);
+  };
+  if (message == "RewardInfo") {
+    Activate(promptRewardGlow, true);
+    showReward(true);
+  } else if (message == "VIPtoken") {
+    Activate(promptRewardGlow, true);
+    if (engine::Image* icon = promptRewardIcon.get()) icon->sprite = IconOf(8);
+    SetLabel(promptRewardAmount, "1");
+    showReward(true);
+  } else {
+    Activate(promptRewardGlow, false);
+    showReward(false);
+    SetLabel(promptMessage, message);
+  }
+  Tween::Scale(box, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
+  Tween::Scale(box, {0, 0, 0}, 0.3f).SetEase(engine::Ease::InBack).SetDelay(0.7f);
+  if (AudioManager_Script::instance)
+    PlaySound(message == "RewardInfo" ? "Upgrade1" : message == "VIPtoken" ? "Gem1" : "Button1");
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the goal-festival track scene "GoalFestivalScene".
+void RegisterGoalfestivalScenes();

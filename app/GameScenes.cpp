@@ -10,6 +10,7 @@
 #include "goalfestival/GoalfestivalScenes.h"
 #include "leaderboards/LeaderboardsScenes.h"
 #include "mailbox/MailboxScenes.h"
+#include "matchmaking/MatchmakingScenes.h"
 #include "menu/MenuScenes.h"
 #include "profiles/ProfilesScenes.h"
 #include "plantedkick/PlantedkickScenes.h"
@@ -34,6 +35,7 @@ void RegisterGameScenes() {
   RegisterPlantedkickScenes();
   RegisterShopScenes();
   RegisterGoalfestivalScenes();
+  RegisterMatchmakingScenes();
 }
 
 std::string FirstSceneName() {

@@ -1,0 +1,402 @@
+#include "matchmaking/Matchmaking_Script.h"
+
+#include <charconv>
+
+#include "core/AudioManager_Script.h"
+#include "core/LeaderboardGroups.h"
+#include "core/SaveSystem.h"
+#include "core/TeamFormation.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/tween/Tween.h"
+
+using engine::Ease;
+using engine::GameObject;
+using engine::Handle;
+using engine::Log;
+using engine::Tween;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kRivalRows = 20;  // the current rows; 20-22 hold the previous period's winners
+
+void Sfx(const std::string& name, float pitch = 1) {
+  if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, 1);
+}
+
+template <class T>
+GameObject* Go(const Handle<T>& h) {
+  T* c = h.get();
+  return c ? c->gameObject() : nullptr;
+}
+GameObject* Go(const Handle<GameObject>& h) {
+  return h.get();
+}
+
+void ScaleNow(GameObject* g, float s) {
+  if (g) g->transform().localScale = {s, s, s};
+}
+void PlaceNow(GameObject* g, Vec3 at) {
+  if (g) g->transform().localPosition = at;
+}
+void ScaleTo(GameObject* g, float s, float seconds, Ease ease, float delay = 0) {
+  if (g) Tween::Scale(g, {s, s, s}, seconds).SetDelay(delay).SetEase(ease);
+}
+void MoveTo(GameObject* g, Vec3 to, float seconds, Ease ease, float delay = 0) {
+  if (g) Tween::MoveLocal(g, to, seconds).SetDelay(delay).SetEase(ease);
+}
+
+// A remote name is shown as it stands: a name holding markup must not restyle the screen.
+void SetPlain(const Handle<engine::Label>& label, const std::string& text) {
+  if (engine::Label* l = label.get()) {
+    l->richText = false;
+    l->SetText(text);
+  }
+}
+
+// Splits at "," and reads every piece as a whole number; false at the first piece that is not.
+bool SplitWhole(const std::string& text, std::vector<int>& out) {
+  out.clear();
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = text.find(',', start);
+    const std::string_view piece(text.data() + start,
+                                 (comma == std::string::npos ? text.size() : comma) - start);
+    int v = 0;
+    const auto [end, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), v);
+    if (piece.empty() || ec != std::errc() || end != piece.data() + piece.size()) return false;
+    out.push_back(v);
+    if (comma == std::string::npos) return true;
+    start = comma + 1;
+  }
+}
+
+}  // namespace
+
+std::optional<engine::Color> Matchmaking_Script::InjuryColor(int injury) {
+  if (injury <= 0) return engine::Color{0, 0, 0, 0};
+  if (injury == 1 || injury == 3 || injury == 5)
+    return engine::Color{1, 0.92156863f, 0.015686275f, 1};
+  if (injury <= 7) return engine::Color{1, 0, 0, 1};
+  return std::nullopt;
+}
+
+void Matchmaking_Script::Start() {
+  // What the screen looks like before anything is found.
+  if (auto* a = redBlueAnim.get()) a->SetTrigger("Open");
+  ScaleNow(Go(playerInfo), 0);
+  ScaleNow(Go(rivalInfo), 0);
+  ScaleNow(Go(searchingIcon), 0);
+  ScaleNow(Go(nextButton), 0);
+  PlaceNow(Go(playersFormation), outsidePosHorizontal[0]);
+  PlaceNow(Go(rivalsFormation), outsidePosHorizontal[1]);
+
+  SaveSystem::LoadTheGame();
+  SaveSystem::LoadDailyGoalLeadeboard();
+  Handle<Matchmaking_Script> self(this);
+  Invoke(
+      "ShowVeryFirstItems",
+      [self] {
+        if (auto* s = self.get()) s->ShowVeryFirstItems();
+      },
+      0.1f);
+  // The draw happens after the search wait; the player's string is needed only by then.
+  playersString = SaveSystem::saveData->teamFormation;
+  StartCoroutine(RivalFound(), "RivalFound");
+}
+
+void Matchmaking_Script::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::R)) SceneRestart();
+  if (engine::Input::GetKeyDown(engine::KeyCode::S)) SaveSystem::SaveTheGame();
+}
+
+void Matchmaking_Script::SceneRestart() {
+  engine::SceneManager::LoadScene(engine::SceneManager::activeSceneName());
+}
+
+void Matchmaking_Script::ShowVeryFirstItems() {
+  const GameData& d = *SaveSystem::saveData;
+  const std::string name = d.playerName.value_or("");
+  for (auto& l : playersName) engine::SetText(l, name);
+  if (auto* p = playerProfilePic.get()) p->UpdateProfilePic(0);
+  engine::SetText(playersTrophies, std::to_string(d.cups));
+  ScaleTo(Go(playerInfo), 1, 0.5f, Ease::OutBack, 1.0f);
+  ScaleTo(Go(searchingIcon), 1, 0.5f, Ease::OutBack, 1.5f);
+  Log::Info("Very First Method");
+}
+
+void Matchmaking_Script::NextButtonMethod() {
+  StartCoroutine(NextButtonPressed(), "NextButtonPressed");
+}
+
+int Matchmaking_Script::DrawRivalRow() const {
+  const LeaderboardList_Script& board = *SaveSystem::dailyGoalBoardList;
+  const BoardGroup& g = DailyGoalGroup();
+  const std::optional<std::string>& own = SaveSystem::saveData->playersPlayfabID;
+  const auto ownRow = [&](int row) {
+    const auto id = TextCell(board, g.ids, row);
+    return own && !own->empty() && id && *id == *own;
+  };
+  std::vector<int> readable, others;
+  for (int row = 0; row < kRivalRows; ++row) {
+    if (ownRow(row)) continue;
+    others.push_back(row);
+    const auto text = TextCell(board, &LeaderboardList_Script::dlyGlTeamFormationString, row);
+    if (text && team::ParseFormation(*text)) readable.push_back(row);
+  }
+  const std::vector<int>& pool = !readable.empty() ? readable : others;
+  if (pool.empty()) return engine::Random::Range(0, kRivalRows);
+  return pool[engine::Random::Range(0, static_cast<int>(pool.size()))];
+}
+
+engine::Routine Matchmaking_Script::RivalFound() {
+  co_await engine::WaitForSeconds(static_cast<float>(engine::Random::Range(4, 6)));
+
+  rivalRow = DrawRivalRow();
+  const LeaderboardList_Script& board = *SaveSystem::dailyGoalBoardList;
+  Sfx("Ding1");
+  ScaleTo(Go(searchingIcon), 0, 0.4f, Ease::InBack);
+  if (GameObject* card = Go(rivalInfo)) card->SetActive(true);
+  if (auto* p = rivalProfilePic.get()) p->UpdateProfilePic(rivalRow);
+  const std::string name =
+      TextCell(board, &LeaderboardList_Script::dlyGlRnkNms, rivalRow).value_or("");
+  for (auto& l : rivalsName) SetPlain(l, name);
+  rivalsString = TextCell(board, &LeaderboardList_Script::dlyGlTeamFormationString, rivalRow);
+  engine::SetText(rivalsTrophies, std::to_string(engine::Random::Range(135, 266)));
+  co_await engine::WaitForSeconds(0.8f);
+
+  Sfx("Boink1");
+  ScaleTo(Go(rivalInfo), 1, 0.6f, Ease::OutElastic);
+  co_await engine::WaitForSeconds(1.0f);
+
+  if (auto* a = redBlueAnim.get()) a->SetTrigger("Start");
+  StartCoroutine(ParsePlayersFormation(), "ParsePlayersFormation");
+  StartCoroutine(ParseRivalsFormation(), "ParseRivalsFormation");
+  co_await engine::WaitForSeconds(1.0f);
+
+  if (GameObject* bg = Go(ballPiecesBg)) bg->SetActive(false);
+  co_await engine::WaitForSeconds(1.0f);
+
+  StartCoroutine(ShowTeamsFormations(), "ShowTeamsFormations");
+}
+
+Matchmaking_Script::Side Matchmaking_Script::PlayerSide() {
+  return {"Player",
+          "Players String Parsed",
+          &playersString,
+          &playersRaw,
+          &playersChIds,
+          &playersChLevels,
+          &playersChInjuries,
+          &playersChPenalties,
+          &playersChEnergy,
+          &playersChReadiness,
+          &playerGkId,
+          &playerGkLevel,
+          &playerGkEnergy,
+          &playersChIcons,
+          &playersChEnergyBar,
+          &playersChReadinessBar,
+          &playersChInjury,
+          &playersChPenalty,
+          &playersChLevel,
+          &playerGkIcon,
+          &playerGkEnergyBar,
+          &playerGkLvl};
+}
+
+Matchmaking_Script::Side Matchmaking_Script::RivalSide() {
+  return {"Rival",
+          "Rivals String Parsed",
+          &rivalsString,
+          &rivalsRaw,
+          &rivalsChIds,
+          &rivalsChLevels,
+          &rivalsChInjuries,
+          &rivalsChPenalties,
+          &rivalsChEnergy,
+          &rivalsChReadiness,
+          &rivalGkId,
+          &rivalGkLevel,
+          &rivalGkEnergy,
+          &rivalsChIcons,
+          &rivalsChEnergyBar,
+          &rivalsChReadinessBar,
+          &rivalsChInjury,
+          &rivalsChPenalty,
+          &rivalsChLevel,
+          &rivalsGkIcon,
+          &rivalsGkEnergyBar,
+          &rivalsGkLvl};
+}
+
+engine::Routine Matchmaking_Script::ParsePlayersFormation() {
+  return ParseFormation(PlayerSide());
+}
+engine::Routine Matchmaking_Script::ParseRivalsFormation() {
+  return ParseFormation(RivalSide());
+}
+
+engine::Routine Matchmaking_Script::ParseFormation(Side s) {
+  const std::string who = s.who;
+  // 1. The pieces.
+  if (!s.text->has_value()) {
+    Log::Warning(who + " string is missing");
+    co_return;
+  }
+  const std::string text = **s.text;
+  if (text.empty()) {
+    Log::Info(who + " string is empty");
+    co_return;
+  }
+  if (!SplitWhole(text, *s.raw)) {
+    Log::Warning(who + " string holds a piece that is not a whole number");
+    co_return;
+  }
+  if (static_cast<int>(s.raw->size()) < team::kFormationValues) {
+    Log::Warning(who + " string holds " + std::to_string(s.raw->size()) + " values, not " +
+                 std::to_string(team::kFormationValues));
+    co_return;
+  }
+  const std::vector<int>& raw = *s.raw;
+  co_await engine::NextFrame();
+
+  // 2. Ids and pictures.
+  for (int k = 0; k < kSlots; ++k) {
+    const int id = raw[team::kIdsAt + k];
+    if (id < 0 || id >= static_cast<int>(charactersSprites.size())) {
+      Log::Warning(who + " string names character " + std::to_string(id) +
+                   ", which has no picture");
+      co_return;
+    }
+    (*s.ids)[k] = id;
+    if (auto* img = (*s.icons)[k].get()) {
+      img->sprite = charactersSprites[id];
+      img->SetNativeSize();
+    }
+  }
+  co_await engine::NextFrame();
+
+  // 3. Levels, shown counted from 1.
+  for (int k = 0; k < kSlots; ++k) {
+    (*s.levels)[k] = raw[team::kLevelsAt + k];
+    engine::SetText((*s.levelLabels)[k], std::to_string((*s.levels)[k] + 1));
+  }
+  co_await engine::NextFrame();
+
+  // 4. Injuries.
+  for (int k = 0; k < kSlots; ++k) {
+    const int injury = raw[team::kInjuriesAt + k];
+    (*s.injuries)[k] = injury;
+    engine::Image* mark = (*s.injuryMarks)[k].get();
+    if (!mark) continue;
+    if (injury <= 0) {
+      mark->gameObject()->SetActive(false);
+    } else if (const auto c = InjuryColor(injury)) {
+      mark->gameObject()->SetActive(true);
+      mark->color = *c;
+    }
+  }
+  co_await engine::NextFrame();
+
+  // 5. Penalties.
+  for (int k = 0; k < kSlots; ++k) {
+    (*s.penalties)[k] = raw[team::kPenaltiesAt + k];
+    if (auto* mark = (*s.penaltyMarks)[k].get())
+      mark->gameObject()->SetActive((*s.penalties)[k] > 0);
+  }
+  co_await engine::NextFrame();
+
+  // 6. Energy.
+  for (int k = 0; k < kSlots; ++k) {
+    (*s.energy)[k] = raw[team::kEnergyAt + k];
+    if (auto* bar = (*s.energyBars)[k].get()) bar->SetFill((*s.energy)[k] / 100.0f);
+  }
+  co_await engine::NextFrame();
+
+  // 7. Readiness, then the gatekeeper.
+  for (int k = 0; k < kSlots; ++k) {
+    (*s.readiness)[k] = raw[team::kReadinessAt + k];
+    if (auto* bar = (*s.readinessBars)[k].get()) bar->SetFill((*s.readiness)[k] / 100.0f);
+  }
+  const int gk = raw[team::kKeeperIdAt];
+  if (gk < 0 || gk >= static_cast<int>(gatekeepersSprites.size())) {
+    Log::Warning(who + " string names gatekeeper " + std::to_string(gk) + ", who has no picture");
+    co_return;
+  }
+  *s.gkId = gk;
+  if (auto* img = s.gkIcon->get()) {
+    img->sprite = gatekeepersSprites[gk];
+    img->SetNativeSize();
+  }
+  *s.gkLevel = raw[team::kKeeperLevelAt];
+  engine::SetText(*s.gkLevelLabel, std::to_string(*s.gkLevel + 1));
+  *s.gkEnergy = raw[team::kKeeperEnergyAt];
+  if (auto* bar = s.gkEnergyBar->get()) bar->SetFill(*s.gkEnergy / 100.0f);
+  Log::Info(s.done);
+}
+
+void Matchmaking_Script::PopIn(const Handle<GameObject>& slot, float delay) {
+  ScaleTo(slot.get(), 1, 0.5f, Ease::OutElastic, delay);
+}
+
+engine::Routine Matchmaking_Script::ShowTeamsFormations() {
+  float playerDelay = 0, rivalDelay = 0;
+  co_await engine::NextFrame();
+
+  MoveTo(Go(playerInfo), outsidePosHorizontal[0], 0.5f, Ease::InBack);
+  MoveTo(Go(rivalInfo), outsidePosHorizontal[1], 0.5f, Ease::InBack, 0.2f);
+  PlaceNow(Go(playersFormation), outsidePosHorizontal[0]);
+  PlaceNow(Go(rivalsFormation), outsidePosHorizontal[1]);
+  for (int k = 0; k < kSlots; ++k) {
+    ScaleNow(playersCharacters[k].get(), 0);
+    ScaleNow(rivalsCharacters[k].get(), 0);
+  }
+  ScaleNow(playerGatekeeper.get(), 0);
+  ScaleNow(rivalsGatekeeper.get(), 0);
+  co_await engine::WaitForSeconds(1.0f);
+
+  MoveTo(Go(playersFormation), insidePos[0], 0.5f, Ease::OutBack);
+  MoveTo(Go(rivalsFormation), insidePos[1], 0.5f, Ease::OutBack);
+  Sfx("Swoosh1");
+  co_await engine::WaitForSeconds(0.2f);
+  Sfx("Swoosh2");
+  co_await engine::WaitForSeconds(0.8f);
+
+  // The gatekeeper first, then the seven, a tenth of a second apart on both sides.
+  PopIn(playerGatekeeper, playerDelay);
+  PopIn(rivalsGatekeeper, rivalDelay);
+  for (int k = 0; k < kSlots; ++k) {
+    playerDelay += 0.1f;
+    rivalDelay += 0.1f;
+    PopIn(playersCharacters[k], playerDelay);
+    PopIn(rivalsCharacters[k], rivalDelay);
+  }
+  for (int pop = 0; pop < kSlots + 1; ++pop) {
+    Sfx("Pop1", 1.0f + 0.05f * pop);
+    co_await engine::WaitForSeconds(0.1f);
+  }
+  co_await engine::WaitForSeconds(2.0f);
+
+  Sfx("Pop1");
+  ScaleTo(Go(nextButton), 1, 0.5f, Ease::OutBack);
+  co_await engine::WaitForSeconds(5.0f);
+
+  if (!nextBtnPressed) StartCoroutine(NextButtonPressed(), "NextButtonPressed");
+}
+
+engine::Routine Matchmaking_Script::NextButtonPressed() {
+  // The squads leave once, however next was reached.
+  if (nextBtnPressed) co_return;
+  nextBtnPressed = true;
+  if (GameObject* b = Go(nextButton)) b->SetActive(false);
+  MoveTo(Go(playersFormation), outsidePosUpward[0], 0.5f, Ease::InBack);
+  MoveTo(Go(rivalsFormation), outsidePosDown[1], 0.5f, Ease::InBack, 0.2f);
+  co_await engine::WaitForSeconds(0.2f);
+  Sfx("Swoosh1");
+  co_await engine::WaitForSeconds(0.2f);
+  Sfx("Swoosh2");
+}

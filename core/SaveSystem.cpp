@@ -1,9 +1,11 @@
 #include "core/SaveSystem.h"
 
+#include <set>
 #include <span>
 
 #include "core/RecordJson.h"
 #include "core/RosterDefaults.h"
+#include "core/SaveNotice.h"
 #include "engine/platform/Base64.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Gzip.h"
@@ -16,6 +18,54 @@
 namespace {
 
 using engine::Log;
+
+// True when `json` holds at least one member of the record: an object of only foreign or no
+// members is no record at all, and reading it would give a new empty one.
+template <class Record>
+bool HoldsRecordMembers(const engine::Json& json) {
+  static const std::set<std::string, std::less<>> names = [] {
+    std::set<std::string, std::less<>> out;
+    for (const auto& field : Record::fieldTable) out.insert(field.name);
+    return out;
+  }();
+  for (auto it = json.begin(); it != json.end(); ++it)
+    if (names.count(it.key())) return true;
+  return false;
+}
+
+// What makes a parsed save file this game's save: each record it holds is an object with members
+// of that record, and the player record is there. A file without the player record but with
+// another is what a first launch leaves when it stops before its reset; anything else that holds
+// no record is damaged, so it is set aside and the backup loaded instead of a first-run reset
+// taking its place.
+engine::SaveFile::Verdict CheckSaveDocument(const engine::Json& doc) {
+  using Verdict = engine::SaveFile::Verdict;
+  struct Key {
+    const char* name;
+    bool (*holdsMembers)(const engine::Json&);
+  };
+  const Key keys[] = {{SaveSystem::dataKey, &HoldsRecordMembers<GameData>},
+                      {SaveSystem::data2Key, &HoldsRecordMembers<StableGameData>},
+                      {SaveSystem::cloudFileKey, &HoldsRecordMembers<GameData>},
+                      {SaveSystem::dailyGoalBoardKey, &HoldsRecordMembers<LeaderboardList_Script>}};
+  bool anyRecord = false;
+  for (const Key& key : keys) {
+    const auto it = doc.find(key.name);
+    if (it == doc.end()) continue;
+    if (!it->is_object())
+      return {Verdict::Damaged, std::string("\"") + key.name + "\" holds " + it->type_name() + ", not a record"};
+    if (!key.holdsMembers(*it))
+      return {Verdict::Damaged, std::string("\"") + key.name + "\" holds none of its record's members"};
+    anyRecord = true;
+  }
+  if (!anyRecord) return {Verdict::Damaged, "it holds no record"};
+  if (!doc.contains(SaveSystem::dataKey))
+    return {Verdict::NoRecord, std::string("it holds no \"") + SaveSystem::dataKey + "\" record"};
+  return {};
+}
+
+[[maybe_unused]] const bool saveCheckInstalled =
+    (engine::SaveFile::SetDefaultCheck(&CheckSaveDocument), true);
 
 // The save file, read from disk on first use. A damaged file is not taken for a missing one: the
 // platform sets it aside and restores the backup, so a first-run reset never lands on top of a
@@ -50,8 +100,10 @@ void PutRecord(const char* key, const std::shared_ptr<Record>& record) {
   Store().SetText(key, RecordToText(*record));
 }
 
+// A save that fails is reported by the file itself (log and stderr); the player is told on
+// screen, and the next save tries again.
 void WriteStore() {
-  if (!Store().Save()) Log::Error("Save file could not be written: " + Store().FilePath().string());
+  if (!Store().Save()) save_notice::Show();
 }
 
 int DrawInclusive(int low, int high) {

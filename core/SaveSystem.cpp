@@ -33,35 +33,34 @@ bool HoldsRecordMembers(const engine::Json& json) {
   return false;
 }
 
-// What makes a parsed save file this game's save: each record it holds is an object with members
-// of that record, and the player record is there. A file without the player record but with
-// another is what a first launch leaves when it stops before its reset; anything else that holds
-// no record is damaged, so it is set aside and the backup loaded instead of a first-run reset
-// taking its place.
+// What makes a parsed save file this game's save: the player record, an object with members of
+// that record. Without it, a file that holds another sound record is what a first launch leaves
+// when it stops before its reset; anything else is damaged, so it is set aside and the backup
+// loaded instead of a first-run reset taking its place. The other records are mended one by one
+// when read, as before.
 engine::SaveFile::Verdict CheckSaveDocument(const engine::Json& doc) {
   using Verdict = engine::SaveFile::Verdict;
-  struct Key {
-    const char* name;
+  const std::string dataKey = SaveSystem::dataKey;
+  if (const auto it = doc.find(dataKey); it != doc.end()) {
+    if (!it->is_object())
+      return {Verdict::Damaged, "\"" + dataKey + "\" holds " + it->type_name() + ", not a record"};
+    if (!HoldsRecordMembers<GameData>(*it))
+      return {Verdict::Damaged, "\"" + dataKey + "\" holds none of its record's members"};
+    return {};
+  }
+  struct Other {
+    const char* key;
     bool (*holdsMembers)(const engine::Json&);
   };
-  const Key keys[] = {{SaveSystem::dataKey, &HoldsRecordMembers<GameData>},
-                      {SaveSystem::data2Key, &HoldsRecordMembers<StableGameData>},
-                      {SaveSystem::cloudFileKey, &HoldsRecordMembers<GameData>},
-                      {SaveSystem::dailyGoalBoardKey, &HoldsRecordMembers<LeaderboardList_Script>}};
-  bool anyRecord = false;
-  for (const Key& key : keys) {
-    const auto it = doc.find(key.name);
-    if (it == doc.end()) continue;
-    if (!it->is_object())
-      return {Verdict::Damaged, std::string("\"") + key.name + "\" holds " + it->type_name() + ", not a record"};
-    if (!key.holdsMembers(*it))
-      return {Verdict::Damaged, std::string("\"") + key.name + "\" holds none of its record's members"};
-    anyRecord = true;
+  const Other others[] = {{SaveSystem::data2Key, &HoldsRecordMembers<StableGameData>},
+                          {SaveSystem::cloudFileKey, &HoldsRecordMembers<GameData>},
+                          {SaveSystem::dailyGoalBoardKey, &HoldsRecordMembers<LeaderboardList_Script>}};
+  for (const Other& other : others) {
+    const auto it = doc.find(other.key);
+    if (it != doc.end() && it->is_object() && other.holdsMembers(*it))
+      return {Verdict::NoRecord, "it holds no \"" + dataKey + "\" record"};
   }
-  if (!anyRecord) return {Verdict::Damaged, "it holds no record"};
-  if (!doc.contains(SaveSystem::dataKey))
-    return {Verdict::NoRecord, std::string("it holds no \"") + SaveSystem::dataKey + "\" record"};
-  return {};
+  return {Verdict::Damaged, "it holds no record"};
 }
 
 [[maybe_unused]] const bool saveCheckInstalled =

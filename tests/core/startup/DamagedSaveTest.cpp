@@ -42,7 +42,7 @@ TEST_F(StartupTest, SaveWithoutAUsableRecordIsSetAsideAndTheBackupPlayed) {
       {"text for the player record", "{\"Data\":\"x\",\"Data2\":" + data2 + "}"},
       {"list for the player record", "{\"Data\":[1,2],\"Data2\":" + data2 + "}"},
       {"player record with no member of it", "{\"Data\":{\"nothing\":1},\"Data2\":" + data2 + "}"},
-      {"wrong type for another record", "{\"Data\":" + engine::DumpJson(good["Data"]) + ",\"Data2\":true}"},
+      {"balancing record of the wrong type and no player record", "{\"Data2\":true}"},
       {"only foreign members", "{\"StoreGrants\":[]}"},
       {"no player record beside a backup that has one", "{\"Data2\":" + data2 + "}"},
   };

@@ -235,11 +235,13 @@ void SaveFile::KeepBackup() {
     link += ".tmp";
     ::unlink(link.c_str());
     std::string why;
-    bool kept = LinkFile(path_, link) == 0;
-    if (!kept)
+    bool kept = false;
+    if (LinkFile(path_, link) != 0)
         why = Errno("cannot link", link);
     else if (RenameFile(link, BackupPath()) != 0)
-        kept = false, why = Errno("cannot rename over", BackupPath());
+        why = Errno("cannot rename over", BackupPath());
+    else
+        kept = true;
     // A rename between two links of one file (the backup already is the file, after a save that
     // failed later on) succeeds and leaves both names; the temporary one never stays.
     ::unlink(link.c_str());

@@ -10,6 +10,7 @@
 #include "core/SaveSystem.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
+#include "services/backend/Sha256.h"
 #include "tests/core/records/RecordTestSupport.h"
 
 namespace {
@@ -25,6 +26,9 @@ class SaveStoreTest : public record_test::RecordTest {
     record_test::FillFullRecord(*SaveSystem::saveData2, 2);
     record_test::FillFullRecord(*SaveSystem::cloudData, 3);
     record_test::FillFullRecord(*SaveSystem::dailyGoalBoardList, 4);
+    // The giveaway code is only ever stored hashed; a code in clear is hashed on load.
+    SaveSystem::saveData->shopLockKey = backend::SaltedSha256("code one");
+    SaveSystem::cloudData->shopLockKey = backend::SaltedSha256("code three");
   }
   void SaveEverything() {
     SaveSystem::SaveTheGame();

@@ -127,6 +127,45 @@ TEST_F(SaveStoreTest, ADamagedSaveFileLoadsTheBackupAndIsKeptAside) {
   EXPECT_EQ((*engine::ParseJson(ReadFile(SaveFilePath())))["Data"]["totalCoin"], 5000);
 }
 
+TEST_F(SaveStoreTest, AGiveawayCodeKeptInClearIsHashedOnLoadAndNeverWrittenAgain) {
+  // A save of an earlier version: the code in clear in the game record and in the cloud copy.
+  Json doc = Json::object();
+  Json data = RecordToJson(GameData{});
+  data["shopLockKey"] = "gfest52817k7#q";
+  data["totalCoin"] = 321;
+  doc["Data"] = data;
+  doc["CloudFile"] = data;
+  WriteFile(SaveFilePath(), engine::DumpJson(doc));
+
+  Relaunch();
+  SaveSystem::LoadTheGame();
+  SaveSystem::LoadLocalCloudData();
+  for (const GameData* record : {SaveSystem::saveData.get(), SaveSystem::cloudData.get()}) {
+    ASSERT_TRUE(record->shopLockKey);
+    EXPECT_TRUE(backend::IsSaltedSha256(*record->shopLockKey)) << *record->shopLockKey;
+    EXPECT_TRUE(backend::MatchesSaltedSha256(*record->shopLockKey, "gfest52817k7#q"));
+    EXPECT_FALSE(backend::MatchesSaltedSha256(*record->shopLockKey, "gfest52818k7#q"));
+  }
+  EXPECT_EQ(SaveSystem::saveData->totalCoin, 321);
+  EXPECT_TRUE(engine::Log::Contains("the giveaway code was kept in clear and is now hashed"));
+
+  SaveSystem::SaveTheGame();
+  SaveSystem::SaveCloudFile();
+  EXPECT_EQ(ReadFile(SaveFilePath()).find("gfest52817"), std::string::npos);
+  // A hashed code is read as it is, and an absent or empty one stays so.
+  const std::string hashed = *SaveSystem::saveData->shopLockKey;
+  Relaunch();
+  SaveSystem::LoadTheGame();
+  EXPECT_EQ(SaveSystem::saveData->shopLockKey, hashed);
+  for (const std::optional<std::string>& none : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    SaveSystem::saveData->shopLockKey = none;
+    SaveSystem::SaveTheGame();
+    Relaunch();
+    SaveSystem::LoadTheGame();
+    EXPECT_EQ(SaveSystem::saveData->shopLockKey, none);
+  }
+}
+
 TEST_F(SaveStoreTest, RecordsReadFromTheFileAreBroughtToTheirLengths) {
   Json doc = Json::object();
   Json data = RecordToJson(GameData{});

@@ -401,7 +401,7 @@ engine::Routine Matchmaking_Script::NextButtonPressed() {
   co_await engine::WaitForSeconds(0.2f);
   Sfx("Swoosh2");
   // With the squads off the screen the match starts, and both squads go with it.
-  co_await engine::WaitForSeconds(0.6f);
+  co_await engine::WaitForSeconds(1.5f);
   TeamMatchSquads squads;
   squads.playersString = playersString;
   squads.rivalsString = rivalsString;

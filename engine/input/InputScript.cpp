@@ -24,6 +24,14 @@ bool ParseInt(std::string_view s, int& out) {
 bool AllDigits(std::string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+// A word of the script as the log shows it: a long one is cut (at a character boundary).
+std::string Shown(const std::string& word) {
+  constexpr size_t kLongest = 40;
+  if (word.size() <= kLongest) return word;
+  size_t cut = kLongest;
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+  return word.substr(0, cut) + "...";
+}
 // Screen coordinates: finite numbers only, so nothing downstream meets a NaN or an infinity.
 bool ParseFloat(const std::string& s, float& out) {
   try {
@@ -65,20 +73,25 @@ void InputScript::Parse(std::string_view text) {
     Event e{};
     if (!ParseInt(frameS, e.frame)) {
       if (AllDigits(frameS))
-        bad("frame number " + frameS + " out of range (0 to " + std::to_string(kMaxFrame) + ")");
+        bad("frame number " + Shown(frameS) + " out of range (0 to " + std::to_string(kMaxFrame) +
+            ")");
       else
         bad("frame number expected");
       continue;
     }
     if (e.frame > kMaxFrame) {
-      bad("frame number " + frameS + " out of range (0 to " + std::to_string(kMaxFrame) + ")");
+      bad("frame number " + Shown(frameS) + " out of range (0 to " + std::to_string(kMaxFrame) +
+          ")");
       continue;
     }
     bool press = false;
     if (verb == "key") {
       std::string phase, key;
       ls >> phase >> key;
-      if (KeyFromName(key) == KeyCode::None) { bad("unknown key \"" + key + "\""); continue; }
+      if (KeyFromName(key) == KeyCode::None) {
+        bad("unknown key \"" + Shown(key) + "\"");
+        continue;
+      }
       e.arg = key;
       if (phase == "down") {
         e.kind = Event::Kind::KeyDown;
@@ -100,7 +113,7 @@ void InputScript::Parse(std::string_view text) {
       ls >> phase;
       if (AllDigits(phase)) {
         if (!ParseInt(phase, e.pointer) || e.pointer >= Input::kMaxPointers) {
-          bad("pointer number " + phase + " out of range (0 to " +
+          bad("pointer number " + Shown(phase) + " out of range (0 to " +
               std::to_string(Input::kMaxPointers - 1) + ")");
           continue;
         }
@@ -119,13 +132,13 @@ void InputScript::Parse(std::string_view text) {
       e.kind = Event::Kind::Text;
       e.arg = rest;
     } else {
-      bad("unknown event \"" + verb + "\"");
+      bad("unknown event \"" + Shown(verb) + "\"");
       continue;
     }
     // A line that says more than its event was most likely meant otherwise: not guessed at.
     // A word starting with # begins a comment (text events take the whole rest of their line).
     if (std::string extra; ls >> extra && extra[0] != '#') {
-      bad("unexpected \"" + extra + "\" after the event");
+      bad("unexpected \"" + Shown(extra) + "\" after the event");
       continue;
     }
     events_.push_back(e);

@@ -64,6 +64,8 @@ TEST_F(InputUiTest, ScriptLinesAreKeptWholeOrSkippedWithAReason) {
       {"2147483647 key press W", {}, "out of range"},
       {"2147483648 key down W", {}, "out of range"},
       {"99999999999999999999999 key down W", {}, "out of range"},
+      {std::string(5000, '7') + " key down W", {}, "out of range"},
+      {"5 key down W " + std::string(5000, 'x'), {}, "unexpected"},
       {std::to_string(InputScript::kMaxFrame + 1) + " key down W", {}, "out of range"},
       {maxFrame + " key press W", {InputScript::kMaxFrame, InputScript::kMaxFrame + 1}, ""},
       {"0 key down W", {0}, ""},
@@ -85,7 +87,7 @@ TEST_F(InputUiTest, ScriptLinesAreKeptWholeOrSkippedWithAReason) {
       {"5 text two words # and a hash", {5}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
+    SCOPED_TRACE(c.line.substr(0, 60));
     Log::ClearCaptured();
     InputScript script;
     script.Parse(c.line + "\n");
@@ -97,6 +99,7 @@ TEST_F(InputUiTest, ScriptLinesAreKeptWholeOrSkippedWithAReason) {
       EXPECT_TRUE(Log::Contains("input script line 1 skipped: "));
       EXPECT_TRUE(Log::Contains(c.why));
     }
+    for (const auto& logged : Log::Captured()) EXPECT_LT(logged.text.size(), 160u);  // words cut
   }
 
   InputScript pointers;

@@ -35,6 +35,7 @@ struct PremulImage {
   std::vector<uint32_t> pixels;
   struct Row {
     int begin = 0, end = 0;
+    bool opaque = false;  // every pixel of the span is opaque: the row copies as it stands
   };
   std::vector<Row> rows;
   // From a straight-alpha image (false when its pixel count does not match its size).
@@ -49,8 +50,9 @@ struct Rgba8 {
   static Rgba8 From(const Color& c);
 };
 
-// The frame every back end draws into: opaque RGBA8, rows top to bottom, pixel centres at
-// (x + 0.5, y + 0.5). Our own scanline fill rather than SDL's software renderer, whose triangle
+// The frame every back end draws into: RGBA8, rows top to bottom, pixel centres at
+// (x + 0.5, y + 0.5). Opaque for a frame; cleared transparent it holds premultiplied pixels, for
+// drawings kept as images. Our own scanline fill rather than SDL's software renderer, whose triangle
 // path is several times too slow for a full frame of sprites.
 class Raster {
  public:
@@ -67,6 +69,7 @@ class Raster {
   const PixelRect& clip() const { return clip_; }
 
   void Clear(Rgba8 c);
+  void ClearTransparent();
   void FillRect(const PixelRect& r, Rgba8 c);
   // A convex polygon in pixel coordinates, either winding. Polygons sharing an edge cover each
   // pixel of it once, so a shape cut into convex pieces blends without seams.

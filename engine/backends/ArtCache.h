@@ -8,8 +8,9 @@
 
 namespace engine {
 
-// Big still drawings (backdrops, stands, panels) rasterised once per size and colour into an
-// image, then copied each frame: their parts cost far more to fill every frame than to blit.
+// Still drawings (backdrops, stands, panels, icons, each pose of a figure) rasterised once per
+// size and colour into an image, then copied each frame: their parts cost far more to fill
+// every frame than to blit.
 // Only drawings that stay the same from frame to frame qualify (no spin, coin turn or bob), drawn
 // unrotated; the box's edges land on whole pixels, so tiles laid edge to edge meet without seams.
 class ArtCache {
@@ -23,7 +24,7 @@ class ArtCache {
   size_t images() const { return entries_.size(); }
   size_t bytes() const { return bytes_; }
 
-  static constexpr int kMinArea = 56 * 56;       // smaller drawings are cheap to fill directly
+  static constexpr int kMinArea = 16 * 16;       // smaller drawings are cheap to fill directly
   static constexpr int kMaxSide = 4096;          // larger ones fill directly too
   static constexpr size_t kMaxBytes = 96u << 20;  // all cached images together
   static constexpr int kKeepFrames = 90;

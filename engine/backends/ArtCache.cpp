@@ -90,12 +90,12 @@ bool ArtCache::TryDraw(Raster& raster, const SpriteArt& art, const ArtFrame& fra
     e.padTop = pad(-ey0 - h / 2.0f);
     const int iw = w + e.padLeft + pad(ex1 - w / 2.0f), ih = h + e.padTop + pad(ey1 - h / 2.0f);
     const size_t bytes = static_cast<size_t>(iw) * ih * 4;
-    if (iw > kMaxSide * 2 || ih > kMaxSide * 2 || bytes_ + bytes > kMaxBytes) return false;
+    if (iw > kMaxSide * 2 || ih > kMaxSide * 2 || !MakeRoom(bytes)) return false;
     scratch_.Resize(iw, ih);
     scratch_.ClearTransparent();
     const Affine toImage{sx, 0, 0, sy, e.padLeft + w / 2.0f, e.padTop + h / 2.0f};
     ArtPainter::Draw(scratch_, art, frame, size, toImage, base, 0);
-    e.image = PremulImage::FromPremultiplied(iw, ih, scratch_.data());
+    e.image = PremulImage::FromPixels(iw, ih, scratch_.TakePixels());
     seen_.erase(key);
     bytes_ += bytes;
     it = entries_.emplace(key, std::move(e)).first;
@@ -105,6 +105,21 @@ bool ArtCache::TryDraw(Raster& raster, const SpriteArt& art, const ArtFrame& fra
   raster.DrawImage(e.image, Affine::Translate(static_cast<float>(x0 - e.padLeft),
                                               static_cast<float>(y0 - e.padTop)),
                    {255, 255, 255, 255});
+  return true;
+}
+
+bool ArtCache::MakeRoom(size_t bytes) {
+  if (bytes > kMaxBytes) return false;
+  while (bytes_ + bytes > kMaxBytes) {
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->second.lastUsed + 1 < frame_ &&
+          (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed))
+        oldest = it;
+    if (oldest == entries_.end()) return false;
+    bytes_ -= oldest->second.image.pixels.size() * 4;
+    entries_.erase(oldest);
+  }
   return true;
 }
 

@@ -26,8 +26,8 @@ class ArtCache {
 
   static constexpr int kMinArea = 16 * 16;       // smaller drawings are cheap to fill directly
   static constexpr int kMaxSide = 4096;          // larger ones fill directly too
-  static constexpr size_t kMaxBytes = 96u << 20;  // all cached images together
-  static constexpr int kKeepFrames = 90;
+  static constexpr size_t kMaxBytes = 16u << 20;  // all cached images together
+  static constexpr int kKeepFrames = 60;
 
  private:
   // The drawing's frame, its colour, its whole-pixel box and which way its axes point.
@@ -41,7 +41,10 @@ class ArtCache {
   std::map<Key, uint64_t> seen_;  // sizes met once, by the frame they were met in
   size_t bytes_ = 0;
   uint64_t frame_ = 0;
-  Raster scratch_;
+  Raster scratch_;  // where an image is filled before it is taken over
+  // Makes room for `bytes` more by letting go of images not drawn this frame or the last, the
+  // longest unused first (a zoom leaves a trail of sizes never drawn again); false if it cannot.
+  bool MakeRoom(size_t bytes);
 };
 
 // The local box (units of `size`, y up, centred) that holds every part of a frame drawn at

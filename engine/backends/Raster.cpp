@@ -110,6 +110,12 @@ void Raster::Clear(Rgba8 c) {
 
 void Raster::ClearTransparent() { std::fill(pixels_.begin(), pixels_.end(), 0u); }
 
+std::vector<uint32_t> Raster::TakePixels() {
+  std::vector<uint32_t> out = std::move(pixels_);
+  Resize(1, 1);
+  return out;
+}
+
 namespace {
 // Source-over of a straight colour with weight `w` (0..256) on a premultiplied pixel, two
 // channels at a time. On an opaque pixel the alpha stays exactly 255 (255 * keep + 255 * w is
@@ -385,12 +391,18 @@ void Raster::DrawImage(const PremulImage& img, const Affine& m, Rgba8 tint) {
 }
 
 PremulImage PremulImage::FromPremultiplied(int width, int height, const uint8_t* rgba) {
+  if (width <= 0 || height <= 0 || !rgba) return {};
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  std::memcpy(pixels.data(), rgba, pixels.size() * 4);
+  return FromPixels(width, height, std::move(pixels));
+}
+
+PremulImage PremulImage::FromPixels(int width, int height, std::vector<uint32_t>&& pixels) {
   PremulImage out;
-  if (width <= 0 || height <= 0 || !rgba) return out;
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return out;
   out.width = width;
   out.height = height;
-  out.pixels.resize(static_cast<size_t>(width) * height);
-  std::memcpy(out.pixels.data(), rgba, out.pixels.size() * 4);
+  out.pixels = std::move(pixels);
   out.rows.resize(height);
   for (int y = 0; y < height; ++y) {
     const uint32_t* row = out.pixels.data() + static_cast<size_t>(y) * width;

@@ -42,6 +42,8 @@ struct PremulImage {
   static PremulImage FromStraight(const ImageRGBA& image);
   // From premultiplied RGBA8 bytes.
   static PremulImage FromPremultiplied(int width, int height, const uint8_t* rgba);
+  // From premultiplied pixels packed as the raster's, taken over (width x height of them).
+  static PremulImage FromPixels(int width, int height, std::vector<uint32_t>&& pixels);
 };
 
 // 8-bit colour, straight alpha.
@@ -70,6 +72,8 @@ class Raster {
 
   void Clear(Rgba8 c);
   void ClearTransparent();
+  // Hands the pixels over and leaves the raster empty (1 x 1) until the next Resize.
+  std::vector<uint32_t> TakePixels();
   void FillRect(const PixelRect& r, Rgba8 c);
   // A convex polygon in pixel coordinates, either winding. Polygons sharing an edge cover each
   // pixel of it once, so a shape cut into convex pieces blends without seams.

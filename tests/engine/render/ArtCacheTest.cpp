@@ -152,4 +152,28 @@ TEST(ArtCache, ATweenIsNotKeptAndUnusedImagesGo) {
   EXPECT_EQ(cache.bytes(), 0u);
 }
 
+TEST(ArtCache, KeptImagesStayWithinTheirBudgetTheLongestUnusedGoingFirst) {
+  auto art = Art(R"({"parts":[{"shape":"rect","size":[1,1],"color":"base"}]})");
+  ASSERT_NE(art, nullptr);
+  Raster r;
+  r.Resize(300, 300);
+  ArtCache cache;
+  const Affine place = Place(150, 150, 256, 256);  // 256 KB and more an image
+  const int colours = static_cast<int>(ArtCache::kMaxBytes / (256 * 256 * 4)) + 20;
+  for (int i = 0; i < colours; ++i) {
+    const Color c{i / 255.0f, 0.5f, 0.5f, 1};
+    for (int frame = 0; frame < 2; ++frame) {
+      cache.TryDraw(r, *art, art->frames[0], {1, 1}, place, c);
+      cache.EndFrame();
+    }
+    EXPECT_LE(cache.bytes(), ArtCache::kMaxBytes);
+  }
+  EXPECT_LT(cache.images(), static_cast<size_t>(colours));
+  // The colour drawn last is among those kept: drawn again, it comes from its image.
+  const Color last{(colours - 1) / 255.0f, 0.5f, 0.5f, 1};
+  const size_t before = cache.images();
+  EXPECT_TRUE(cache.TryDraw(r, *art, art->frames[0], {1, 1}, place, last));
+  EXPECT_EQ(cache.images(), before);
+}
+
 }  // namespace

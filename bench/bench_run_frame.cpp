@@ -79,22 +79,29 @@ void BM_DrawnRunFrame(benchmark::State& state) {
     state.SkipWithError("the run's frame did not draw");
     return;
   }
+  const bool playing = state.range(0) != 0;
   std::vector<double> times;
   for (auto _ : state) {
+    // Playing: the world moves on a step between frames (untimed), as in a run.
+    if (playing) engine::Engine::Step();
     const auto t0 = std::chrono::steady_clock::now();
     surface.RenderFrame();
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     state.SetIterationTime(s);
     times.push_back(s);
   }
-  if (surface.drawer().drawnTexts().size() != texts) state.SkipWithError("the display changed while timed");
+  if (!playing && surface.drawer().drawnTexts().size() != texts)
+    state.SkipWithError("the display changed while timed");
   state.counters["median_ms"] = Median(times) * 1e3;
   state.counters["sprites"] = static_cast<double>(sprites.size());
   state.counters["texts"] = static_cast<double>(texts);
   state.counters["colours"] = static_cast<double>(colours);
+  state.counters["kept_images"] = static_cast<double>(surface.drawer().art().images());
+  state.counters["kept_mb"] = surface.drawer().art().bytes() / 1048576.0;
   engine::Engine::Reset();
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_DrawnRunFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 0: the same moment drawn again and again; 1: one step of play between frames.
+BENCHMARK(BM_DrawnRunFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -242,6 +242,8 @@ void BuildMainMenuScene() {
   auto* companion = companionObject->AddComponent<CurrenciesAddup_Script>();
   menu->currencyScript = companion;
   companion->mainMenu = menu;
+  // On the hub beside its button, so a panel's dimmer covers it with the rest of the hub.
+  hubScreen.Bind(companion->missionsTimer, "MissionsTimer");
 
   menu->musicNames = config.musicNames;
   menu->firstNames = config.firstNames;

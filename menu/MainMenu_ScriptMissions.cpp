@@ -109,7 +109,6 @@ void MainMenu_Script::BuildMissionsScreens() {
   for (const char* name : {"SetNewMissionsButton", "FastforwardMissionsButton"})
     if (GameObject* g = screen.Obj(name)) developingTools.push_back(g);
   if (!c) return;
-  screen.Bind(c->missionsTimer, "MissionsTimer");
   for (const char* name : {"UnclaimedScreen", "UnclaimedTable", "UnclaimedRow0", "UnclaimedRow1",
                            "UnclaimedRow2", "ClaimUnclaimedButton"})
     if (GameObject* g = screen.Obj(name)) c->unclaimedScrLmnts.push_back(g);

@@ -72,9 +72,10 @@ void DrawSpriteVisual(DrawContext& ctx, const std::string& sprite, Vec2 size, co
     frame = anim ? info.art->FrameFor(anim->currentState(), anim->stateTime(), Time::time)
                  : info.art->FrameFor("", 0, Time::time);
   }
-  if (frame)
-    ArtPainter::Draw(ctx.raster, *info.art, *frame, size, toScreen, color, Time::time);
-  else
+  if (frame) {
+    if (!ctx.art || !ctx.art->TryDraw(ctx.raster, *info.art, *frame, size, toScreen, color))
+      ArtPainter::Draw(ctx.raster, *info.art, *frame, size, toScreen, color, Time::time);
+  } else
     ShapePainter::Draw(ctx.raster, info.shape, size, toScreen, fillColor, fill);
   if (info.known && !SpriteCatalog::Get().drawLabels()) return;
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backends/ArtCache.h"
 #include "engine/backends/Raster.h"
 #include "engine/backends/ShapePainter.h"
 #include "engine/backends/TextCache.h"
@@ -22,6 +23,7 @@ struct DrawContext {
   Raster& raster;
   TextCache& texts;
   std::vector<DrawnText>& drawn;
+  ArtCache* art = nullptr;  // big still drawings kept as images; none: every drawing is filled
 };
 
 // Draws a cached text; `layoutToScreen` maps the layout's units (y down from its box's top-left)

@@ -108,17 +108,34 @@ void Raster::Clear(Rgba8 c) {
   std::fill(pixels_.begin(), pixels_.end(), Pack(c.r, c.g, c.b, 255));
 }
 
+void Raster::ClearTransparent() { std::fill(pixels_.begin(), pixels_.end(), 0u); }
+
+std::vector<uint32_t> Raster::TakePixels() {
+  std::vector<uint32_t> out = std::move(pixels_);
+  Resize(1, 1);
+  return out;
+}
+
 namespace {
+// Source-over of a straight colour with weight `w` (0..256) on a premultiplied pixel, two
+// channels at a time. On an opaque pixel the alpha stays exactly 255 (255 * keep + 255 * w is
+// 255 * 256), so a frame stays opaque; on a clear one it builds up as premultiplied alpha.
+inline uint32_t Blend(uint32_t d, uint32_t rb, uint32_t ga, uint32_t keep) {
+  const uint32_t orb = (((d & kRB) * keep + rb) >> 8) & kRB;
+  const uint32_t oga = ((((d >> 8) & kRB) * keep + ga) >> 8) & kRB;
+  return orb | (oga << 8);
+}
+
 struct Span {
   uint32_t solid;            // the colour when opaque
-  uint32_t rb, g, keep;      // premultiplied by weight, for blending
+  uint32_t rb, ga, keep;     // premultiplied by weight, for blending
   bool opaque;
   explicit Span(Rgba8 c) {
     const uint32_t w = Weight(c.a);
     opaque = c.a == 255;
     solid = Pack(c.r, c.g, c.b, 255);
     rb = (c.r | (static_cast<uint32_t>(c.b) << 16)) * w;
-    g = c.g * w;
+    ga = (c.g | (255u << 16)) * w;
     keep = 256 - w;
   }
   void Fill(uint32_t* p, int n) const {
@@ -126,12 +143,7 @@ struct Span {
       std::fill_n(p, n, solid);
       return;
     }
-    for (int i = 0; i < n; ++i) {
-      const uint32_t d = p[i];
-      const uint32_t orb = (((d & kRB) * keep + rb) >> 8) & kRB;
-      const uint32_t og = ((((d >> 8) & 0xFF) * keep + g) >> 8) & 0xFF;
-      p[i] = orb | (og << 8) | kOpaque;
-    }
+    for (int i = 0; i < n; ++i) p[i] = Blend(p[i], rb, ga, keep);
   }
 };
 }  // namespace
@@ -287,11 +299,8 @@ void Raster::FillPath(const Vec2* pts, const int* sizes, int contours, Rgba8 c) 
       if (x >= width || cover < 0.004f) continue;
       const uint32_t a = static_cast<uint32_t>(cover * weight);
       if (a == 0) continue;
-      const uint32_t keepW = 256 - a;
-      const uint32_t d = row[x];
-      const uint32_t rb = (((d & kRB) * keepW + ((c.r | (static_cast<uint32_t>(c.b) << 16)) * a)) >> 8) & kRB;
-      const uint32_t g = ((((d >> 8) & 0xFF) * keepW + c.g * a) >> 8) & 0xFF;
-      row[x] = rb | (g << 8) | kOpaque;
+      row[x] = Blend(row[x], (c.r | (static_cast<uint32_t>(c.b) << 16)) * a, (c.g | (255u << 16)) * a,
+                     256 - a);
     }
     coverage_[width] = 0;
     coverage_[width + 1] = 0;
@@ -321,6 +330,10 @@ void Raster::DrawImage(const PremulImage& img, const Affine& m, Rgba8 tint) {
       if (x1 <= x0) continue;
       const uint32_t* s = src + static_cast<size_t>(y - oy) * img.width + (x0 - ox);
       uint32_t* d = pixels_.data() + static_cast<size_t>(y) * width_ + x0;
+      if (plain && row.opaque) {
+        std::memcpy(d, s, static_cast<size_t>(x1 - x0) * 4);
+        continue;
+      }
       for (int x = 0, n = x1 - x0; x < n; ++x) {
         uint32_t p = s[x];
         if ((p >> 24) == 0) continue;
@@ -378,19 +391,27 @@ void Raster::DrawImage(const PremulImage& img, const Affine& m, Rgba8 tint) {
 }
 
 PremulImage PremulImage::FromPremultiplied(int width, int height, const uint8_t* rgba) {
+  if (width <= 0 || height <= 0 || !rgba) return {};
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+  std::memcpy(pixels.data(), rgba, pixels.size() * 4);
+  return FromPixels(width, height, std::move(pixels));
+}
+
+PremulImage PremulImage::FromPixels(int width, int height, std::vector<uint32_t>&& pixels) {
   PremulImage out;
-  if (width <= 0 || height <= 0 || !rgba) return out;
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return out;
   out.width = width;
   out.height = height;
-  out.pixels.resize(static_cast<size_t>(width) * height);
-  std::memcpy(out.pixels.data(), rgba, out.pixels.size() * 4);
+  out.pixels = std::move(pixels);
   out.rows.resize(height);
   for (int y = 0; y < height; ++y) {
     const uint32_t* row = out.pixels.data() + static_cast<size_t>(y) * width;
     int b = 0, e = width;
     while (b < e && (row[b] >> 24) == 0) ++b;
     while (e > b && (row[e - 1] >> 24) == 0) --e;
-    out.rows[y] = {b, e};
+    bool opaque = b < e;
+    for (int x = b; x < e && opaque; ++x) opaque = (row[x] >> 24) == 255;
+    out.rows[y] = {b, e, opaque};
   }
   return out;
 }

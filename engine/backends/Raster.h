@@ -35,12 +35,15 @@ struct PremulImage {
   std::vector<uint32_t> pixels;
   struct Row {
     int begin = 0, end = 0;
+    bool opaque = false;  // every pixel of the span is opaque: the row copies as it stands
   };
   std::vector<Row> rows;
   // From a straight-alpha image (false when its pixel count does not match its size).
   static PremulImage FromStraight(const ImageRGBA& image);
   // From premultiplied RGBA8 bytes.
   static PremulImage FromPremultiplied(int width, int height, const uint8_t* rgba);
+  // From premultiplied pixels packed as the raster's, taken over (width x height of them).
+  static PremulImage FromPixels(int width, int height, std::vector<uint32_t>&& pixels);
 };
 
 // 8-bit colour, straight alpha.
@@ -49,8 +52,9 @@ struct Rgba8 {
   static Rgba8 From(const Color& c);
 };
 
-// The frame every back end draws into: opaque RGBA8, rows top to bottom, pixel centres at
-// (x + 0.5, y + 0.5). Our own scanline fill rather than SDL's software renderer, whose triangle
+// The frame every back end draws into: RGBA8, rows top to bottom, pixel centres at
+// (x + 0.5, y + 0.5). Opaque for a frame; cleared transparent it holds premultiplied pixels, for
+// drawings kept as images. Our own scanline fill rather than SDL's software renderer, whose triangle
 // path is several times too slow for a full frame of sprites.
 class Raster {
  public:
@@ -67,6 +71,9 @@ class Raster {
   const PixelRect& clip() const { return clip_; }
 
   void Clear(Rgba8 c);
+  void ClearTransparent();
+  // Hands the pixels over and leaves the raster empty (1 x 1) until the next Resize.
+  std::vector<uint32_t> TakePixels();
   void FillRect(const PixelRect& r, Rgba8 c);
   // A convex polygon in pixel coordinates, either winding. Polygons sharing an edge cover each
   // pixel of it once, so a shape cut into convex pieces blends without seams.

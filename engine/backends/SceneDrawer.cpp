@@ -91,12 +91,13 @@ const DrawnText* SceneDrawer::FindDrawnText(const Component* source) const {
 void SceneDrawer::Draw(Raster& raster) {
   drawn_.clear();
   raster.ResetClip();
-  DrawContext ctx{raster, texts_, drawn_};
+  DrawContext ctx{raster, texts_, drawn_, &art_};
   DrawWorld(ctx);
   raster.ResetClip();
   ui_.Draw(ctx);
   raster.ResetClip();
   texts_.EndFrame();
+  art_.EndFrame();
   ui_.EndFrame();
 }
 

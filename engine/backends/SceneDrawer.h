@@ -20,6 +20,7 @@ class SceneDrawer {
   const std::vector<DrawnText>& drawnTexts() const { return drawn_; }
   const DrawnText* FindDrawnText(const Component* source) const;
   TextCache& texts() { return texts_; }
+  ArtCache& art() { return art_; }
 
   // Active sprites back to front: by sorting layer, then the order of their nearest sorting group
   // (or their own), then their own order inside the group, then creation.
@@ -32,6 +33,7 @@ class SceneDrawer {
   void DrawParticles(DrawContext& ctx, const Affine& worldToScreen);
 
   TextCache texts_;
+  ArtCache art_;
   UiDrawer ui_;
   std::vector<DrawnText> drawn_;
   std::vector<SpriteRenderer*> sprites_;

@@ -32,8 +32,7 @@ class FinishLookTest : public EventsTest {
     for (int n = 0; !Scene()->canPressButton && n < 2000; ++n) Frames(1);
   }
   void ExpectThePlayersLook() {
-    test_support::ExpectOnlyPersianLabelTexts(surface_->drawer());
-    EXPECT_GT(test_support::ExpectNoOverlappingButtons(), 0u);
+    EXPECT_GT(test_support::ExpectThePlayersLook(surface_->drawer()), 0u);
   }
 
   std::unique_ptr<engine::SoftwareSurface> surface_;

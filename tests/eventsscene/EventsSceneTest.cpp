@@ -9,6 +9,7 @@
 #include "run/ChasingDanger_Script.h"
 #include "run/GameLogic.h"
 #include "run/ObstacleSpawner_Script.h"
+#include "tests/support/LookChecks.h"
 
 namespace {
 
@@ -374,4 +375,20 @@ TEST_F(EventsSceneTest, SlowMotionOutsideTheRunTouchesNoRunAndDoesNotOutliveItsS
     EXPECT_FLOAT_EQ(p->fadeOut, s.out);
   }
   EXPECT_EQ(SelfTurnOff_Script::ShakePreset("Shield"), nullptr);
+}
+
+// ------------------------------------------------------------------------------ the look
+
+// Each tab as a player sees it, drawn: no sprite's note, only Persian or numbers, no two buttons
+// over each other, every label readable on what lies behind it.
+TEST_F(EventsSceneTest, EveryTabAsDrawn) {
+  test_support::LookSurface look;
+  for (const char* tab : {"Daily", "Match"}) {
+    SCOPED_TRACE(tab);
+    EventsScene_Script* e = Open(tab);
+    ASSERT_NE(e, nullptr);
+    Settle(e);
+    EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 1u);
+    look.Keep(std::string("events-") + tab);
+  }
 }

@@ -9,6 +9,7 @@
 #include "goalfestival/GoalFestival_Script.h"
 #include "services/ads/LocalAdNetwork.h"
 #include "tests/events/EventsTestSupport.h"
+#include "tests/support/LookChecks.h"
 
 namespace {
 
@@ -392,4 +393,28 @@ TEST_F(GoalFestivalTest, KeysAndDeveloperPanel) {
   EXPECT_EQ(Data().goalFestivalTimeHour, 6);  // not a whole number: left alone
   EXPECT_EQ(Data().goalFestivalTimeMinute, 30);
   EXPECT_EQ(Text(g->promptMessage), "مدت زمان ایونت تعیین شد");
+}
+
+// ------------------------------------------------------------------------------ the look
+
+// The festival's track as a player sees it, drawn, counted and with every slot open: no sprite's
+// note, only Persian or numbers, no two buttons over each other, every label readable.
+TEST_F(GoalFestivalTest, TheTrackAsDrawn) {
+  test_support::LookSurface look;
+  GoalFestival_Script* g = Open(2);
+  ASSERT_NE(g, nullptr);
+  Settle(g);
+  {
+    SCOPED_TRACE("a new season");
+    EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 1u);
+    look.Keep("goalfestival");
+  }
+  EditStored([](GameData& d, StableGameData&) { UnlockAll(d, 12); });
+  g = Open(2);
+  Settle(g);
+  {
+    SCOPED_TRACE("twelve steps open");
+    EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 1u);
+    look.Keep("goalfestival-open");
+  }
 }

@@ -25,6 +25,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UIElement.h"
 #include "matchmaking/Matchmaking_Script.h"
+#include "tests/support/LookChecks.h"
 
 namespace {
 
@@ -404,6 +405,31 @@ TEST_F(MatchmakingTest, ScreensDrawWithTheirPersianLabels) {
   EXPECT_TRUE(
       engine::SaveScreenshot(surface.get(), (dir / "velkara-matchmaking-squads.png").string()));
   engine::Engine::SetRenderer(nullptr);
+}
+
+// The search and the two squads as a player sees them, drawn: no sprite's note, only Persian or
+// numbers, no two buttons over each other, every label readable on what lies behind it.
+TEST_F(MatchmakingTest, TheSearchAndTheSquadsAsDrawn) {
+  test_support::LookSurface look;
+  SetRivalString(6, team::WriteFormation(Squad(11)));
+  EditBoard([](LeaderboardList_Script& b) {
+    for (int row = 0; row < 23; ++row)
+      SetText(b, DailyGoalGroup().names, row, "رقیب " + std::to_string(row));
+  });
+  Open();
+  Seconds(1);
+  {
+    SCOPED_TRACE("searching");
+    test_support::ExpectThePlayersLook(look.drawer());
+    look.Keep("matchmaking-search");
+  }
+  Seconds(7.8f);
+  ASSERT_GE(M()->rivalRow, 0);
+  {
+    SCOPED_TRACE("both squads");
+    test_support::ExpectThePlayersLook(look.drawer());
+    look.Keep("matchmaking-squads");
+  }
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ class MenuLookTest : public MenuTest {
   }
 
   void ExpectThePlayersLook() {
-    test_support::ExpectOnlyPersianLabelTexts(surface_->drawer());
-    EXPECT_GT(test_support::ExpectNoOverlappingButtons(), 0u);
+    EXPECT_GT(test_support::ExpectThePlayersLook(surface_->drawer()), 0u);
   }
 
   std::unique_ptr<engine::SoftwareSurface> surface_;

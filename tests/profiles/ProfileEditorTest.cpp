@@ -21,6 +21,7 @@
 #include "profiles/ProfilePicManager_Script.h"
 #include "services/backend/BackendService.h"
 #include "services/backend/EmbeddedBackend.h"
+#include "tests/support/LookChecks.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -295,4 +296,33 @@ TEST_F(ProfileEditorTest, PopSeriesIsCappedAtTenPops) {
     if (ev.kind == engine::SoundEvent::Kind::Play && ev.name == "Pop1") pitches.push_back(ev.pitch);
   ASSERT_EQ(pitches.size(), 10u);
   for (size_t i = 0; i < pitches.size(); ++i) EXPECT_NEAR(pitches[i], 1.0f + 0.05f * i, 1e-4);
+}
+
+// The editor as a player sees it, drawn: its frames page, a locked frame's purchase box and the
+// menu behind it once closed. No sprite's note, only Persian or numbers, no two buttons over each
+// other, every label readable on what lies behind it.
+TEST_F(ProfileEditorTest, TheEditorAsDrawn) {
+  test_support::LookSurface look;
+  ProfilePicManager_Script& e = Editor();
+  e.OpenEditor();
+  engine::Engine::RunFrames(40);
+  {
+    SCOPED_TRACE("the editor");
+    EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 3u);
+    look.Keep("profiles-editor");
+  }
+  e.FrameButton(8);
+  engine::Engine::RunFrames(40);
+  ASSERT_TRUE(e.purchaseBox->activeSelf());
+  {
+    SCOPED_TRACE("a locked frame's price");
+    EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 0u);
+    look.Keep("profiles-purchase");
+  }
+  e.ClosePurchaseBox();
+  engine::Engine::RunFrames(20);
+  {
+    SCOPED_TRACE("back to the frames");
+    EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 3u);
+  }
 }

@@ -74,10 +74,22 @@ TEST_F(RunLookTest, ADrawnRunFrameShowsNoSpriteNotesOnlyPersianAndNoOverlappingB
   GameLogic& gl = StartRun();
   gl.FillingDashMeter(gl.dashMeterMax);
   Engine::RunFrames(30);
-  test_support::ExpectOnlyPersianLabelTexts(surface.drawer());
-  // Buttons that take touches and are on screen do not overlap.
-  EXPECT_GT(test_support::ExpectNoOverlappingButtons(), 0u);
+  // Buttons that take touches and are on screen do not overlap; every label stands readable.
+  EXPECT_GT(test_support::ExpectThePlayersLook(surface.drawer()), 0u);
   Engine::SetRenderer(nullptr);
+}
+
+// Before the start: the title, the counters and the player's name and picture over the stands,
+// each on a backing of its own.
+TEST_F(RunLookTest, TheStartScreenAsDrawn) {
+  test_support::LookSurface look;
+  OpenRun();
+  Engine::RunFrames(60);
+  ASSERT_NE(engine::World::Get().Find("PlayerNameText"), nullptr);
+  EXPECT_FALSE(engine::World::Get().Find("PlayerNameText")->GetComponent<engine::Label>()->text().empty());
+  EXPECT_GT(test_support::ExpectLabelsReadable(look.drawer()), 3);
+  EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 0u);
+  look.Keep("run-start");
 }
 
 // The corners of the display with everything up at once (three power-up meters, the bonus icons

@@ -4,11 +4,14 @@
 // (never a sprite's note), each Persian or a number; no two buttons a player sees overlapping;
 // nothing drawn over a text field being typed in.
 
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/backends/SceneDrawer.h"
+#include "engine/backends/SoftwareSurface.h"
 #include "engine/ui/UIElement.h"
 
 namespace test_support {
@@ -30,6 +33,43 @@ size_t ExpectNoOverlappingButtons();
 // any of it; returns how many focused fields were checked.
 int ExpectFocusedFieldsUncovered();
 
+// Every label the player can read is on top and readable: no element drawn after it covers part
+// of its text (a layer hiding the whole label is a change of screen, not a fault); no label of
+// another canvas at the same or a lower order shows through a dimmer drawn before it; and each
+// stands on something drawn behind it (a panel, a bar, a backdrop), never bare on the world.
+// With `persian`, each of these labels reads Persian or as a number too (developer screens may
+// stay Latin). Returns how many labels were checked.
+int ExpectLabelsReadable(const engine::SceneDrawer& drawer, bool persian = true);
+
 bool Overlap(const engine::UIElement::Rect& a, const engine::UIElement::Rect& b);
+
+// Draws every frame on a software surface at 1280 x 592 while it lives (the engine's renderer is
+// put back to none after). Keep() writes the last frame to the folder VELKARA_LOOK_DIR names,
+// when it names one, to be looked at.
+class LookSurface {
+ public:
+  LookSurface();
+  ~LookSurface();
+  LookSurface(const LookSurface&) = delete;
+  LookSurface& operator=(const LookSurface&) = delete;
+  const engine::SceneDrawer& drawer() { return surface_->drawer(); }
+  engine::SoftwareSurface& surface() { return *surface_; }
+  void Keep(const std::string& name);
+
+ private:
+  std::unique_ptr<engine::SoftwareSurface> surface_;
+};
+
+// While it lives, labels of these names carry what players wrote themselves (other players'
+// names on a board), which may be in any script, as a typed field's text may.
+class PlayersOwnText {
+ public:
+  explicit PlayersOwnText(std::set<std::string> labelNames);
+  ~PlayersOwnText();
+};
+
+// Every check of this file on the last drawn frame: the texts, the buttons and the labels.
+// Returns how many buttons a player sees.
+size_t ExpectThePlayersLook(const engine::SceneDrawer& drawer);
 
 }  // namespace test_support

@@ -1,0 +1,45 @@
+// The boards as a player sees them, drawn: each tab, the winners page and a player's profile. No
+// sprite's note, only Persian or numbers, no two buttons over each other, every label readable on
+// what lies behind it.
+#include "tests/leaderboards/LeaderboardsTestSupport.h"
+#include "tests/support/LookChecks.h"
+
+TEST_F(LeaderboardsTest, EveryPageAsDrawn) {
+  test_support::LookSurface look;
+  // The seeded players' names are theirs.
+  test_support::PlayersOwnText names({"Name", "NameOutline", "ViewerName", "ViewerNameOutline"});
+  SaveSystem::saveData->dailyGoal = 30;
+  SaveSystem::SaveTheGame();
+  LogIn();
+  OpenBoards(40);
+  LeaderboardsScene_Script& lb = Scene();
+  engine::Engine::RunFrames(150);
+  const char* tabs[3] = {"goals", "breaks", "meters"};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(tabs[i]);
+    if (i == 0) lb.DailygoalsEventButton();
+    if (i == 1) lb.DailybreaksEventButton();
+    if (i == 2) lb.WeeklyMetersEventButton();
+    engine::Engine::RunFrames(150);
+    EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 3u);
+    look.Keep(std::string("leaderboards-") + tabs[i]);
+  }
+  lb.DailygoalsEventButton();
+  engine::Engine::RunFrames(60);
+  lb.SideButtonsMethod(1);
+  engine::Engine::RunFrames(60);
+  {
+    SCOPED_TRACE("the winners");
+    EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 1u);
+    look.Keep("leaderboards-winners");
+  }
+  lb.DailybreaksEventButton();
+  engine::Engine::RunFrames(60);
+  lb.ViewProfileButton(3);
+  engine::Engine::RunFrames(90);
+  {
+    SCOPED_TRACE("a player's profile");
+    EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 0u);
+    look.Keep("leaderboards-viewer");
+  }
+}

@@ -12,6 +12,7 @@
 #include "leaderboards/LeaderboardsScenes.h"
 #include "mailbox/MailboxScenes.h"
 #include "matchmaking/MatchmakingScenes.h"
+#include "teammatch/TeammatchScenes.h"
 #include "menu/MenuScenes.h"
 #include "profiles/ProfilesScenes.h"
 #include "plantedkick/PlantedkickScenes.h"
@@ -38,6 +39,7 @@ void RegisterGameScenes() {
   RegisterShopScenes();
   RegisterGoalfestivalScenes();
   RegisterMatchmakingScenes();
+  RegisterTeammatchScenes();
 }
 
 std::string FirstSceneName() {

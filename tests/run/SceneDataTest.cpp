@@ -284,25 +284,38 @@ Outcome RunProgram(const fs::path& dataCopy, const fs::path& folder, const std::
 TEST(SceneDataProgramTest, HeadlessTheProgramEndsWithTheSentenceWhenTheRunCannotStart) {
   struct Case {
     const char* name;
+    const char* scene;
     const char* file;
     const char* after;
     const char* field;
   };
   const Case cases[] = {
-      {"MainScene", "run/MainScene.json", "\"lanesPos\": [[-8, 0.5", "gameLogic.lanesPos[0][2]"},
-      {"Spawner", "run/spawner.json", "\"threeObsDelay\": ", "spawner.threeObsDelay"},
+      {"MainScene", "MainScene", "run/MainScene.json", "\"lanesPos\": [[-8, 0.5",
+       "gameLogic.lanesPos[0][2]"},
+      {"Spawner", "MainScene", "run/spawner.json", "\"threeObsDelay\": ",
+       "spawner.threeObsDelay"},
+      // Other scenes' files, and the screens the interface kit builds.
+      {"StartSettings", "Starting_Scene", "startup.json", "\"charLevelIncreaseRate\": [",
+       "charLevelIncreaseRate[0]"},
+      {"MenuValues", "MainMenu_Scene", "menu/main_menu.json", "\"musicNames\": [",
+       "musicNames[0]"},
+      {"MissionValues", "MainScene", "missions.json", "\"messageTexts\": [", "messageTexts[0]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DataCopy data;
     data.CutAfter(c.file, c.after);
     test_support::TempFolder folder("runprog");
-    const Outcome o = RunProgram(data.path(), folder.path,
-                                 "--headless --offline --seed 2 --scene MainScene --frames 30");
+    const Outcome o =
+        RunProgram(data.path(), folder.path,
+                   std::string("--headless --offline --seed 2 --frames 30 --scene ") + c.scene);
     EXPECT_EQ(o.code, 1);
     // One line: the scene, the file, the field and the problem.
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-    EXPECT_EQ(o.err.rfind("velkara: the scene \"MainScene\" did not start: the data file ", 0), 0u)
+    EXPECT_EQ(o.err.rfind(std::string("velkara: the scene \"") + c.scene +
+                              "\" did not start: the data file ",
+                          0),
+              0u)
         << o.err;
     EXPECT_NE(o.err.find(data.File(c.file).string()), std::string::npos) << o.err;
     EXPECT_NE(o.err.find(std::string("field \"") + c.field + "\""), std::string::npos) << o.err;

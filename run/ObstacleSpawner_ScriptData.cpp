@@ -228,6 +228,37 @@ GameObject* BuildCoinBatch(const Json& def) {
   return go;
 }
 
+// Reads every value a piece's description may hold, as the builders above read them, while the
+// scene is built: a value of the wrong kind then stops the scene at once instead of surfacing at
+// the first spawn of that piece.
+void CheckPiece(const Json& def) {
+  namespace d = engine::data;
+  for (const char* key : {"kind", "name", "tag", "sprite", "powerupType"}) (void)d::Str(def, key, "");
+  for (const char* key : {"speed", "endPoint"}) (void)d::Float(def, key, 0);
+  for (const char* key : {"sortingOrder", "animCount"}) (void)d::Int(def, key, 0);
+  for (const char* key : {"centered", "laneSensitive"}) (void)d::Bool(def, key, false);
+  (void)d::V2(def, "size", {});
+  const Json& box = d::Child(def, "box");
+  (void)d::V2(box, "size", {});
+  (void)d::V2(box, "offset", {});
+  const Json& circle = d::Child(def, "circle");
+  (void)d::Float(circle, "radius", 0);
+  (void)d::V2(circle, "offset", {});
+  for (const Json& det : d::Child(def, "detectors")) {
+    (void)d::Bool(det, "above", true);
+    (void)d::V2(det, "size", {});
+    (void)d::V2(det, "offset", {});
+  }
+  for (const Json& c : d::Child(def, "children")) {
+    for (const char* key : {"name", "tag", "sprite"}) (void)d::Str(c, key, "");
+    (void)d::V2(c, "position", {});
+    (void)d::V2(c, "size", {});
+  }
+  for (const Json& group : d::Child(def, "rewards"))
+    for (const Json& at : group) (void)d::V3(at, {});
+  for (const Json& at : d::Child(def, "coins")) (void)d::V3(at, {});
+}
+
 std::vector<Prefab> TemplateList(const Json& doc, const char* key) {
   std::vector<Prefab> out;
   if (!doc.contains(key) || !doc[key].is_array()) return out;
@@ -237,9 +268,10 @@ std::vector<Prefab> TemplateList(const Json& doc, const char* key) {
                std::to_string(kMaxTemplatesPerList) + " pieces; the rest are left out");
       break;
     }
-    if (def.is_object())
+    if (def.is_object()) {
+      CheckPiece(def);
       out.push_back(MakeTemplate(def));
-    else
+    } else
       Fallback(std::string("an entry of \"") + key + "\" is not a piece description; left out");
   }
   return out;
@@ -302,8 +334,10 @@ bool ApplySpawnerData(ObstacleSpawner_Script& sp, const Json& doc, std::string* 
   sp.keyItems = TemplateList(doc, "keyItems");
   sp.boosters = TemplateList(doc, "boosters");
   sp.coinBatches = TemplateList(doc, "coinBatches");
-  if (doc.contains("rival") && doc["rival"].is_object())
+  if (doc.contains("rival") && doc["rival"].is_object()) {
+    CheckPiece(doc["rival"]);
     sp.rivalPrefab = MakeTemplate(doc["rival"]);
+  }
   const int indexMax =
       std::clamp(sp.obstacleIndexMax, 0, static_cast<int>(sp.obstacles.size()));
   const int indexMin = std::clamp(sp.obstacleIndexMin, 0, indexMax);

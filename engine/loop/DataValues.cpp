@@ -380,6 +380,14 @@ Color ColorAt(const Json& j, const char* key, Color def) {
   return ColorOf(v->get<std::string>(), def);
 }
 
+int Within(int value, int lo, int hi, const std::string& what) {
+  if (value >= lo && value <= hi) return value;
+  const int used = value < lo ? lo : hi;
+  LogFallback("Data value: " + what + " " + std::to_string(value) + " is outside " +
+              std::to_string(lo) + ".." + std::to_string(hi) + ", using " + std::to_string(used));
+  return used;
+}
+
 float Positive(float value, float fallback, const std::string& what) {
   if (value > 0) return value;
   Log::Error("Data value: " + what + " must be above 0 (was " + std::to_string(value) +

@@ -49,6 +49,10 @@ Color ColorOf(const std::string& hex, Color def);
 Color ColorAt(const Json& j, const char* key, Color def);
 const Json& Child(const Json& j, const char* key);  // an empty object when absent
 
+// A count or index that must lie within [lo, hi]: one outside is replaced by the nearest bound,
+// with one log line naming `what`.
+int Within(int value, int lo, int hi, const std::string& what);
+
 // A positive divisor or scale; anything else is reported and replaced by `fallback`.
 float Positive(float value, float fallback, const std::string& what);
 

@@ -113,6 +113,15 @@ const std::vector<Damage>& Damages() {
          d.Edit("run/spawner.json", [](Json& j) { j["spawner"]["snowballChance"] = "often"; });
        },
        "spawner.snowballChance", "must be a number"},
+      {"PieceDetectorSideIsText", "run/spawner.json",
+       [](const DataCopy& d) {
+         d.Edit("run/spawner.json",
+                [](Json& j) { j["obstacles"][0]["detectors"][0]["above"] = "yes"; });
+       },
+       "obstacles[0].detectors[0].above", "must be true or false, but holds string \"yes\""},
+      {"RivalSizeIsANumber", "run/spawner.json",
+       [](const DataCopy& d) { d.Edit("run/spawner.json", [](Json& j) { j["rival"]["size"] = 2; }); },
+       "rival.size", "must be [x, y], but holds number 2"},
       {"SpawnerSectionMissing", "run/spawner.json",
        [](const DataCopy& d) { d.Edit("run/spawner.json", [](Json& j) { j.erase("spawner"); }); },
        "spawner", "must be an object with the spawner's values"},
@@ -204,6 +213,12 @@ TEST_F(SceneDataTest, AValueThatFallsBackToItsDefaultSaysSoOnce) {
        [](GameLogic& gl) {
          EXPECT_FLOAT_EQ(gl.obsSpawnerScript.get()->dangerSignsDuration[0], 0.1f);
        }},
+      {"NoGroundPieces",
+       [](const DataCopy& d) {
+         d.Edit("run/MainScene.json", [](Json& j) { j["ground"]["count"] = 0; });
+       },
+       "Data value: ground.count 0 is outside 1..1000, using 1",
+       [](GameLogic&) { EXPECT_NE(engine::World::Get().Find("GroundTile"), nullptr); }},
       {"FlasherColourNotAColour",
        [](const DataCopy& d) {
          d.Edit("run/MainScene.json", [](Json& j) { j["gameLogic"]["flasherColors"][2] = "blue"; });

@@ -299,31 +299,34 @@ Outcome RunProgram(const fs::path& dataCopy, const fs::path& folder, const std::
 TEST(SceneDataProgramTest, HeadlessTheProgramEndsWithTheSentenceWhenTheRunCannotStart) {
   struct Case {
     const char* name;
-    const char* scene;
+    const char* start;  // the scene the program opens
+    const char* scene;  // the one that does not start
+    int frames;
     const char* file;
     const char* after;
     const char* field;
   };
   const Case cases[] = {
-      {"MainScene", "MainScene", "run/MainScene.json", "\"lanesPos\": [[-8, 0.5",
+      {"MainScene", "MainScene", "MainScene", 30, "run/MainScene.json", "\"lanesPos\": [[-8, 0.5",
        "gameLogic.lanesPos[0][2]"},
-      {"Spawner", "MainScene", "run/spawner.json", "\"threeObsDelay\": ",
+      {"Spawner", "MainScene", "MainScene", 30, "run/spawner.json", "\"threeObsDelay\": ",
        "spawner.threeObsDelay"},
-      // Other scenes' files, and the screens the interface kit builds.
-      {"StartSettings", "Starting_Scene", "startup.json", "\"charLevelIncreaseRate\": [",
-       "charLevelIncreaseRate[0]"},
-      {"MenuValues", "MainMenu_Scene", "menu/main_menu.json", "\"musicNames\": [",
-       "musicNames[0]"},
-      {"MissionValues", "MainScene", "missions.json", "\"messageTexts\": [", "messageTexts[0]"},
+      {"StartSettings", "Starting_Scene", "Starting_Scene", 30, "startup.json",
+       "\"charLevelIncreaseRate\": [", "charLevelIncreaseRate[0]"},
+      {"MissionValues", "MainScene", "MainScene", 30, "missions.json", "\"messageTexts\": [",
+       "messageTexts[0]"},
+      // A scene opened later in the run of frames: the loading bar's main menu.
+      {"MenuAfterTheStart", "Starting_Scene", "MainMenu_Scene", 900, "menu/main_menu.json",
+       "\"musicNames\": [", "musicNames[0]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     DataCopy data;
     data.CutAfter(c.file, c.after);
     test_support::TempFolder folder("runprog");
-    const Outcome o =
-        RunProgram(data.path(), folder.path,
-                   std::string("--headless --offline --seed 2 --frames 30 --scene ") + c.scene);
+    const Outcome o = RunProgram(data.path(), folder.path,
+                                 "--headless --offline --seed 2 --frames " +
+                                     std::to_string(c.frames) + " --scene " + c.start);
     EXPECT_EQ(o.code, 1);
     // One line: the scene, the file, the field and the problem.
     EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;

@@ -1,6 +1,7 @@
 // The velkara program: parses options, then runs the window loop or a headless run.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 #include <iostream>
 #include <string>
@@ -19,6 +20,9 @@
 #include "services/backend/EmbeddedBackend.h"
 
 int main(int argc, char** argv) {
+  // Past a file size limit a write then fails with an error the save reports, instead of the
+  // signal ending the program with the save half done.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto cmd = engine::ParseCommandLine(args, error);
@@ -34,6 +38,8 @@ int main(int argc, char** argv) {
     if (!cmd->engine.dataDir.empty()) engine::DataFolder::Set(cmd->engine.dataDir);
     return BackendAdminMain({cmd->rest.begin() + 1, cmd->rest.end()});
   }
+  // A given seed makes the ids and salts of the run repeat too; without one they stay secret.
+  cmd->engine.seededIds = cmd->seedGiven;
   if (!cmd->seedGiven)
     cmd->engine.seed = static_cast<uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count());
@@ -50,7 +56,8 @@ int main(int argc, char** argv) {
 
   engine::Engine::Init(cmd->engine);
   // The game backend runs in-process on SQLite in the data folder; replies come in later frames.
-  backend::EmbeddedBackend gameBackend;
+  // Its clock starts at --clock when given, else it is the real one.
+  backend::EmbeddedBackend gameBackend(cmd->engine.clock);
   backend::EmbeddedBackend::Install(&gameBackend);
   auto renderer = engine::CreateBackends(*cmd);
   engine::Engine::SetRenderer(renderer.get());

@@ -9,6 +9,7 @@
 #include "engine/loop/Time.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/SecureRandom.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
@@ -55,10 +56,16 @@ void Engine::Init(const EngineOptions& o) {
   State& s = St();
   s.options = o;
   if (!o.dataDir.empty()) DataFolder::Set(o.dataDir);
-  Log::OpenFile(DataFolder::File("velkara.log"));
   Log::SetEcho(o.logToStderr);
+  // Without its file the log is lost unless echoed, so the person running the program is told.
+  if (std::string why; !Log::OpenFile(DataFolder::File("velkara.log"), &why))
+    Log::Report("Cannot open the log file " + DataFolder::File("velkara.log").string() + ": " + why);
   Log::SetFrameSource([] { return Time::frameCount; });
   Random::InitState(o.seed);
+  if (o.seededIds)
+    SecureRandom::UseSeed(o.seed);
+  else
+    SecureRandom::UseSystemSource();
   if (o.clock)
     DeviceClock::SetFixed(*o.clock);
   else
@@ -180,6 +187,7 @@ void Engine::Reset() {
   SceneManager::Reset();
   Audio::Reset();
   Time::Reset();
+  SecureRandom::UseSystemSource();
   Camera::main = nullptr;
   St().script.reset();
   St().hooks.clear();

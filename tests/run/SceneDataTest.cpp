@@ -1,16 +1,15 @@
 // The run scene's data files as a designer may damage them: a scene that cannot read its data, or
-// finds a value of the wrong kind, does not start (headless the program ends with the sentence
-// naming the file and the field; the window shows the error screen); a value that only falls back
-// to its default says so in the log; and the balancing values a save file brings are used only
-// when the developer panel's rules accept them.
-#include <sys/wait.h>
-
+// finds a value of the wrong kind, does not start (the error screen, naming the file and the
+// field, stands in its place); a value that only falls back to its default says so in the log;
+// and the balancing values a save file brings are used only when the developer panel's rules
+// accept them.
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "RunSceneFixture.h"
+#include "tests/support/DataCopy.h"
 #include "core/TuningRules.h"
 #include "engine/backends/SoftwareSurface.h"
 #include "engine/loop/DataValues.h"
@@ -20,49 +19,9 @@
 
 namespace fs = std::filesystem;
 using engine::Json;
+using test_support::DataCopy;
 
 namespace {
-
-// A copy of the shipped data folder that the test may damage, read through VELKARA_DATA.
-class DataCopy {
- public:
-  DataCopy() : temp_("rundata") {
-    fs::copy(engine::Engine::DataPath(), temp_.path, fs::copy_options::recursive);
-    if (const char* was = std::getenv("VELKARA_DATA")) before_ = was;
-    setenv("VELKARA_DATA", temp_.path.c_str(), 1);
-  }
-  ~DataCopy() {
-    if (before_)
-      setenv("VELKARA_DATA", before_->c_str(), 1);
-    else
-      unsetenv("VELKARA_DATA");
-  }
-  fs::path File(const std::string& relative) const { return temp_.path / relative; }
-  std::string Read(const std::string& relative) const {
-    return test_support::ReadFile(File(relative));
-  }
-  void Write(const std::string& relative, const std::string& text) const {
-    test_support::WriteFile(File(relative), text);
-  }
-  // The file cut just after the first occurrence of `after` (the rest of the text is lost).
-  void CutAfter(const std::string& relative, const std::string& after) const {
-    const std::string text = Read(relative);
-    const auto at = text.find(after);
-    ASSERT_NE(at, std::string::npos) << after;
-    Write(relative, text.substr(0, at + after.size()));
-  }
-  void Edit(const std::string& relative, const std::function<void(Json&)>& edit) const {
-    auto doc = engine::ParseJson(Read(relative));
-    ASSERT_TRUE(doc.has_value()) << relative;
-    edit(*doc);
-    Write(relative, engine::DumpJson(*doc, 2));
-  }
-  const fs::path& path() const { return temp_.path; }
-
- private:
-  test_support::TempFolder temp_;
-  std::optional<std::string> before_;
-};
 
 struct Damage {
   const char* name;
@@ -275,75 +234,6 @@ TEST_F(SceneDataTest, TheErrorScreenShowsTheSentenceOnTheWindow) {
     if (auto png = engine::EncodePng(img))
       std::ofstream(fs::path(keep) / "data_error.png", std::ios::binary) << *png;
   }
-}
-
-// ---------------------------------------------------------------- the program, headless
-
-struct Outcome {
-  int code = -1;
-  std::string err;
-};
-
-Outcome RunProgram(const fs::path& dataCopy, const fs::path& folder, const std::string& args) {
-  const fs::path errFile = folder / "stderr.txt";
-  const std::string cmd = "VELKARA_DATA='" + dataCopy.string() + "' '" VELKARA_PROGRAM "' " +
-                          args + " --data-dir '" + folder.string() + "' >/dev/null 2>'" +
-                          errFile.string() + "'";
-  const int status = std::system(cmd.c_str());
-  Outcome out;
-  out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  out.err = test_support::ReadFile(errFile);
-  return out;
-}
-
-TEST(SceneDataProgramTest, HeadlessTheProgramEndsWithTheSentenceWhenTheRunCannotStart) {
-  struct Case {
-    const char* name;
-    const char* start;  // the scene the program opens
-    const char* scene;  // the one that does not start
-    int frames;
-    const char* file;
-    const char* after;
-    const char* field;
-  };
-  const Case cases[] = {
-      {"MainScene", "MainScene", "MainScene", 30, "run/MainScene.json", "\"lanesPos\": [[-8, 0.5",
-       "gameLogic.lanesPos[0][2]"},
-      {"Spawner", "MainScene", "MainScene", 30, "run/spawner.json", "\"threeObsDelay\": ",
-       "spawner.threeObsDelay"},
-      {"StartSettings", "Starting_Scene", "Starting_Scene", 30, "startup.json",
-       "\"charLevelIncreaseRate\": [", "charLevelIncreaseRate[0]"},
-      {"MissionValues", "MainScene", "MainScene", 30, "missions.json", "\"messageTexts\": [",
-       "messageTexts[0]"},
-      // A scene opened later in the run of frames: the loading bar's main menu.
-      {"MenuAfterTheStart", "Starting_Scene", "MainMenu_Scene", 900, "menu/main_menu.json",
-       "\"musicNames\": [", "musicNames[0]"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    DataCopy data;
-    data.CutAfter(c.file, c.after);
-    test_support::TempFolder folder("runprog");
-    const Outcome o = RunProgram(data.path(), folder.path,
-                                 "--headless --offline --seed 2 --frames " +
-                                     std::to_string(c.frames) + " --scene " + c.start);
-    EXPECT_EQ(o.code, 1);
-    // One line: the scene, the file, the field and the problem.
-    EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
-    EXPECT_EQ(o.err.rfind(std::string("velkara: the scene \"") + c.scene +
-                              "\" did not start: the data file ",
-                          0),
-              0u)
-        << o.err;
-    EXPECT_NE(o.err.find(data.File(c.file).string()), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find(std::string("field \"") + c.field + "\""), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find("is not valid JSON"), std::string::npos) << o.err;
-  }
-  // The shipped data plays its frames and ends well.
-  test_support::TempFolder folder("runprog");
-  const Outcome ok = RunProgram(engine::Engine::DataPath(), folder.path,
-                                "--headless --offline --seed 2 --scene MainScene --frames 30");
-  EXPECT_EQ(ok.code, 0) << ok.err;
 }
 
 // ---------------------------------------------------------------- balancing values from a save

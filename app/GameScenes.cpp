@@ -2,6 +2,7 @@
 
 #include "controlpanel/ControlPanelScenes.h"
 #include "characters/CharactersScenes.h"
+#include "core/DataErrorScreen.h"
 #include "core/ProfilePic_Script.h"
 #include "core/StartupScenes.h"
 #include "engine/scene/SceneManager.h"
@@ -21,6 +22,7 @@
 
 void RegisterGameScenes() {
   engine::SceneManager::Register("Empty", [] {});
+  engine::SceneManager::buildFailed = BuildDataErrorScreen;
   ProfilePic_Script::RegisterUiKind();
   RegisterStartupScenes();
   RegisterEventsScenes();

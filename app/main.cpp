@@ -79,6 +79,15 @@ int main(int argc, char** argv) {
   engine::SceneManager::LoadSceneNow(first);
 
   const bool windowed = renderer && !cmd->engine.headless;
+  // Headless, a scene that did not start ends the run (the window shows the error screen).
+  const auto notStarted = [] {
+    if (engine::SceneManager::failure().empty()) return false;
+    std::cerr << "velkara: the scene \"" << engine::SceneManager::activeSceneName()
+              << "\" did not start: " << engine::SceneManager::failure() << "\n";
+    engine::Engine::Shutdown();
+    return true;
+  };
+  if (!windowed && notStarted()) return 1;
   if (windowed) {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
@@ -94,6 +103,7 @@ int main(int argc, char** argv) {
     bool shotFailed = false;
     for (int i = 1; i <= frames && !engine::Application::quitRequested; ++i) {
       engine::Engine::Step();
+      if (notStarted()) return 1;
       if (!cmd->screenshot.empty() && i == shotAt) {
         if (engine::SaveScreenshot(renderer.get(), cmd->screenshot))
           std::cout << "velkara: screenshot of frame " << i << " written to " << cmd->screenshot << "\n";

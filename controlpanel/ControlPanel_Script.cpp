@@ -170,9 +170,13 @@ void ControlPanel_Script::SyncSavedVariablesWithInputfileds() {
   }
   // The two speed bounds belong together: a minimum above the maximum would run the game
   // backwards through its difficulty levels, so that apply is refused whole.
-  const float newMax = generalSpeedMax_ > 1.0f ? generalSpeedMax_ : S().generalSpeedMax;
-  const float newMin = generalSpeedMin_ > 1.0f ? generalSpeedMin_ : S().generalSpeedMin;
-  if (newMin > newMax) {
+  static_assert(std::string_view(kTuningValues[10].name) == "generalSpeedMax");
+  static_assert(std::string_view(kTuningValues[11].name) == "generalSpeedMin");
+  const float newMax = TuningAccepts(kTuningValues[10], generalSpeedMax_) ? generalSpeedMax_
+                                                                          : S().generalSpeedMax;
+  const float newMin = TuningAccepts(kTuningValues[11], generalSpeedMin_) ? generalSpeedMin_
+                                                                          : S().generalSpeedMin;
+  if (!SpeedBoundsAccepted(newMin, newMax)) {
     Log::Warning("Control panel: generalSpeedMin " + FloatText(newMin) + " above generalSpeedMax " +
                  FloatText(newMax) + "; nothing applied");
     Status("حداقل سرعت از حداکثر بیشتر است؛ هیچ مقداری اعمال نشد");
@@ -183,10 +187,10 @@ void ControlPanel_Script::SyncSavedVariablesWithInputfileds() {
   for (const TuningValue& v : kTuningValues) {
     if (v.isInt) {
       const int copy = this->*kIntCopies[ints++];
-      if (int* f = TuningInt(v, D(), S()); f && copy >= 1) *f = copy;
+      if (int* f = TuningInt(v, D(), S()); f && TuningAccepts(v, copy)) *f = copy;
     } else {
       const float copy = this->*kFloatCopies[floats++];
-      if (float* f = TuningFloat(v, D(), S()); f && copy > 1.0f) *f = copy;
+      if (float* f = TuningFloat(v, D(), S()); f && TuningAccepts(v, copy)) *f = copy;
     }
   }
   ZeroOutTheFields();
@@ -341,7 +345,7 @@ void ControlPanel_Script::ChangeJumpPauseDuration(int effect) {
   if (!Allowed("ChangeJumpPauseDuration")) return;
   float& v = S().jumpPauseDuration;
   v += effect != 0 ? 0.001f : -0.001f;
-  v = std::clamp(v, 0.0f, 0.1f);
+  v = std::clamp(v, kJumpPauseMin, kJumpPauseMax);
   Log::Info("Jump Pause: " + FloatText(v));
 }
 

@@ -5,18 +5,6 @@
 #include <cmath>
 #include <system_error>
 
-int* TuningInt(const TuningValue& v, GameData& player, StableGameData& stable) {
-  if (!v.isInt) return nullptr;
-  return v.record == TuningRecord::Player ? FieldByName<int>(player, v.name)
-                                          : FieldByName<int>(stable, v.name);
-}
-
-float* TuningFloat(const TuningValue& v, GameData& player, StableGameData& stable) {
-  if (v.isInt) return nullptr;
-  return v.record == TuningRecord::Player ? FieldByName<float>(player, v.name)
-                                          : FieldByName<float>(stable, v.name);
-}
-
 std::string TuningText(const TuningValue& v, GameData& player, StableGameData& stable) {
   if (const int* i = TuningInt(v, player, stable)) return std::to_string(*i);
   if (const float* f = TuningFloat(v, player, stable)) return FloatText(*f);

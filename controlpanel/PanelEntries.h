@@ -1,45 +1,14 @@
 #pragma once
-// The developer panel's text entries: the sixteen tuning values it edits, where each lives in the
-// save records, and how the text of an entry is read as a number.
+// The developer panel's text entries: how the text of an entry is read as a number, and a tuning
+// value's text as the panel shows it.
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "core/GameData.h"
 #include "core/StableGameData.h"
+#include "core/TuningRules.h"  // the tuning values and the rules they must meet
 
-enum class TuningRecord { Stable, Player };  // StableGameData or GameData
-
-struct TuningValue {
-  const char* name;  // the record field; also the entry's element name, its label adds "Text"
-  TuningRecord record;
-  bool isInt;  // int: applied when 1 or more; float: applied when greater than 1.0
-};
-
-// In the order the apply reads them.
-inline constexpr std::array<TuningValue, 16> kTuningValues{{
-    {"yellowCardLimit", TuningRecord::Stable, true},
-    {"keyItemAppearChance", TuningRecord::Stable, true},
-    {"rivalWithBallChance", TuningRecord::Stable, true},
-    {"boosterAppearChance", TuningRecord::Stable, true},
-    {"obstacleRewardChance", TuningRecord::Stable, true},
-    {"health", TuningRecord::Stable, true},
-    {"reviveChance", TuningRecord::Stable, true},
-    {"dashMeterMax", TuningRecord::Player, true},
-    {"keyItemSpawnTime", TuningRecord::Stable, false},
-    {"boosterSpawnTime", TuningRecord::Stable, false},
-    {"generalSpeedMax", TuningRecord::Stable, false},
-    {"generalSpeedMin", TuningRecord::Stable, false},
-    {"speedIncraseInterval", TuningRecord::Stable, false},
-    {"diffLevelSpeedIncrease", TuningRecord::Stable, false},
-    {"speedIncreaseAmount", TuningRecord::Stable, false},
-    {"laneSwitchSpeed", TuningRecord::Stable, false},
-}};
-
-// The record field of a tuning value, through the records' field tables; null when the records
-// have no such field of that type.
-int* TuningInt(const TuningValue& v, GameData& player, StableGameData& stable);
-float* TuningFloat(const TuningValue& v, GameData& player, StableGameData& stable);
 // The field's current value as the panel shows it ("?" when the field is missing).
 std::string TuningText(const TuningValue& v, GameData& player, StableGameData& stable);
 

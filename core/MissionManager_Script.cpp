@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "core/SaveSystem.h"
+#include "engine/loop/DataValues.h"
 #include "engine/scene/Singletons.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
@@ -35,8 +36,9 @@ engine::GameObject* MissionManager_Script::CreateTrackerObject() {
   auto* tracker = go->AddComponent<MissionManager_Script>();
   const auto path = engine::Engine::DataPath("missions.json");
   std::string error;
-  auto text = engine::ReadWholeFile(path, size_t{1} << 20);
-  auto doc = text ? engine::ParseJson(*text, &error) : std::nullopt;
+  engine::data::Fault fault;
+  auto doc = engine::data::LoadFile(path, &fault);  // a damaged file keeps the scene from starting
+  if (!doc) error = fault.problem;
   if (!doc || !doc->is_object()) {
     Log::Error("Mission tracker: editor values not readable from " + path.string() +
                (error.empty() ? "" : ": " + error));

@@ -414,10 +414,27 @@ void PlayFab_Login_Script::UpdateAchievements() {
 }
 
 void PlayFab_Login_Script::SetupPlayerPrefs() {
-  if (Player().playerPrefsSet) return;
-  for (const char* key : kMailTextKeys) PlayerPrefs::SetString(key, "");
-  for (const char* key : kMailVisitedKeys) PlayerPrefs::SetInt(key, 1);
-  PlayerPrefs::SetInt("MailCount", 0);
-  Player().playerPrefsSet = true;
-  Log::Info("player prefs created");
+  if (!Player().playerPrefsSet) {
+    for (const char* key : kMailTextKeys) PlayerPrefs::SetString(key, "");
+    for (const char* key : kMailVisitedKeys) PlayerPrefs::SetInt(key, 1);
+    PlayerPrefs::SetInt("MailCount", 0);
+    Player().playerPrefsSet = true;
+    Log::Info("player prefs created");
+    return;
+  }
+  // The flag lives in the save record, the keys in prefs.json: a preferences file lost (or set
+  // aside as damaged) leaves the flag set, so each missing key is made again. Keys present keep
+  // the mailbox's values.
+  int made = 0;
+  const auto missing = [&made](const char* key) {
+    const bool absent = !PlayerPrefs::HasKey(key);
+    made += absent;
+    return absent;
+  };
+  for (const char* key : kMailTextKeys)
+    if (missing(key)) PlayerPrefs::SetString(key, "");
+  for (const char* key : kMailVisitedKeys)
+    if (missing(key)) PlayerPrefs::SetInt(key, 1);
+  if (missing("MailCount")) PlayerPrefs::SetInt("MailCount", 0);
+  if (made > 0) Log::Info("player prefs recreated (missing keys: " + std::to_string(made) + ")");
 }

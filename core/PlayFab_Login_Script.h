@@ -76,7 +76,8 @@ class PlayFab_Login_Script : public engine::Component {
   // Builds GameData.achievementsString and uploads it; the caller tests achievementsUpdated.
   void UpdateAchievements();
   static std::string BuildAchievementsString(const GameData& data);
-  // The mailbox preference keys, once per save record.
+  // The mailbox preference keys: all of them once per save record, and afterwards each one the
+  // preferences file has lost.
   void SetupPlayerPrefs();
 
   // ---- Boards ----

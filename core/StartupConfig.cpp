@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/loop/DataValues.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
@@ -12,8 +13,7 @@ using engine::Log;
 
 StartupConfig StartupConfig::Load(const std::filesystem::path& file) {
   StartupConfig c;
-  auto text = engine::ReadWholeFile(file, 64 * 1024);
-  auto doc = text ? engine::ParseJson(*text) : std::nullopt;
+  auto doc = engine::data::LoadFile(file);  // a damaged file keeps the scene from starting
   if (!doc || !doc->is_object()) {
     Log::Error("Start-up settings missing or unreadable: " + file.string());
     doc = engine::Json::object();

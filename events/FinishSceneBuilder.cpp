@@ -52,8 +52,7 @@ struct FinishSceneConfig {
 FinishSceneConfig LoadConfig() {
   FinishSceneConfig c;
   const auto path = engine::Engine::DataPath("events/finish_scene.json");
-  auto text = engine::ReadWholeFile(path, 1 << 16);
-  auto doc = text ? engine::ParseJson(*text) : std::nullopt;
+  auto doc = engine::data::LoadFile(path);  // a damaged file keeps the scene from starting
   if (!doc || !doc->is_object()) {
     engine::Log::Warning("Results scene values not readable, using defaults: " + path.string());
     return c;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/loop/DataValues.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
@@ -61,8 +62,9 @@ bool IsStoreHost(const std::string& host) {
 MainMenuConfig MainMenuConfig::Load(const std::filesystem::path& file) {
   MainMenuConfig c;
   std::string error;
-  auto text = engine::ReadWholeFile(file, size_t{1} << 20);
-  auto doc = text ? engine::ParseJson(*text, &error) : std::nullopt;
+  engine::data::Fault fault;
+  auto doc = engine::data::LoadFile(file, &fault);  // a damaged file keeps the menu from starting
+  if (!doc) error = fault.problem;
   if (!doc || !doc->is_object()) {
     Log::Error("Main menu values not readable from " + file.string() +
                (error.empty() ? "" : ": " + error) + "; defaults used");

@@ -76,10 +76,17 @@ void GameLogic::Start() {
   AspectRatioManager();
   CharacterTalentCheck();
   ControlMethod();
-  if (auto* body = playerScript_A.get()) body->jumpPauseDuration = s.jumpPauseDuration;
+  // A save file or a cloud copy may hold values the panel would refuse: this run uses the
+  // first-run value in their place and the record keeps what it holds.
+  const RunTuning tuning = AcceptedRunTuning(g, s);
+  if (auto* body = playerScript_A.get()) {
+    body->jumpPauseDuration = tuning.stable.jumpPauseDuration;
+    body->gravity = tuning.stable.gravity;
+    body->jumpPower = tuning.stable.jumpPower;
+  }
   if (Camera::main) Camera::main->orthographicSize = s.cameraPlaySize;
   if (auto* body = playerScript_A.get()) body->SetSelectedCharacter();
-  UsingFinalizedData(useFinalizedData);
+  UsingFinalizedData(useFinalizedData, tuning);
   g.scoreLastChance = false;
   UpdateConsumablesInfo();
   if (auto* ui = uiManager.get()) ui->SettingCameraStartingValues();
@@ -174,10 +181,10 @@ void GameLogic::ControlMethod() {
   }
 }
 
-void GameLogic::UsingFinalizedData(bool use) {
+void GameLogic::UsingFinalizedData(bool use, const RunTuning& tuning) {
   if (!use) return;
-  const StableGameData& s = *SaveSystem::saveData2;
-  const GameData& g = *SaveSystem::saveData;
+  const StableGameData& s = tuning.stable;
+  const GameData& g = tuning.player;
   if (auto* c = chasingDanger_Script.get()) c->meterDecreaseRate = s.chasingDangerSpeed;
   yellowCardsLimit = s.yellowCardLimit;
   keySpawnTime = s.keyItemSpawnTime;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TuningRules.h"
 #include "engine/loop/Routine.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
@@ -190,7 +191,8 @@ class GameLogic : public engine::Component, public RunControllerLink {
   void PlayingTimeObserver();
   void AspectRatioManager();
   void ControlMethod();
-  void UsingFinalizedData(bool use);
+  // The balancing values of the records, as the rules accept them (`tuning`).
+  void UsingFinalizedData(bool use, const RunTuning& tuning);
   void MissionsReleatedStuff();
   engine::Routine BlockingInteraction();
   void ScoreCounter();

@@ -90,10 +90,9 @@ void BuildMainScene() {
   {
     GameObject* spawnerObj = GameObject::Create("ObstacleSpawner");
     auto* spawner = spawnerObj->AddComponent<ObstacleSpawner_Script>();
-    std::string err;
-    if (!spawnerdata::LoadSpawnerData(*spawner, Engine::DataPath("run/spawner.json"), &err,
-                                      spawnerObj))
-      Log::Error("Run scene data: " + err);
+    // A spawner file that cannot be read is logged and keeps the scene from starting.
+    spawnerdata::LoadSpawnerData(*spawner, Engine::DataPath("run/spawner.json"), nullptr,
+                                 spawnerObj);
     gl->obsSpawnerScript = spawner;
   }
   gl->tutorialManager = BuildTutorialManager(*gl);

@@ -37,7 +37,7 @@ GameObject* BuildCamera(const Json& c) {
 }
 
 void BuildGround(GameLogic& gl, const Json& g, GameObject* cam, Environment_Script* env) {
-  const int count = std::max(1, Int(g, "count", 4));
+  const int count = Within(Int(g, "count", 4), 1, 1000, "ground.count");
   const float width = Float(g, "width", 16);
   const float y = Float(g, "y", -0.95f);
   const Vec2 size = {width, Float(g, "height", 4.6f)};
@@ -101,7 +101,7 @@ void BuildLayers(const Json& layers, GameObject* cam) {
     pl->distance = Positive(Float(l, "distance", 10), 10, "layers.distance");
     // The layer repeats every 16 units, the distance it jumps back by.
     const Vec2 size = V2(l, "size", {16, 3});
-    const int segments = std::max(1, Int(l, "segments", 4));
+    const int segments = Within(Int(l, "segments", 4), 1, 1000, "a stands layer's segments");
     const std::string sprite = Str(l, "sprite", "Stands");
     for (int i = 0; i < segments; ++i) {
       GameObject* seg = GameObject::Create("Segment", root);
@@ -198,7 +198,7 @@ void BuildGiantBalls(GameLogic& gl, const Json& c) {
   int lane = 0;
   for (const Json& b : Child(c, "balls")) {
     GameObject* ball = GameObject::Create("GiantBall", root);
-    const int l = std::clamp(Int(b, "lane", lane), 0, 2);
+    const int l = Within(Int(b, "lane", lane), 0, 2, "a giant ball's lane");
     ball->transform().localPosition = {Float(b, "x", 0), gl.lanesPos[l].y + 1.0f, 0};
     auto* gb = ball->AddComponent<GiantBall_Script>();
     chase->giantBalls_Script.emplace_back(gb);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "engine/loop/DataValues.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -32,44 +33,50 @@ namespace {
 constexpr int kMaxTemplatesPerList = 64;
 constexpr int kMaxCoinsPerGroup = 32;
 
-Vec2 ReadVec2(const Json& j, Vec2 fallback) {
-  if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
-    return {j[0].get<float>(), j[1].get<float>()};
-  return fallback;
+// The values of a piece's description, through the data accessors: an absent value is logged
+// once and takes the default, one of the wrong kind keeps the scene from starting.
+Vec2 ReadVec2(const Json& j, const char* key, Vec2 fallback) {
+  return engine::data::V2(j, key, fallback);
 }
 
 template <class T>
 T Get(const Json& j, const char* key, T fallback) {
-  if (!j.is_object() || !j.contains(key)) return fallback;
-  const Json& v = j[key];
   if constexpr (std::is_same_v<T, bool>) {
-    return v.is_boolean() ? v.get<bool>() : fallback;
+    return engine::data::Bool(j, key, fallback);
+  } else if constexpr (std::is_integral_v<T>) {
+    return engine::data::Int(j, key, fallback);
   } else if constexpr (std::is_arithmetic_v<T>) {
-    return v.is_number() ? v.get<T>() : fallback;
+    return engine::data::Float(j, key, fallback);
   } else {
-    return v.is_string() ? v.get<std::string>() : fallback;
+    return engine::data::Str(j, key, fallback);
   }
 }
 
 template <class T>
 std::vector<T> GetList(const Json& j, const char* key, std::vector<T> fallback) {
-  if (!j.is_object() || !j.contains(key) || !j[key].is_array()) return fallback;
+  if (!j.is_object() || !j.contains(key)) return fallback;
   std::vector<T> out;
-  for (const Json& v : j[key])
-    if (v.is_number()) out.push_back(v.get<T>());
-  return out.empty() ? fallback : out;
+  for (float v : engine::data::Floats(j, key)) out.push_back(static_cast<T>(v));
+  if (out.empty()) {
+    engine::data::LogFallback(std::string("Spawner data: \"") + key +
+                              "\" is an empty list, using the default list");
+    return fallback;
+  }
+  return out;
 }
+
+void Fallback(const std::string& text) { engine::data::LogFallback("Spawner data: " + text); }
 
 Collider2D* AddCollider(GameObject* go, const Json& def) {
   if (def.contains("box")) {
     const Json& b = def["box"];
-    return go->AddComponent<BoxCollider2D>(ReadVec2(b.value("size", Json()), {1, 1}),
-                                           ReadVec2(b.value("offset", Json()), {0, 0}));
+    return go->AddComponent<BoxCollider2D>(ReadVec2(b, "size", {1, 1}),
+                                           ReadVec2(b, "offset", {0, 0}));
   }
   if (def.contains("circle")) {
     const Json& c = def["circle"];
     return go->AddComponent<CircleCollider2D>(Get(c, "radius", 0.5f),
-                                              ReadVec2(c.value("offset", Json()), {0, 0}));
+                                              ReadVec2(c, "offset", {0, 0}));
   }
   return nullptr;
 }
@@ -101,8 +108,13 @@ std::vector<Vec2> CoinPositions(const Json& group) {
   std::vector<Vec2> out;
   if (!group.is_array()) return out;
   for (const Json& p : group) {
-    if (static_cast<int>(out.size()) >= kMaxCoinsPerGroup) break;
-    if (p.is_array()) out.push_back(ReadVec2(p, {0, 0}));
+    if (static_cast<int>(out.size()) >= kMaxCoinsPerGroup) {
+      Fallback("a coin group holds more than " + std::to_string(kMaxCoinsPerGroup) +
+               " coins; the rest are left out");
+      break;
+    }
+    const engine::Vec3 at = engine::data::V3(p, {0, 0, 0});
+    out.push_back({at.x, at.y});
   }
   return out;
 }
@@ -111,7 +123,11 @@ std::vector<Vec2> CoinPositions(const Json& group) {
 LayerOrder_Script* AddScroller(GameObject* go, const Json& def, Collider2D* col) {
   auto* layer = go->AddComponent<LayerOrder_Script>();
   layer->speed = Get(def, "speed", 1.0f);
-  if (layer->speed <= 0) layer->speed = 1;
+  if (layer->speed <= 0) {
+    Fallback("piece \"" + Get<std::string>(def, "name", "Piece") + "\" speed " +
+             std::to_string(layer->speed) + " is not above 0, using 1");
+    layer->speed = 1;
+  }
   layer->endPoint = Get(def, "endPoint", -25.0f);
   layer->activeLaneSensitive = Get(def, "laneSensitive", true);
   if (col) {
@@ -131,8 +147,7 @@ GameObject* BuildBase(const Json& def) {
   go->AddComponent<engine::SortingGroup>(order);
   std::string sprite = Get<std::string>(def, "sprite", "");
   if (!sprite.empty())
-    go->AddComponent<engine::SpriteRenderer>(sprite, ReadVec2(def.value("size", Json()), {1, 1}),
-                                             order);
+    go->AddComponent<engine::SpriteRenderer>(sprite, ReadVec2(def, "size", {1, 1}), order);
   return go;
 }
 
@@ -152,8 +167,8 @@ GameObject* BuildObstacle(const Json& def) {
     for (const Json& d : def["detectors"]) {
       bool above = Get(d, "above", true);
       GameObject* det = GameObject::Create(above ? "JumpDetector" : "SlideDetector", go);
-      auto* box = det->AddComponent<BoxCollider2D>(ReadVec2(d.value("size", Json()), {1, 1}),
-                                                   ReadVec2(d.value("offset", Json()), {0, 0}));
+      auto* box = det->AddComponent<BoxCollider2D>(ReadVec2(d, "size", {1, 1}),
+                                                   ReadVec2(d, "offset", {0, 0}));
       auto* js = det->AddComponent<JumpSlideDetector_Script>();
       js->above = above;
       js->boxCol = box;
@@ -185,12 +200,12 @@ GameObject* BuildPickup(const Json& def, bool booster) {
     for (const Json& c : def["children"]) {
       GameObject* child = GameObject::Create(Get<std::string>(c, "name", "Part"), go);
       child->tag = Get<std::string>(c, "tag", "Untagged");
-      Vec2 at = ReadVec2(c.value("position", Json()), {0, 0});
+      Vec2 at = ReadVec2(c, "position", {0, 0});
       child->transform().localPosition = {at.x, at.y, 0};
       std::string sprite = Get<std::string>(c, "sprite", "");
       if (!sprite.empty())
         child->AddComponent<engine::SpriteRenderer>(
-            sprite, ReadVec2(c.value("size", Json()), {1, 1}), Get(def, "sortingOrder", 10) + 1);
+            sprite, ReadVec2(c, "size", {1, 1}), Get(def, "sortingOrder", 10) + 1);
       if (Collider2D* cc = AddCollider(child, c)) {
         auto* layer = go->GetComponent<LayerOrder_Script>();
         if (layer && !layer->boxColB) layer->boxColB = cc;
@@ -203,19 +218,61 @@ GameObject* BuildCoinBatch(const Json& def) {
   GameObject* go = GameObject::Create(Get<std::string>(def, "name", "CoinBatch"));
   auto* batch = go->AddComponent<CoinBatchScript>();
   batch->speed = Get(def, "speed", 1.0f);
-  if (batch->speed <= 0) batch->speed = 1;
+  if (batch->speed <= 0) {
+    Fallback("coin batch speed " + std::to_string(batch->speed) + " is not above 0, using 1");
+    batch->speed = 1;
+  }
   batch->endPoint = Get(def, "endPoint", -25.0f);
   for (Vec2 at : CoinPositions(def.value("coins", Json())))
     batch->coinScript.emplace_back(AddCoin(go, at));
   return go;
 }
 
+// Reads every value a piece's description may hold, as the builders above read them, while the
+// scene is built: a value of the wrong kind then stops the scene at once instead of surfacing at
+// the first spawn of that piece.
+void CheckPiece(const Json& def) {
+  namespace d = engine::data;
+  for (const char* key : {"kind", "name", "tag", "sprite", "powerupType"}) (void)d::Str(def, key, "");
+  for (const char* key : {"speed", "endPoint"}) (void)d::Float(def, key, 0);
+  for (const char* key : {"sortingOrder", "animCount"}) (void)d::Int(def, key, 0);
+  for (const char* key : {"centered", "laneSensitive"}) (void)d::Bool(def, key, false);
+  (void)d::V2(def, "size", {});
+  const Json& box = d::Child(def, "box");
+  (void)d::V2(box, "size", {});
+  (void)d::V2(box, "offset", {});
+  const Json& circle = d::Child(def, "circle");
+  (void)d::Float(circle, "radius", 0);
+  (void)d::V2(circle, "offset", {});
+  for (const Json& det : d::Child(def, "detectors")) {
+    (void)d::Bool(det, "above", true);
+    (void)d::V2(det, "size", {});
+    (void)d::V2(det, "offset", {});
+  }
+  for (const Json& c : d::Child(def, "children")) {
+    for (const char* key : {"name", "tag", "sprite"}) (void)d::Str(c, key, "");
+    (void)d::V2(c, "position", {});
+    (void)d::V2(c, "size", {});
+  }
+  for (const Json& group : d::Child(def, "rewards"))
+    for (const Json& at : group) (void)d::V3(at, {});
+  for (const Json& at : d::Child(def, "coins")) (void)d::V3(at, {});
+}
+
 std::vector<Prefab> TemplateList(const Json& doc, const char* key) {
   std::vector<Prefab> out;
   if (!doc.contains(key) || !doc[key].is_array()) return out;
   for (const Json& def : doc[key]) {
-    if (static_cast<int>(out.size()) >= kMaxTemplatesPerList) break;
-    if (def.is_object()) out.push_back(MakeTemplate(def));
+    if (static_cast<int>(out.size()) >= kMaxTemplatesPerList) {
+      Fallback(std::string("\"") + key + "\" holds more than " +
+               std::to_string(kMaxTemplatesPerList) + " pieces; the rest are left out");
+      break;
+    }
+    if (def.is_object()) {
+      CheckPiece(def);
+      out.push_back(MakeTemplate(def));
+    } else
+      Fallback(std::string("an entry of \"") + key + "\" is not a piece description; left out");
   }
   return out;
 }
@@ -246,11 +303,18 @@ bool ApplySpawnerData(ObstacleSpawner_Script& sp, const Json& doc, std::string* 
   sp.snowballChance = Get(s, "snowballChance", sp.snowballChance);
   sp.coldSurfChance = Get(s, "coldSurfChance", sp.coldSurfChance);
   sp.warmSurfChance = Get(s, "warmSurfChance", sp.warmSurfChance);
-  if (sp.coldSurfChance > sp.warmSurfChance) sp.coldSurfChance = sp.warmSurfChance;
+  if (sp.coldSurfChance > sp.warmSurfChance) {
+    Fallback("coldSurfChance " + std::to_string(sp.coldSurfChance) + " above warmSurfChance " +
+             std::to_string(sp.warmSurfChance) + ", using the warm one");
+    sp.coldSurfChance = sp.warmSurfChance;
+  }
   sp.dangerSignsRepeats = GetList<int>(s, "dangerSignsRepeats", sp.dangerSignsRepeats);
   sp.dangerSignsDuration = GetList<float>(s, "dangerSignsDuration", sp.dangerSignsDuration);
   for (float& d : sp.dangerSignsDuration)
-    if (d <= 0) d = 0.1f;
+    if (d <= 0) {
+      Fallback("a danger sign duration " + std::to_string(d) + " is not above 0, using 0.1");
+      d = 0.1f;
+    }
   sp.threeObsDelay = Get(s, "threeObsDelay", sp.threeObsDelay);
   sp.rivalChance = GetList<int>(s, "rivalChance", sp.rivalChance);
   sp.slidingRivalChance = GetList<int>(s, "slidingRivalChance", sp.slidingRivalChance);
@@ -270,10 +334,20 @@ bool ApplySpawnerData(ObstacleSpawner_Script& sp, const Json& doc, std::string* 
   sp.keyItems = TemplateList(doc, "keyItems");
   sp.boosters = TemplateList(doc, "boosters");
   sp.coinBatches = TemplateList(doc, "coinBatches");
-  if (doc.contains("rival") && doc["rival"].is_object())
+  if (doc.contains("rival") && doc["rival"].is_object()) {
+    CheckPiece(doc["rival"]);
     sp.rivalPrefab = MakeTemplate(doc["rival"]);
-  sp.obstacleIndexMax = std::clamp(sp.obstacleIndexMax, 0, static_cast<int>(sp.obstacles.size()));
-  sp.obstacleIndexMin = std::clamp(sp.obstacleIndexMin, 0, sp.obstacleIndexMax);
+  }
+  const int indexMax =
+      std::clamp(sp.obstacleIndexMax, 0, static_cast<int>(sp.obstacles.size()));
+  const int indexMin = std::clamp(sp.obstacleIndexMin, 0, indexMax);
+  if (indexMax != sp.obstacleIndexMax || indexMin != sp.obstacleIndexMin)
+    Fallback("obstacleIndexMin/Max " + std::to_string(sp.obstacleIndexMin) + "/" +
+             std::to_string(sp.obstacleIndexMax) + " outside the " +
+             std::to_string(sp.obstacles.size()) + " obstacles, using " +
+             std::to_string(indexMin) + "/" + std::to_string(indexMax));
+  sp.obstacleIndexMax = indexMax;
+  sp.obstacleIndexMin = indexMin;
 
   sp.dangerSigns.clear();
   float signX = Get(s, "dangerSignX", 11.0f);
@@ -289,18 +363,17 @@ bool ApplySpawnerData(ObstacleSpawner_Script& sp, const Json& doc, std::string* 
 
 bool LoadSpawnerData(ObstacleSpawner_Script& sp, const std::filesystem::path& file,
                      std::string* error, GameObject* signParent) {
-  auto text = engine::ReadWholeFile(file, 4u << 20);
-  if (!text) {
-    if (error) *error = "cannot read " + file.string();
-    return false;
-  }
-  std::string parseError;
-  auto doc = engine::ParseJson(*text, &parseError);
+  engine::data::Fault fault;
+  auto doc = engine::data::LoadFile(file, &fault);
   if (!doc) {
-    if (error) *error = file.string() + ": " + parseError;
+    if (error) *error = fault.Sentence();
     return false;
   }
-  return ApplySpawnerData(sp, *doc, error, signParent);
+  if (!ApplySpawnerData(sp, *doc, error, signParent)) {
+    engine::data::Fail({file.string(), "spawner", "must be an object with the spawner's values"});
+    return false;
+  }
+  return true;
 }
 
 }  // namespace spawnerdata

@@ -122,12 +122,12 @@ void BuildBar(Penalty_Script& p, GameLogic& gl, GameObject* canvas, const Json& 
   const float spacing = Float(b, "markSpacing", 42);
   GameObject* scores = GameObject::Create("ScoresMarks", bar);
   scores->transform().localPosition = {-120, marksY, 0};
-  MarkRow(scores, "ScoreMark", std::max(4, Int(b, "scoreMarks", 4)), p.scoresSprites[0], markSize,
+  MarkRow(scores, "ScoreMark", Within(Int(b, "scoreMarks", 4), 4, 100, "ball.scoreMarks"), p.scoresSprites[0], markSize,
           spacing, p.scoresMarks, p.scoresRenderers);
   p.scoresMarksObj = scores;
   GameObject* tries = GameObject::Create("TriesSigns", bar);
   tries->transform().localPosition = {140, marksY, 0};
-  MarkRow(tries, "MissMark", std::max(2, Int(b, "missMarks", 2)), p.triesSprites[0], markSize, spacing,
+  MarkRow(tries, "MissMark", Within(Int(b, "missMarks", 2), 2, 100, "ball.missMarks"), p.triesSprites[0], markSize, spacing,
           p.triesMarks, p.triesRenderers);
   p.triesSignsObj = tries;
   GameObject* cards = GameObject::Create("YellowCardsSigns", bar);
@@ -274,7 +274,8 @@ Prefab RivalTemplate(const Json& r) {
     rs->speed = Float(r, "speed", rs->speed);
     rs->speedDuringPlayerDash = Float(r, "speedDuringPlayerDash", rs->speedDuringPlayerDash);
     rs->laneChangeTimeRange = V2(r, "laneChangeTimeRange", rs->laneChangeTimeRange);
-    if (rs->laneChangeTimeRange.x <= 0) rs->laneChangeTimeRange.x = 2.2f;
+    rs->laneChangeTimeRange.x =
+        Positive(rs->laneChangeTimeRange.x, 2.2f, "the rival's laneChangeTimeRange start");
     const Json& offsets = Child(r, "colliderOffsets");
     if (offsets.is_array() && offsets.size() == 4)
       for (int i = 0; i < 4; ++i) rs->colliderOffsets[i] = Pair(offsets[i], rs->colliderOffsets[i]);

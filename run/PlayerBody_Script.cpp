@@ -1,6 +1,7 @@
 #include "run/PlayerBody_Script.h"
 
 #include "core/SaveSystem.h"
+#include "core/TuningRules.h"
 #include "run/RunSound.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
@@ -66,7 +67,6 @@ void PlayerBody_Script::SetSelectedCharacter() {
 
 void PlayerBody_Script::Jumping() {
   const float dt = Time::fixedDeltaTime;
-  const float gravity = SaveSystem::saveData2->gravity;
   Vec3 p = transform().position();
   float y = p.y;
   if (!isGrounded && !jumpPause) {
@@ -125,7 +125,7 @@ void PlayerBody_Script::Update() {
       if (JumpRequest(full)) {
         isJumping = true;
         isGrounded = false;
-        velocity.y = SaveSystem::saveData2->jumpPower;
+        velocity.y = jumpPower;
         if (auto* d = runnigDust.get()) d->Stop();
         jumped = true;
       }
@@ -207,7 +207,7 @@ Routine PlayerBody_Script::CancelSlide(bool midSJump) {
     isJumping = true;
     isGrounded = false;
     if (auto* d = runnigDust.get()) d->Stop();
-    velocity.y = SaveSystem::saveData2->jumpPower;
+    velocity.y = jumpPower;
   }
 }
 
@@ -447,13 +447,25 @@ Routine PlayerBody_Script::JumpAndSlide(int jumpOrSlide) {
 }
 
 void PlayerBody_Script::GravityButton(float value) {
-  SaveSystem::saveData2->gravity += value;
+  float& held = SaveSystem::saveData2->gravity;
+  if (!JumpSettingAccepted(held + value)) {
+    Log::Warning("Gravity " + std::to_string(held + value) + " refused: it must stay above 0");
+    return;
+  }
+  held += value;
+  gravity = held;
   if (GameLogic* gl = GameLogic::instance)
     if (auto* ui = gl->uiManager.get()) ui->UpdateJumpSettings();
 }
 
 void PlayerBody_Script::JumpPowerButton(float value) {
-  SaveSystem::saveData2->jumpPower += value;
+  float& held = SaveSystem::saveData2->jumpPower;
+  if (!JumpSettingAccepted(held + value)) {
+    Log::Warning("Jump power " + std::to_string(held + value) + " refused: it must stay above 0");
+    return;
+  }
+  held += value;
+  jumpPower = held;
   if (GameLogic* gl = GameLogic::instance)
     if (auto* ui = gl->uiManager.get()) ui->UpdateJumpSettings();
 }

@@ -39,6 +39,8 @@ class PlayerBody_Script : public engine::Component {
   engine::Handle<engine::Image> jumpButtonImage, slideButtonImage;
   bool jumpPause = false;
   float jumpPauseDuration = 0.065f;
+  // The jump law, from the records once the rules accept them (set when the run starts).
+  float gravity = 75, jumpPower = 19;
   engine::Handle<engine::BoxCollider2D> boxCol;
   engine::Handle<engine::Animator> charAnim;
   bool inputAllowed = false;

@@ -78,7 +78,7 @@ GameObject* RunTemplates::Build(const std::string& name, const Json& desc) {
   // Hit boxes by lane set (0 first, 1 second, 2 third); a named one sits on its own child object.
   int boxesInSet[3] = {0, 0, 0};
   for (const Json& c : Child(desc, "colliders")) {
-    const int set = std::clamp(Int(c, "set", 0), 0, 2);
+    const int set = Within(Int(c, "set", 0), 0, 2, "a collider's lane set");
     GameObject* holder = root;
     if (std::string child = Str(c, "object", ""); !child.empty()) {
       holder = GameObject::Create(child, root);
@@ -105,7 +105,7 @@ GameObject* RunTemplates::Build(const std::string& name, const Json& desc) {
       Log::Warning("Run template " + name + ": too many hit boxes in lane set " + std::to_string(set));
   }
   for (const Json& d : Child(desc, "detectors")) {
-    const int set = std::clamp(Int(d, "set", 0), 0, 2);
+    const int set = Within(Int(d, "set", 0), 0, 2, "a detector's lane set");
     GameObject* g = GameObject::Create(Str(d, "name", "JumpSlideDetector"), root);
     g->tag = Str(d, "tag", "Untagged");
     auto* col = g->AddComponent<BoxCollider2D>(V2(d, "size", {0.8f, 1}), V2(d, "offset", {}));

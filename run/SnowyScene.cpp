@@ -226,7 +226,7 @@ void WireColdGround(ObstacleSpawner_Script& sp, const Json& grounds) {
 // Warm ground: an animator driven by the run speed, on every warm template the spawner places.
 void WireWarmGround(ObstacleSpawner_Script& sp, const Json& warm) {
   const bool variation = Bool(warm, "hasAnimVariation", true);
-  const int count = std::max(1, Int(warm, "animationCount", 3));
+  const int count = Within(Int(warm, "animationCount", 3), 1, 1000, "warm ground animationCount");
   const bool speedControl = Bool(warm, "animSpeedControl", true);
   for (Prefab& p : sp.warmSurfaces) {
     Prefab base = p;

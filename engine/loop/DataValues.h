@@ -1,6 +1,10 @@
 #pragma once
-// Reading the designers' data files (data/**/*.json): small tolerant accessors that fall back to
-// a default when a value is missing or of the wrong kind.
+// Reading the designers' data files (data/**/*.json). A file a scene reads while it is built
+// that cannot be read, or a value of the wrong kind in it, stops the scene from starting (see
+// SceneManager::FailBuild). An absent member is an optional one and gives the default the code
+// names; a value present but unusable that is replaced by a default says so in one log line.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,9 +13,28 @@
 
 namespace engine::data {
 
-// The document at data/<relative>, or an empty object (logged) when missing or unreadable.
-Json Load(const std::string& relative);
+// What is wrong with a data file: the file, the field ("gameLogic.lanesPos[2]"; empty for the
+// file as a whole) and the problem ("is not valid JSON (line 3, column 7: ...)").
+struct Fault {
+  std::string file;
+  std::string field;
+  std::string problem;
+  std::string Sentence() const;
+};
+// Logs the fault; while a scene is being built, that scene does not start.
+void Fail(const Fault& fault);
 
+// The document at data/<relative>. A file that is missing, not valid JSON or not an object fails
+// (above) and gives an empty object.
+Json Load(const std::string& relative);
+// The same for a file given by its path; empty on failure, with `fault` filled when given.
+std::optional<Json> LoadFile(const std::filesystem::path& file, Fault* fault = nullptr);
+
+// The field of a JSON text where reading stops when the text is not valid JSON ("" when it
+// stops outside every field, or when the text is valid).
+std::string FieldAtParseError(std::string_view text);
+
+// A value present with the wrong kind fails as above and gives `def`; an absent one gives `def`.
 float Float(const Json& j, const char* key, float def);
 int Int(const Json& j, const char* key, int def);
 bool Bool(const Json& j, const char* key, bool def);
@@ -21,12 +44,19 @@ std::vector<float> Floats(const Json& j, const char* key);
 Vec2 V2(const Json& j, const char* key, Vec2 def);
 Vec3 V3(const Json& j, const char* key, Vec3 def);
 Vec3 V3(const Json& value, Vec3 def);
-// "#RRGGBB" or "#RRGGBBAA".
+// "#RRGGBB" or "#RRGGBBAA"; any other text gives `def` with one log line.
 Color ColorOf(const std::string& hex, Color def);
 Color ColorAt(const Json& j, const char* key, Color def);
 const Json& Child(const Json& j, const char* key);  // an empty object when absent
 
+// A count or index that must lie within [lo, hi]: one outside is replaced by the nearest bound,
+// with one log line naming `what`.
+int Within(int value, int lo, int hi, const std::string& what);
+
 // A positive divisor or scale; anything else is reported and replaced by `fallback`.
 float Positive(float value, float fallback, const std::string& what);
+
+// One warning for a value replaced by a default, logged once per distinct text.
+void LogFallback(const std::string& text);
 
 }  // namespace engine::data

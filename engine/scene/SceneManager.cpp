@@ -13,6 +13,10 @@ struct State {
   bool hasPending = false;
   std::any nextHandOver;  // carried by the next load
   std::any handOver;      // carried by the active scene's load, until taken
+  bool building = false;
+  int buildNumber = 0;
+  std::string buildFault;  // the first fault of the build under way
+  std::string failure;     // why the active scene did not start
 };
 State& S() {
   static State s;
@@ -21,6 +25,7 @@ State& S() {
 }  // namespace
 
 std::function<void(const std::string&)> SceneManager::sceneLoaded;
+std::function<void(const std::string&, const std::string&)> SceneManager::buildFailed;
 
 void SceneManager::Register(const std::string& name, Builder builder) {
   S().registry[name] = std::move(builder);
@@ -69,12 +74,38 @@ bool SceneManager::LoadSceneNow(const std::string& name) {
   S().handOver = std::move(S().nextHandOver);
   S().nextHandOver.reset();
   Log::Debug("Scene loaded: " + name);
+  S().failure.clear();
+  S().buildFault.clear();
+  S().building = true;
+  ++S().buildNumber;
   w.BeginBuild();
   it->second();
   w.EndBuild();
+  S().building = false;
+  if (!S().buildFault.empty()) {
+    // Half a scene would play on defaults nobody chose: nothing of it stays.
+    S().failure = std::move(S().buildFault);
+    S().buildFault.clear();
+    Log::Error("Scene \"" + name + "\" not started: " + S().failure);
+    w.DestroyScene();
+    if (buildFailed) {
+      w.BeginBuild();
+      buildFailed(name, S().failure);
+      w.EndBuild();
+    }
+    return false;
+  }
   if (sceneLoaded) sceneLoaded(name);
   return true;
 }
+
+void SceneManager::FailBuild(const std::string& sentence) {
+  if (S().building && S().buildFault.empty()) S().buildFault = sentence;
+}
+
+bool SceneManager::building() { return S().building; }
+int SceneManager::buildNumber() { return S().buildNumber; }
+const std::string& SceneManager::failure() { return S().failure; }
 
 void SceneManager::Reset() {
   S().active.clear();
@@ -82,6 +113,9 @@ void SceneManager::Reset() {
   S().hasPending = false;
   S().nextHandOver.reset();
   S().handOver.reset();
+  S().building = false;
+  S().buildFault.clear();
+  S().failure.clear();
 }
 
 }  // namespace engine

@@ -49,6 +49,17 @@ class SceneManager {
   static bool LoadSceneNow(const std::string& name);
   static void Reset();  // forget the active scene, any pending load and hand-over (registry stays)
 
+  // A scene whose build reports a fault (a data file it reads cannot be read or fails its checks)
+  // does not start: what it built is removed and `buildFailed` builds in its place (the error
+  // screen). Only the first fault of a build is kept; outside a build a fault changes nothing.
+  static void FailBuild(const std::string& sentence);
+  static bool building();
+  // Counts the builds, so what is kept for one build is known to be stale in the next.
+  static int buildNumber();
+  // Why the active scene did not start; empty when it did.
+  static const std::string& failure();
+  static std::function<void(const std::string& scene, const std::string& sentence)> buildFailed;
+
  private:
   static std::any& CurrentHandOver();
 };

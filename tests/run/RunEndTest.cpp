@@ -40,7 +40,9 @@ class RunEndTest : public RunSceneTest {
 };
 
 TEST_F(RunEndTest, ADeathWithoutRevivesStopsTheWorldAndHandsTheRunToTheResults) {
-  GameLogic& gl = StartQuietRun([](GameData&, StableGameData& s) { s.reviveChance = 0; });
+  // No revive left: the run's own budget (a record holding 0 is refused by the balancing rules).
+  GameLogic& gl = StartQuietRun();
+  gl.reviveChance = 0;
   gl.coinsCollected = 17;
   gl.goals = 2;
   gl.currentRunTime = 41;
@@ -221,12 +223,12 @@ TEST_F(RunEndTest, TheEndButtonIsRefusedInACriticalMomentAndOtherwiseEndsWithout
 
 TEST_F(RunEndTest, TheCoinsOfTheLastSecondsCountForTheMissionsBeforeTheRunSaves) {
   GameLogic& gl = StartQuietRun([](GameData&, StableGameData& s) {
-    s.reviveChance = 0;
     s.activeMission[8] = true;
     s.storageID[8] = 0;
     s.currentDayMissions[0] = 8;
     s.secondInt[0] = 1000;
   });
+  gl.reviveChance = 0;
   MissionManager_Script* tracker = MissionManager_Script::instance;
   ASSERT_NE(tracker, nullptr);
   tracker->CancelInvoke("ProcessTheCoins");  // only the run's end may count them
@@ -238,7 +240,8 @@ TEST_F(RunEndTest, TheCoinsOfTheLastSecondsCountForTheMissionsBeforeTheRunSaves)
 }
 
 TEST_F(RunEndTest, AMatchRunWaitsSixAndAHalfSecondsOnItsResult) {
-  GameLogic& gl = StartQuietRun([](GameData&, StableGameData& s) { s.reviveChance = 0; });
+  GameLogic& gl = StartQuietRun();
+  gl.reviveChance = 0;
   SaveSystem::saveData->activeEventName = "Match";
   Die(gl);
   const int frames = RunUntil(InFinishScene, 15 * kFps);

@@ -299,4 +299,43 @@ TEST_F(LoginTest, MailboxKeysAreCreatedOncePerRecordHalfASecondAfterTheStart) {
   EXPECT_EQ(Connection().localImagePath_C, (dir_ / "cachedImage_C.png").string());
 }
 
+TEST_F(LoginTest, MailboxKeysComeBackWhenThePreferencesFileIsLostBetweenLaunches) {
+  StartConnection();
+  engine::Engine::RunFrames(30);
+  ASSERT_TRUE(Player().playerPrefsSet);
+  PlayerPrefs::SetInt("MailCount", 3);
+  PlayerPrefs::SetString("MessageTitle_B", "خبر");
+  SaveSystem::SaveTheGame();
+
+  // The next launch finds the record (flag set) but no preferences file.
+  std::filesystem::remove(dir_ / "prefs.json");
+  Relaunch(4);
+  PlayerPrefs::Reload();
+  SaveSystem::LoadTheGame();
+  ASSERT_TRUE(Player().playerPrefsSet);
+  ASSERT_FALSE(PlayerPrefs::HasKey("MailCount"));
+  engine::Log::ClearCaptured();
+  StartConnection();
+  engine::Engine::RunFrames(30);
+  for (const char* kind : {"Title", "Text", "Link", "Image", "Visited"})
+    for (const char* slot : {"A", "B", "C", "D"}) {
+      const std::string key = std::string("Message") + kind + "_" + slot;
+      EXPECT_TRUE(PlayerPrefs::HasKey(key)) << key;
+    }
+  EXPECT_EQ(PlayerPrefs::GetString("MessageTitle_B", "x"), "");
+  EXPECT_EQ(PlayerPrefs::GetInt("MessageVisited_C"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("MailCount", -1), 0);
+  EXPECT_EQ(engine::Log::Count("player prefs recreated (missing keys: 21)"), 1u);
+
+  // A later start with the keys in place changes none of them.
+  PlayerPrefs::SetInt("MailCount", 2);
+  PlayerPrefs::SetString("MessageTitle_A", "سلام");
+  PlayerPrefs::DeleteKey("MessageLink_D");
+  Connection().SetupPlayerPrefs();
+  EXPECT_EQ(PlayerPrefs::GetInt("MailCount"), 2);
+  EXPECT_EQ(PlayerPrefs::GetString("MessageTitle_A"), "سلام");
+  EXPECT_TRUE(PlayerPrefs::HasKey("MessageLink_D"));
+  EXPECT_EQ(engine::Log::Count("player prefs recreated (missing keys: 1)"), 1u);
+}
+
 }  // namespace

@@ -82,10 +82,12 @@ void Physics2D::ContactPass() {
     }
     Rigidbody2D* rb = c->attachedRigidbody();
     if (rb && (!rb->simulated || !rb->enabled())) rb = nullptr;
-    const Aabb box = c->shape == Collider2D::Shape::Box
-                         ? static_cast<const BoxCollider2D*>(c)->BoxCollider2D::Bounds()
-                         : static_cast<const CircleCollider2D*>(c)->CircleCollider2D::Bounds();
-    scratch_.push_back({c, rb, box});
+    Entry& e = scratch_.emplace_back();
+    e.c = c;
+    e.body = rb;
+    e.box = c->shape == Collider2D::Shape::Box
+                ? static_cast<const BoxCollider2D*>(c)->BoxCollider2D::Bounds()
+                : static_cast<const CircleCollider2D*>(c)->CircleCollider2D::Bounds();
     ++live;
   }
   SortByLeftEdge();

@@ -11,6 +11,7 @@
 #include "leaderboards/LeaderboardsScenes.h"
 #include "mailbox/MailboxScenes.h"
 #include "matchmaking/MatchmakingScenes.h"
+#include "teammatch/TeammatchScenes.h"
 #include "menu/MenuScenes.h"
 #include "profiles/ProfilesScenes.h"
 #include "plantedkick/PlantedkickScenes.h"
@@ -36,6 +37,7 @@ void RegisterGameScenes() {
   RegisterShopScenes();
   RegisterGoalfestivalScenes();
   RegisterMatchmakingScenes();
+  RegisterTeammatchScenes();
 }
 
 std::string FirstSceneName() {

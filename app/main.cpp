@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     if (!cmd->engine.dataDir.empty()) engine::DataFolder::Set(cmd->engine.dataDir);
     return BackendAdminMain({cmd->rest.begin() + 1, cmd->rest.end()});
   }
+  // A given seed makes the ids and salts of the run repeat too; without one they stay secret.
+  cmd->engine.seededIds = cmd->seedGiven;
   if (!cmd->seedGiven)
     cmd->engine.seed = static_cast<uint64_t>(
         std::chrono::steady_clock::now().time_since_epoch().count());
@@ -50,7 +52,8 @@ int main(int argc, char** argv) {
 
   engine::Engine::Init(cmd->engine);
   // The game backend runs in-process on SQLite in the data folder; replies come in later frames.
-  backend::EmbeddedBackend gameBackend;
+  // Its clock starts at --clock when given, else it is the real one.
+  backend::EmbeddedBackend gameBackend(cmd->engine.clock);
   backend::EmbeddedBackend::Install(&gameBackend);
   auto renderer = engine::CreateBackends(*cmd);
   engine::Engine::SetRenderer(renderer.get());

@@ -250,9 +250,11 @@ void PlayFab_Login_Script::OnTitleData(const backend::TitleDataResult& result) {
   }
 
   // An empty code would open the giveaway screen for an empty entry; it counts as none, and
-  // the local default stays. The value is a secret and is not logged.
+  // the local default stays. The service sends the code's salted hash; a code that comes in
+  // clear is hashed here, so the record never holds it. Not logged either way.
   if (const std::string* key = find("ShopLockKey")) {
-    if (!key->empty()) Player().shopLockKey = *key;
+    if (!key->empty())
+      Player().shopLockKey = backend::IsSaltedSha256(*key) ? *key : backend::SaltedSha256(*key);
   }
 
   if (const std::string* pole = find("PoleTime")) Player().pollingTimeArrived = *pole == "Yes";

@@ -1,6 +1,7 @@
 #include "core/SaveSystem.h"
 
 #include <span>
+#include <type_traits>
 
 #include "core/RecordJson.h"
 #include "core/RosterDefaults.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/Network.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SaveFile.h"
+#include "services/backend/Sha256.h"
 
 namespace {
 
@@ -22,6 +24,16 @@ using engine::Log;
 // player's progress.
 engine::SaveFile& Store() {
   return engine::SaveFile::Default();
+}
+
+// Saves of earlier versions hold the giveaway code in clear; it is hashed as it is read, so the
+// next save writes only the hash.
+void KeepShopLockKeyHashed(GameData& record, const char* where) {
+  if (!record.shopLockKey || record.shopLockKey->empty() ||
+      backend::IsSaltedSha256(*record.shopLockKey))
+    return;
+  record.shopLockKey = backend::SaltedSha256(*record.shopLockKey);
+  Log::Info(std::string(where) + ": the giveaway code was kept in clear and is now hashed");
 }
 
 template <class Record>
@@ -36,6 +48,7 @@ std::shared_ptr<Record> ReadRecord(const char* key) {
     Log::Warning(std::string("Save file: ") + std::to_string(report.mended) + " member(s) of \"" +
                  key + "\" had a wrong type or length and were mended");
   }
+  if constexpr (std::is_same_v<Record, GameData>) KeepShopLockKeyHashed(*record, "Save file");
   return record;
 }
 
@@ -247,6 +260,7 @@ std::shared_ptr<GameData> SaveSystem::ReadCloudPayload(std::string_view payload)
     Log::Warning("Cloud save file: " + std::to_string(report.mended) +
                  " member(s) had a wrong type or length and were mended");
   }
+  KeepShopLockKeyHashed(*record, "Cloud save file");
   return record;
 }
 

@@ -9,11 +9,13 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/SecureRandom.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "services/ads/AdsClient.h"
 #include "services/ads/AdsConfig.h"
 #include "services/analytics/AnalyticsClient.h"
+#include "services/backend/Sha256.h"
 
 using engine::Log;
 using engine::PlayerPrefs;
@@ -154,8 +156,13 @@ void StartingScene_Script::ApplyLaunchPlayerValues() {
 }
 
 std::string StartingScene_Script::BuildLocalShopLockKey() const {
-  return shopLockKeyPrefix + std::to_string(engine::Random::Range(10000, 100000)) +
-         shopLockKeySuffix;
+  // Kept only as its salted hash: the digits are drawn from the secure source and never stored,
+  // so nobody learns this launch's code. The game's own draw of earlier versions is still made,
+  // so that recorded runs of play replay as they did.
+  engine::Random::Range(10000, 100000);
+  return backend::SaltedSha256(shopLockKeyPrefix +
+                               std::to_string(10000 + engine::SecureRandom::Below(90000)) +
+                               shopLockKeySuffix);
 }
 
 void StartingScene_Script::Update() {

@@ -74,5 +74,5 @@ class StartingScene_Script : public engine::Component {
   void ApplyLaunchStableValues();
 
   std::string applicationKey_;    // configuration; never logged
-  std::string localShopLockKey_;  // built once per launch
+  std::string localShopLockKey_;  // built once per launch, as its salted hash
 };

@@ -5,6 +5,7 @@
 #include "core/AudioManager_Script.h"
 #include "core/LeaderboardGroups.h"
 #include "core/SaveSystem.h"
+#include "core/TeamMatchLink.h"
 #include "core/TeamFormation.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
@@ -399,4 +400,13 @@ engine::Routine Matchmaking_Script::NextButtonPressed() {
   Sfx("Swoosh1");
   co_await engine::WaitForSeconds(0.2f);
   Sfx("Swoosh2");
+  // With the squads off the screen the match starts, and both squads go with it.
+  co_await engine::WaitForSeconds(1.5f);
+  TeamMatchSquads squads;
+  squads.playersString = playersString;
+  squads.rivalsString = rivalsString;
+  squads.playersName = SaveSystem::saveData->playerName.value_or("");
+  if (const engine::Label* l = rivalsName[0].get()) squads.rivalsName = l->text();
+  squads.rivalRow = rivalRow;
+  engine::SceneManager::LoadScene(kTeamMatchSceneName, std::move(squads));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The matchmaking screen: a pretended search for a rival, who is one of the twenty current rows
 // of the cached daily-goal board, then both squads read from their team formation strings and
-// shown side by side, then a next button that slides them off. The screen ends there.
+// shown side by side, then a next button that slides them off and starts the team match with
+// both squads.
 #include <array>
 #include <optional>
 #include <string>

@@ -13,6 +13,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "services/analytics/AnalyticsClient.h"
+#include "services/backend/Sha256.h"
 #include "shop/ShopPrices.h"
 
 using engine::GameObject;
@@ -481,9 +482,9 @@ void Shop_Script::LockB_Up() { lockBDown_ = false; }
 void Shop_Script::EnterButton() {
   engine::InputField* field = enteringField.get();
   if (!field) return;
+  // The record holds the code's salted hash only; an empty entry opens nothing.
   const std::string key = D().shopLockKey.value_or("");
-  // An empty code (none configured, or an empty entry) opens nothing.
-  if (!key.empty() && !field->text.empty() && field->text == key) {
+  if (!field->text.empty() && backend::MatchesSaltedSha256(key, field->text)) {
     field->text.clear();
     field->Blur();
     ShowObj(giveawayScreen, true);

@@ -6,6 +6,7 @@
 #include "core/SaveSystem.h"
 #include "core/SceneTransition_Script.h"
 #include "core/TeamFormation.h"
+#include "core/TeamMatchLink.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
@@ -126,6 +127,8 @@ void TeamManagement_Script::Start() {
   CheckRentState();
   UpdateCurrencies();
   ShowObj("DeveloperPanel", S().developerTools);
+  if (engine::SceneManager::TakeHandOver<TeamMatchPlayed>())
+    StartCoroutine(AfterTeamMatch(), "AfterTeamMatch");
 }
 
 void TeamManagement_Script::SetScriptablesObjs() {

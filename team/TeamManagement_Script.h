@@ -141,6 +141,8 @@ class TeamManagement_Script : public engine::Component {
   void PayPenaltyPrice();
   void UseEnergyDrink();
   engine::Routine OneMatchPassed();
+  // Back from a team match: the after-match update, then a save so it is kept.
+  engine::Routine AfterTeamMatch();
   void InflictRandomInjuries();
   void ImposeRandomPenlaties();
   void DeveloperKeys();

@@ -278,6 +278,11 @@ engine::Routine TeamManagement_Script::OneMatchPassed() {
   }
 }
 
+engine::Routine TeamManagement_Script::AfterTeamMatch() {
+  co_await OneMatchPassed();
+  SaveSystem::SaveTheGame();
+}
+
 void TeamManagement_Script::InflictRandomInjuries() {
   for (int c = 0; c < kCharacters; ++c) {
     const int level = Random::Range(0, 8);

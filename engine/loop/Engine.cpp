@@ -9,6 +9,7 @@
 #include "engine/loop/Time.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/SecureRandom.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
@@ -59,6 +60,10 @@ void Engine::Init(const EngineOptions& o) {
   Log::SetEcho(o.logToStderr);
   Log::SetFrameSource([] { return Time::frameCount; });
   Random::InitState(o.seed);
+  if (o.seededIds)
+    SecureRandom::UseSeed(o.seed);
+  else
+    SecureRandom::UseSystemSource();
   if (o.clock)
     DeviceClock::SetFixed(*o.clock);
   else
@@ -180,6 +185,7 @@ void Engine::Reset() {
   SceneManager::Reset();
   Audio::Reset();
   Time::Reset();
+  SecureRandom::UseSystemSource();
   Camera::main = nullptr;
   St().script.reset();
   St().hooks.clear();

@@ -15,6 +15,9 @@ namespace engine {
 struct EngineOptions {
   bool headless = true;
   uint64_t seed = 1;
+  // Ids, salts and codes drawn from `seed` as well, not from the system's secure source: a run
+  // that repeats byte for byte (--seed). Off, they stay unpredictable.
+  bool seededIds = false;
   std::filesystem::path dataDir;        // empty: the default data folder
   std::optional<DateTime> clock;        // fixed device clock; empty: the system clock
   bool offline = false;

@@ -2,10 +2,10 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/SecureRandom.h"
 
 #include <cstdlib>
 #include <mutex>
-#include <random>
 #include <system_error>
 
 namespace engine {
@@ -34,16 +34,7 @@ bool IsDeviceId(std::string_view s) {
     return true;
 }
 
-std::string NewDeviceId() {
-    std::random_device rd;
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 4; ++i) {
-        uint32_t v = rd();
-        for (int k = 0; k < 8; ++k, v >>= 4) id += kHex[v & 15];
-    }
-    return id;
-}
+std::string NewDeviceId() { return SecureRandom::Hex(32); }
 
 }  // namespace
 

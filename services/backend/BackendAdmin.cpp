@@ -123,8 +123,10 @@ int Title(Context& c, const std::vector<std::string>& a) {
   if (verb == "get" && a.size() == 2) {
     auto data = c.service.GetTitleData({a[1]});
     if (!data.Ok()) return Failed(c, data.Error());
-    auto it = data.Value().data.find(a[1]);
-    if (it == data.Value().data.end()) {
+    // The operator's view: a secret code itself, not the hash that clients get.
+    auto all = c.service.AllTitleData();
+    auto it = all.find(a[1]);
+    if (it == all.end()) {
       c.err << "velkara backend: no title data under \"" << a[1] << "\"\n";
       return 1;
     }

@@ -147,7 +147,17 @@ Outcome<BackendService::PlayerDetails> BackendService::GetPlayerDetails(
 
 std::map<std::string, std::string> BackendService::AllTitleData() {
   auto data = GetTitleData({});
-  return data.Ok() ? data.Value().data : std::map<std::string, std::string>{};
+  if (!data.Ok()) return {};
+  auto all = data.Value().data;
+  // The operator sees the secret codes themselves, where clients see their hashes.
+  try {
+    for (const auto& key : impl_->secretKeys)
+      if (auto code = impl_->SecretTitleValue(key); code && all.count(key)) all[key] = *code;
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("backend: the secret title data could not be read: ") +
+                       e.what());
+  }
+  return all;
 }
 
 Outcome<bool> BackendService::SetTitleData(const std::string& key, const std::string& value) {
@@ -157,7 +167,13 @@ Outcome<bool> BackendService::SetTitleData(const std::string& key, const std::st
                   kAdmin);
     if (!engine::IsValidUtf8(value))
       return Fail(BackendErrorCode::InvalidParams, "the value must be UTF-8 text", kAdmin);
-    impl_->SetTitleValue(key, value);
+    if (impl_->IsSecretKey(key)) {
+      SqliteTransaction transaction(impl_->db);
+      impl_->SetSecretTitleValue(key, value);
+      transaction.Commit();
+    } else {
+      impl_->SetTitleValue(key, value);
+    }
     return true;
   });
 }
@@ -165,7 +181,9 @@ Outcome<bool> BackendService::SetTitleData(const std::string& key, const std::st
 Outcome<bool> BackendService::RemoveTitleData(const std::string& key) {
   return Guarded<bool>(kAdmin, [&]() -> Outcome<bool> {
     impl_->Stmt("DELETE FROM title_data WHERE key = ?1").Bind(1, key).Run();
-    return impl_->db.Changes() > 0;
+    bool removed = impl_->db.Changes() > 0;
+    impl_->Stmt("DELETE FROM meta WHERE key = ?1").Bind(1, "secret:" + key).Run();
+    return removed;
   });
 }
 
@@ -197,6 +215,7 @@ Outcome<std::vector<std::string>> BackendService::SeedPlayers(const SeedOptions&
       s.SubmitStatistic(*breaks, row, Draw(random, options.minDailyBreaks, options.maxDailyBreaks));
       s.SubmitStatistic(*meters, row,
                         Draw(random, options.minWeeklyMeters, options.maxWeeklyMeters));
+      s.MarkPlayed(row);
       auto id = s.Stmt("SELECT player_id FROM players WHERE id = ?1");
       id.Bind(1, row);
       id.Step();
@@ -265,6 +284,7 @@ Outcome<int> BackendService::GrantCurrency(const std::string& playFabId, const s
     if (amount < 1) return Fail(BackendErrorCode::InvalidParams, "grant 1 or more", kAdmin);
     SqliteTransaction transaction(s.db);
     int64_t balance = std::min<int64_t>(int64_t(s.Balance(*row, code)) + amount, INT32_MAX);
+    if (code == kBanCurrency) s.StartBan(*row);  // a ban token given by hand is a ban too
     s.SetBalance(*row, code, balance);
     transaction.Commit();
     return static_cast<int>(balance);
@@ -276,7 +296,9 @@ Outcome<int> BackendService::Ban(const std::string& playFabId) {
     Impl& s = *impl_;
     auto row = s.PlayerRow(playFabId);
     if (!row) return Fail(BackendErrorCode::AccountNotFound, "no such player", kAdmin);
-    s.GrantAtLeast(*row, kBanCurrency, 1);
+    SqliteTransaction transaction(s.db);
+    s.StartBan(*row);
+    transaction.Commit();
     return s.Balance(*row, kBanCurrency);
   });
 }
@@ -296,6 +318,7 @@ Outcome<bool> BackendService::SetStatistic(const std::string& playFabId,
     s.RollOverDue();
     SqliteTransaction transaction(s.db);
     s.SubmitStatistic(*statistic, *row, value);
+    if (statistic->submission == ClientSubmission::Kept) s.MarkPlayed(*row);
     transaction.Commit();
     return true;
   });

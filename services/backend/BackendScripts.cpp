@@ -28,6 +28,42 @@ Target ReadTarget(BackendService::Impl& s, const engine::Json& parameter) {
 
 }  // namespace
 
+void BackendService::Impl::MarkPlayed(int64_t player) {
+  Stmt("INSERT OR IGNORE INTO played(player) VALUES(?1)").Bind(1, player).Run();
+}
+
+bool BackendService::Impl::HasPlayed(int64_t player) {
+  auto query = Stmt("SELECT 1 FROM played WHERE player = ?1");
+  query.Bind(1, player);
+  return query.Step();
+}
+
+void BackendService::Impl::StartBan(int64_t player) {
+  if (Balance(player, kBanCurrency) > 0) return;  // the ban running now is not restarted
+  int64_t count = 1;
+  {
+    auto query = Stmt("SELECT count FROM bans WHERE player = ?1");
+    query.Bind(1, player);
+    if (query.Step()) count = query.Int(0) + 1;
+  }
+  size_t index = std::min<size_t>(static_cast<size_t>(count - 1), kBanDays.size() - 1);
+  Stmt(
+      "INSERT INTO bans(player, count, ends_ticks) VALUES(?1, ?2, ?3) "
+      "ON CONFLICT(player) DO UPDATE SET count = excluded.count, ends_ticks = excluded.ends_ticks")
+      .Bind(1, player)
+      .Bind(2, count)
+      .Bind(3, Now() + kBanDays[index] * engine::DateTime::TicksPerDay)
+      .Run();
+  SetBalance(player, kBanCurrency, 1);
+}
+
+std::optional<int64_t> BackendService::Impl::BanEnds(int64_t player) {
+  auto query = Stmt("SELECT ends_ticks FROM bans WHERE player = ?1");
+  query.Bind(1, player);
+  if (!query.Step()) return std::nullopt;
+  return query.Int(0);
+}
+
 Outcome<InventoryResult> BackendService::GetUserInventory(const std::string& caller) {
   const char* call = "GetUserInventory";
   return Guarded<InventoryResult>(call, [&]() -> Outcome<InventoryResult> {
@@ -61,6 +97,13 @@ Outcome<SubtractCurrencyResult> BackendService::SubtractUserVirtualCurrency(
     if (amount > balance)
       return Fail(BackendErrorCode::InsufficientFunds,
                   "the balance of " + code + " is " + std::to_string(balance), call);
+    // The ban token is the ban: a client takes it back only once the service's clock says the
+    // ban is over, whatever the client's own clock says.
+    if (code == kBanCurrency) {
+      if (auto ends = s.BanEnds(*row); ends && s.Now() < *ends)
+        return Fail(BackendErrorCode::PermissionDenied,
+                    "the ban runs until " + UtcFromTicks(*ends).ToIso8601(), call);
+    }
     s.SetBalance(*row, code, balance - amount);
     transaction.Commit();
     return SubtractCurrencyResult{code, balance - amount, -amount};
@@ -87,7 +130,12 @@ Outcome<ScriptResult> BackendService::ExecuteCloudScript(const std::string& call
       if (*target.row == *callerRow)
         return Fail(BackendErrorCode::InvalidParams, "a player cannot report himself", call);
       // One report per reporter and target in each period of "Reported", whatever the score
-      // sent, so no single player can ban another.
+      // sent, so no single player can ban another; and only from an account that has played,
+      // so a handful of new accounts cannot ban anyone. Either way the call succeeds.
+      if (!s.HasPlayed(*callerRow)) {
+        result.functionResult = {{"counted", false}};
+        return result;
+      }
       SqliteTransaction transaction(s.db);
       int period = s.StatisticVersion(kReportedStatistic);
       s.Stmt("INSERT OR IGNORE INTO reports(reporter, target, period) VALUES(?1, ?2, ?3)")
@@ -101,7 +149,7 @@ Outcome<ScriptResult> BackendService::ExecuteCloudScript(const std::string& call
                            std::to_string(s.ReadOnlyInt(*target.row, "Reports") + 1));
         int64_t reported = s.StatisticValue(kReportedStatistic, *target.row).value_or(0) + 1;
         s.WriteStatistic(kReportedStatistic, *target.row, reported);
-        if (reported % s.reportThreshold == 0) s.GrantAtLeast(*target.row, kBanCurrency, 1);
+        if (reported % s.reportThreshold == 0) s.StartBan(*target.row);
       }
       transaction.Commit();
       result.functionResult = {{"counted", counted}};

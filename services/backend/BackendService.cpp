@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/SecureRandom.h"
 #include "services/backend/BackendServiceImpl.h"
 #include "services/backend/Sha256.h"
 
@@ -19,13 +20,6 @@ constexpr size_t kMaxUserValueBytes = 512 * 1024;
 constexpr size_t kMinDisplayName = 3;
 constexpr size_t kMaxDisplayName = 25;
 
-std::string RandomHex(std::mt19937_64& random, int digits, bool upper) {
-  const char* hex = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-  std::string out;
-  for (int i = 0; i < digits; ++i) out.push_back(hex[random() & 0xf]);
-  return out;
-}
-
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -36,15 +30,80 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
 
 // An access code in the shape of the game's own default: five letters, five digits, four more.
 std::string RandomAccessCode() {
-  std::random_device device;
-  std::mt19937_64 random((uint64_t(device()) << 32) ^ device());
+  using engine::SecureRandom;
   const std::string letters = "abcdefghijklmnopqrstuvwxyz";
   const std::string mixed = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   std::string code;
-  for (int i = 0; i < 5; ++i) code.push_back(letters[random() % letters.size()]);
-  code += std::to_string(10000 + random() % 90000);
-  for (int i = 0; i < 4; ++i) code.push_back(mixed[random() % mixed.size()]);
+  for (int i = 0; i < 5; ++i) code.push_back(letters[SecureRandom::Below(letters.size())]);
+  code += std::to_string(10000 + SecureRandom::Below(90000));
+  for (int i = 0; i < 4; ++i) code.push_back(mixed[SecureRandom::Below(mixed.size())]);
   return code;
+}
+
+// Code points of UTF-8 already checked as valid.
+std::vector<char32_t> CodePoints(std::string_view utf8) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < utf8.size();) {
+    auto b = static_cast<unsigned char>(utf8[i]);
+    int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+    char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k <= extra && i + k < utf8.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    out.push_back(c);
+    i += 1 + extra;
+  }
+  return out;
+}
+
+// Characters that change how the text around them reads without showing: controls, zero-width
+// characters and every direction mark, embedding, override and isolate. A name holding one could
+// pass for another player's, or turn the rows after it around on a board.
+bool IsHiddenInName(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return true;
+  switch (c) {
+    case 0x00AD:  // soft hyphen
+    case 0x034F:  // combining grapheme joiner
+    case 0x061C:  // Arabic letter mark
+    case 0x115F:  // Hangul fillers
+    case 0x1160:
+    case 0x180E:  // Mongolian vowel separator
+    case 0x3164:
+    case 0xFEFF:  // zero-width no-break space
+    case 0xFFA0:
+      return true;
+    default:
+      break;
+  }
+  return (c >= 0x200B && c <= 0x200F) ||   // zero-width characters, direction marks
+         (c >= 0x2028 && c <= 0x202E) ||   // separators, embeddings and overrides
+         (c >= 0x2060 && c <= 0x206F) ||   // word joiner, invisible operators, isolates
+         (c >= 0xFFF9 && c <= 0xFFFB) ||   // interlinear annotation
+         (c >= 0xE0000 && c <= 0xE007F);   // tags
+}
+
+constexpr char32_t kHalfSpace = 0x200C;  // zero-width non-joiner
+
+bool IsBlankInName(char32_t c) {
+  return c == 0x20 || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x3000;
+}
+
+// A display name: plain UTF-8 without a hidden character. The Persian half-space is a hidden
+// character that names need, so it is taken between two letters, never at an end, beside a
+// space or twice in a row.
+bool IsPlainDisplayName(std::string_view name) {
+  if (!engine::IsValidUtf8(name)) return false;
+  std::vector<char32_t> points = CodePoints(name);
+  for (size_t i = 0; i < points.size(); ++i) {
+    char32_t c = points[i];
+    if (c == kHalfSpace) {
+      if (i == 0 || i + 1 == points.size()) return false;
+      char32_t before = points[i - 1], after = points[i + 1];
+      if (IsBlankInName(before) || IsBlankInName(after) || IsHiddenInName(after)) return false;
+      continue;
+    }
+    if (IsHiddenInName(c)) return false;
+  }
+  return true;
 }
 
 bool ValidKey(const std::string& key) {
@@ -120,15 +179,13 @@ std::filesystem::path DefaultSeedFolder() {
 
 BackendService::Impl::Impl(BackendClock& clockRef, const BackendOptions& options)
     : clock(clockRef), db(options.databasePath) {
-  std::random_device device;
-  idRandom.seed((uint64_t(device()) << 32) ^ device());
   CreateSchema();
   {
     auto get = Stmt("SELECT value FROM meta WHERE key = 'credential_salt'");
     if (get.Step()) {
       credentialSalt = get.Text(0);
     } else {
-      credentialSalt = RandomHex(idRandom, 32, false);
+      credentialSalt = engine::SecureRandom::Hex(32);
       Stmt("INSERT INTO meta(key, value) VALUES('credential_salt', ?1)")
           .Bind(1, credentialSalt)
           .Run();
@@ -193,8 +250,22 @@ void BackendService::Impl::CreateSchema() {
       stat TEXT NOT NULL, version INTEGER NOT NULL, rank INTEGER NOT NULL,
       player_id TEXT NOT NULL, display_name TEXT, score INTEGER NOT NULL,
       PRIMARY KEY(stat, version, rank)) WITHOUT ROWID;
+    CREATE TABLE IF NOT EXISTS played(player INTEGER PRIMARY KEY);
+    CREATE TABLE IF NOT EXISTS bans(
+      player INTEGER PRIMARY KEY, count INTEGER NOT NULL, ends_ticks INTEGER NOT NULL);
     INSERT OR IGNORE INTO meta(key, value) VALUES('schema_version', '1');
   )sql");
+  // A database from before these tables: who has a board score has played, and a ban token
+  // held without a timer gets the shortest ban from now.
+  db.Exec(R"sql(
+    INSERT OR IGNORE INTO played(player) SELECT DISTINCT player FROM statistic_values
+      WHERE stat IN ('DailyGoalScores', 'DailyBreaksScores', 'WeeklyMetersScores');
+  )sql");
+  Stmt(
+      "INSERT OR IGNORE INTO bans(player, count, ends_ticks) "
+      "SELECT player, 1, ?1 FROM currencies WHERE code = 'DS' AND balance > 0")
+      .Bind(1, Now() + kBanDays[0] * engine::DateTime::TicksPerDay)
+      .Run();
 }
 
 void BackendService::Impl::EnsureStatistics() {
@@ -242,10 +313,21 @@ void BackendService::Impl::LoadSeed(const std::filesystem::path& folder) {
       if (!variable.is_string()) continue;
       secretKeys.push_back(key);
       const char* fromEnvironment = std::getenv(variable.get<std::string>().c_str());
+      std::optional<std::string> stored;
+      {
+        auto get = Stmt("SELECT value FROM title_data WHERE key = ?1");
+        get.Bind(1, key);
+        if (get.Step()) stored = get.Text(0);
+      }
       if (fromEnvironment && *fromEnvironment) {
-        SetTitleValue(key, fromEnvironment);
+        SetSecretTitleValue(key, fromEnvironment);
+      } else if (stored && !IsSaltedSha256(*stored)) {
+        // Kept in clear by an earlier version: the same code, now hashed.
+        SetSecretTitleValue(key, *stored);
+        engine::Log::Info("backend: the title data's " + key + " is now kept hashed");
       } else {
-        SeedTitleValue(key, RandomAccessCode());
+        Stmt("INSERT OR IGNORE INTO title_seeded(key) VALUES(?1)").Bind(1, key).Run();
+        if (db.Changes() > 0) SetSecretTitleValue(key, RandomAccessCode());
       }
     }
   }
@@ -269,6 +351,35 @@ void BackendService::Impl::SetTitleValue(std::string_view key, const std::string
       .Bind(1, key)
       .Bind(2, value)
       .Run();
+}
+
+bool BackendService::Impl::IsSecretKey(std::string_view key) const {
+  return std::find(secretKeys.begin(), secretKeys.end(), key) != secretKeys.end();
+}
+
+void BackendService::Impl::SetSecretTitleValue(std::string_view key, const std::string& code) {
+  const std::string metaKey = "secret:" + std::string(key);
+  if (SecretTitleValue(key) == code) {
+    auto get = Stmt("SELECT value FROM title_data WHERE key = ?1");
+    get.Bind(1, key);
+    // The same code keeps its hash, so clients see no change at each start.
+    if (get.Step() && MatchesSaltedSha256(get.Text(0), code)) return;
+  }
+  Stmt(
+      "INSERT INTO meta(key, value) VALUES(?1, ?2) "
+      "ON CONFLICT(key) DO UPDATE SET value = excluded.value")
+      .Bind(1, metaKey)
+      .Bind(2, code)
+      .Run();
+  // An empty code stays empty: the game takes it as no code at all.
+  SetTitleValue(key, code.empty() ? std::string() : SaltedSha256(code));
+}
+
+std::optional<std::string> BackendService::Impl::SecretTitleValue(std::string_view key) {
+  auto get = Stmt("SELECT value FROM meta WHERE key = ?1");
+  get.Bind(1, "secret:" + std::string(key));
+  if (!get.Step()) return std::nullopt;
+  return get.Text(0);
 }
 
 void BackendService::Impl::SetUserValue(int64_t player, std::string_view key,
@@ -298,7 +409,7 @@ std::optional<int64_t> BackendService::Impl::PlayerRow(std::string_view playFabI
 
 std::string BackendService::Impl::NewPlayerId() {
   for (;;) {
-    std::string id = RandomHex(idRandom, 16, true);
+    std::string id = engine::SecureRandom::Hex(16, true);
     if (!PlayerRow(id)) return id;
   }
 }
@@ -401,7 +512,8 @@ Outcome<UpdateDisplayNameResult> BackendService::UpdateUserTitleDisplayName(
     auto row = s.PlayerRow(caller);
     if (!row) return Fail(BackendErrorCode::NotLoggedIn, "unknown player", call);
     size_t length = CodePointCount(displayName);
-    if (!IsCleanText(displayName) || length < kMinDisplayName || length > kMaxDisplayName)
+    if (!IsPlainDisplayName(displayName) || length < kMinDisplayName ||
+        length > kMaxDisplayName)
       return Fail(BackendErrorCode::InvalidParams,
                   "the display name must be 3 to 25 characters of plain text", call);
     s.Stmt("UPDATE players SET display_name = ?1 WHERE id = ?2")

@@ -28,7 +28,6 @@ struct BackendService::Impl {
   int64_t earliestReset = 0;
   int reportThreshold = 5;
   std::vector<std::string> secretKeys;
-  std::mt19937_64 idRandom;
 
   // A prepared statement kept for reuse, ready to bind. Fixed SQL text only.
   SqliteLease Stmt(std::string_view sql);
@@ -64,11 +63,25 @@ struct BackendService::Impl {
   // up; the balance becomes the larger of the two.
   void GrantAtLeast(int64_t player, std::string_view code, int amount);
 
+  // An account that has submitted a board score; only such accounts' reports count.
+  void MarkPlayed(int64_t player);
+  bool HasPlayed(int64_t player);
+  // Gives the ban token and, when the player held none, starts the service's own timer of that
+  // ban (the next ban of his count).
+  void StartBan(int64_t player);
+  // When the player's last ban runs out; nullopt when the service never banned him.
+  std::optional<int64_t> BanEnds(int64_t player);
+
   std::optional<std::string> ReadOnlyValue(int64_t player, std::string_view key);
   void SetReadOnlyValue(int64_t player, std::string_view key, const std::string& value);
   int64_t ReadOnlyInt(int64_t player, std::string_view key);
 
   void SetTitleValue(std::string_view key, const std::string& value);
+  // A secret of the title data (the giveaway code): clients get only its salted hash; the code
+  // itself stays in the service's own table for the operator.
+  bool IsSecretKey(std::string_view key) const;
+  void SetSecretTitleValue(std::string_view key, const std::string& code);
+  std::optional<std::string> SecretTitleValue(std::string_view key);
   void SeedTitleValue(std::string_view key, const std::string& value);
   void SetUserValue(int64_t player, std::string_view key, const std::string& value, bool isPublic);
 };

@@ -345,7 +345,7 @@ Outcome<UpdateStatisticsResult> BackendService::UpdatePlayerStatistics(
       if (!statistic)
         return Fail(BackendErrorCode::StatisticNotFound,
                     "no statistic is named \"" + update.statisticName + "\"", call);
-      if (!statistic->clientWritable)
+      if (statistic->submission == ClientSubmission::Refused)
         return Fail(BackendErrorCode::NotWritable,
                     "\"" + update.statisticName + "\" is kept by the service", call);
       if (update.value < 0 || update.value > statistic->maxValue)
@@ -356,8 +356,12 @@ Outcome<UpdateStatisticsResult> BackendService::UpdatePlayerStatistics(
     }
     s.RollOverDue();
     SqliteTransaction transaction(s.db);
-    for (const auto& update : statistics)
-      s.SubmitStatistic(*FindStatistic(update.statisticName), *row, update.value);
+    for (const auto& update : statistics) {
+      const StatisticDefinition& statistic = *FindStatistic(update.statisticName);
+      if (statistic.submission != ClientSubmission::Kept) continue;
+      s.SubmitStatistic(statistic, *row, update.value);
+      s.MarkPlayed(*row);
+    }
     transaction.Commit();
     return UpdateStatisticsResult{};
   });

@@ -60,10 +60,10 @@ const char* BackendOperationName(BackendOperation operation) {
 }
 
 namespace {
-std::shared_ptr<BackendService> OpenDefaultService() {
+std::shared_ptr<BackendService> OpenDefaultService(std::optional<engine::DateTime> startClock) {
   const std::string path = engine::DataFolder::File("backend.db").string();
   try {
-    return std::make_shared<BackendService>(BackendOptions{path, DefaultSeedFolder()});
+    return std::make_shared<BackendService>(BackendOptions{path, DefaultSeedFolder(), startClock});
   } catch (const std::exception& e) {
     // The game runs on without its backend, as when offline; the file is left for inspection.
     engine::Log::Error("backend: the database " + path + " cannot be used: " + e.what());
@@ -72,7 +72,12 @@ std::shared_ptr<BackendService> OpenDefaultService() {
 }
 }  // namespace
 
-EmbeddedBackend::EmbeddedBackend() : EmbeddedBackend(OpenDefaultService()) {}
+EmbeddedBackend::EmbeddedBackend() : EmbeddedBackend(std::nullopt) {}
+
+EmbeddedBackend::EmbeddedBackend(std::optional<engine::DateTime> startClock)
+    : EmbeddedBackend(OpenDefaultService(startClock)) {
+  clockFollowsFrames_ = startClock.has_value() && service_ != nullptr;
+}
 
 EmbeddedBackend::EmbeddedBackend(std::shared_ptr<BackendService> service)
     : service_(std::move(service)) {}
@@ -93,6 +98,7 @@ void EmbeddedBackend::Install(EmbeddedBackend* backend) {
   engine::Engine::AddFrameHook([] {
     if (!gPumped || gPumpedFrame == engine::Time::frameCount) return;
     gPumpedFrame = engine::Time::frameCount;
+    if (gPumped->clockFollowsFrames_) gPumped->ServiceClock().Advance(engine::Time::kFrameSeconds);
     gPumped->Pump();
   });
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class EmbeddedBackend : public BackendClient {
   // the file cannot be opened (unreadable, not a database), every call answers
   // ServiceUnavailable and the reason is logged.
   EmbeddedBackend();
+  // As above; given a start time (--clock), the service's clock starts there and then moves on
+  // with the engine's frames, as the fixed device clock does, so a run repeats exactly.
+  explicit EmbeddedBackend(std::optional<engine::DateTime> startClock);
   // Several clients may share one service (tests with more than one player).
   explicit EmbeddedBackend(std::shared_ptr<BackendService> service);
   ~EmbeddedBackend() override;
@@ -152,6 +156,7 @@ class EmbeddedBackend : public BackendClient {
   std::function<bool()> reachable_;
   std::function<double()> realTime_;
   int frame_ = 0;
+  bool clockFollowsFrames_ = false;
 };
 
 }  // namespace backend

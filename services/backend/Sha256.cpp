@@ -1,92 +1,70 @@
 #include "services/backend/Sha256.h"
 
-#include <array>
-#include <cstdint>
+#include <openssl/evp.h>
+
+#include "engine/platform/SecureRandom.h"
+
+#include <stdexcept>
+
+namespace backend {
+
+std::string Sha256Hex(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1 ||
+      length != 32)
+    throw std::runtime_error("SHA-256 failed in libcrypto");
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(64);
+  for (unsigned int i = 0; i < length; ++i) {
+    out.push_back(kHex[digest[i] >> 4]);
+    out.push_back(kHex[digest[i] & 0xf]);
+  }
+  return out;
+}
+
+}  // namespace backend
 
 namespace backend {
 
 namespace {
 
-constexpr std::array<uint32_t, 64> kRound = {
-    0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-    0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-    0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-    0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-    0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-    0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-    0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-    0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+constexpr std::string_view kSaltedPrefix = "sha256$";
+constexpr size_t kSaltDigits = 32;
 
-uint32_t Rotr(uint32_t x, int n) {
-  return (x >> n) | (x << (32 - n));
-}
-
-void Compress(std::array<uint32_t, 8>& h, const uint8_t* block) {
-  uint32_t w[64];
-  for (int i = 0; i < 16; ++i) {
-    w[i] = (uint32_t(block[4 * i]) << 24) | (uint32_t(block[4 * i + 1]) << 16) |
-           (uint32_t(block[4 * i + 2]) << 8) | uint32_t(block[4 * i + 3]);
-  }
-  for (int i = 16; i < 64; ++i) {
-    uint32_t s0 = Rotr(w[i - 15], 7) ^ Rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-    uint32_t s1 = Rotr(w[i - 2], 17) ^ Rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-    w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-  }
-  uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], k = h[7];
-  for (int i = 0; i < 64; ++i) {
-    uint32_t s1 = Rotr(e, 6) ^ Rotr(e, 11) ^ Rotr(e, 25);
-    uint32_t ch = (e & f) ^ (~e & g);
-    uint32_t t1 = k + s1 + ch + kRound[i] + w[i];
-    uint32_t s0 = Rotr(a, 2) ^ Rotr(a, 13) ^ Rotr(a, 22);
-    uint32_t maj = (a & b) ^ (a & c) ^ (b & c);
-    uint32_t t2 = s0 + maj;
-    k = g;
-    g = f;
-    f = e;
-    e = d + t1;
-    d = c;
-    c = b;
-    b = a;
-    a = t1 + t2;
-  }
-  h[0] += a;
-  h[1] += b;
-  h[2] += c;
-  h[3] += d;
-  h[4] += e;
-  h[5] += f;
-  h[6] += g;
-  h[7] += k;
+bool IsLowerHex(std::string_view text) {
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  return true;
 }
 
 }  // namespace
 
-std::string Sha256Hex(std::string_view bytes) {
-  std::array<uint32_t, 8> h = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                               0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
-  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-  size_t length = bytes.size();
-  size_t full = length / 64;
-  for (size_t i = 0; i < full; ++i) Compress(h, data + 64 * i);
+std::string SaltedSha256(std::string_view code) {
+  const std::string salt = engine::SecureRandom::Hex(kSaltDigits);
+  return std::string(kSaltedPrefix) + salt + "$" + Sha256Hex(salt + std::string(code));
+}
 
-  // Padding: 0x80, zeros, then the bit length as a 64-bit big-endian number.
-  uint8_t tail[128] = {};
-  size_t rest = length - full * 64;
-  for (size_t i = 0; i < rest; ++i) tail[i] = data[full * 64 + i];
-  tail[rest] = 0x80;
-  size_t tailLength = rest + 1 + 8 <= 64 ? 64 : 128;
-  uint64_t bits = static_cast<uint64_t>(length) * 8;
-  for (int i = 0; i < 8; ++i) tail[tailLength - 1 - i] = static_cast<uint8_t>(bits >> (8 * i));
-  Compress(h, tail);
-  if (tailLength == 128) Compress(h, tail + 64);
+bool IsSaltedSha256(std::string_view text) {
+  if (text.size() != kSaltedPrefix.size() + kSaltDigits + 1 + 64) return false;
+  if (text.substr(0, kSaltedPrefix.size()) != kSaltedPrefix) return false;
+  std::string_view rest = text.substr(kSaltedPrefix.size());
+  return IsLowerHex(rest.substr(0, kSaltDigits)) && rest[kSaltDigits] == '$' &&
+         IsLowerHex(rest.substr(kSaltDigits + 1));
+}
 
-  static const char* kHex = "0123456789abcdef";
-  std::string out;
-  out.reserve(64);
-  for (uint32_t word : h) {
-    for (int shift = 28; shift >= 0; shift -= 4) out.push_back(kHex[(word >> shift) & 0xf]);
-  }
-  return out;
+bool MatchesSaltedSha256(std::string_view hashed, std::string_view entry) {
+  if (!IsSaltedSha256(hashed)) return false;
+  std::string_view rest = hashed.substr(kSaltedPrefix.size());
+  std::string salt(rest.substr(0, kSaltDigits));
+  std::string digest = Sha256Hex(salt + std::string(entry));
+  std::string_view expected = rest.substr(kSaltDigits + 1);
+  // Compared whole, so the time taken says nothing of how much matched.
+  unsigned char differs = 0;
+  for (size_t i = 0; i < digest.size(); ++i)
+    differs |= static_cast<unsigned char>(digest[i] ^ expected[i]);
+  return differs == 0;
 }
 
 }  // namespace backend

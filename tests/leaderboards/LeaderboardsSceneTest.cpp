@@ -162,6 +162,9 @@ TEST_F(LeaderboardsTest, RepliesAfterTheSceneIsLeftAreDropped) {
 }
 
 TEST_F(LeaderboardsTest, ReportReachesTheBackendOnceAndIsCensored) {
+  // Only a player with a board score of his own is heard.
+  SaveSystem::saveData->dailyGoal = 4;
+  SaveSystem::SaveTheGame();
   LogIn();
   OpenBoards();
   LeaderboardsScene_Script& lb = Scene();

@@ -12,6 +12,7 @@
 #include "core/LeaderboardGroups.h"
 #include "core/SaveSystem.h"
 #include "core/TeamFormation.h"
+#include "core/TeamMatchLink.h"
 #include "engine/audio/Audio.h"
 #include "engine/backends/Backends.h"
 #include "engine/backends/SoftwareSurface.h"
@@ -281,7 +282,8 @@ TEST_F(MatchmakingTest, BothSquadsAreShownFromTheirStringsAndLeaveOnce) {
   EXPECT_EQ(At(m->rivalsFormation), m->outsidePosDown[1]);
   Seconds(6);
   EXPECT_EQ(Played("Swoosh1"), swooshes + 1);
-  EXPECT_EQ(engine::SceneManager::activeSceneName(), kMatchMakingSceneName);
+  // Once the squads are off the screen the team match takes over.
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), kTeamMatchSceneName);
 }
 
 TEST_F(MatchmakingTest, NextComesByItselfFiveSecondsAfterTheButton) {

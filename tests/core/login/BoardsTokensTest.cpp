@@ -255,6 +255,7 @@ TEST_F(BoardsTest, NoLiftWithoutAServerTimeOrBeforeTheInventoryWasRead) {
   EXPECT_TRUE(Player().reported);
   EXPECT_EQ(Balance("DS"), 1);
 
+  service->Clock().Advance(2 * 86400.0);  // the service's own one-day ban is over as well
   Connection().CheckBanLift();  // the next menu start
   Settle();
   EXPECT_FALSE(Player().reported);
@@ -294,6 +295,9 @@ TEST_F(BoardsTest, MyReportScoreComesFromTheReadOnlyDataAndIsSubmitted) {
   for (const char* device : {"reporter-1", "reporter-2"}) {
     auto reporter = service->LoginWithCustomId(device, true);
     ASSERT_TRUE(reporter.Ok());
+    // Reports count only from players who have played.
+    ASSERT_TRUE(
+        service->UpdatePlayerStatistics(reporter.Value().playFabId, {{"DailyGoalScores", 2}}).Ok());
     ASSERT_TRUE(service
                     ->ExecuteCloudScript(reporter.Value().playFabId, "reportThePlayer",
                                          {{"targetPlayerId", self}, {"score", 1}})

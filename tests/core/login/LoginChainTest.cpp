@@ -171,8 +171,13 @@ TEST_F(LoginTest, ConfigurationKeysFillTheRecords) {
       // An empty access code would open the giveaway screen to an empty entry.
       {"ShopLockKey", "", [] { EXPECT_EQ(Player().shopLockKey, "local-default"); },
        [] { Player().shopLockKey = "local-default"; }},
+      // The service sends the code's salted hash; the record keeps it and never the code.
       {"ShopLockKey", "server-code-123",
-       [] { EXPECT_EQ(Player().shopLockKey, "server-code-123"); }},
+       [] {
+         ASSERT_TRUE(Player().shopLockKey);
+         EXPECT_TRUE(backend::IsSaltedSha256(*Player().shopLockKey));
+         EXPECT_TRUE(backend::MatchesSaltedSha256(*Player().shopLockKey, "server-code-123"));
+       }},
       {"Candidate_C", "نام تازه",
        [] {
          EXPECT_EQ(Stable().nextCharactersCandidates[2], "نام تازه");
@@ -190,6 +195,9 @@ TEST_F(LoginTest, ConfigurationKeysFillTheRecords) {
     c.check();
   }
   EXPECT_FALSE(engine::Log::Contains("server-code-123"));  // a secret
+  SaveSystem::SaveTheGame();
+  EXPECT_EQ(test_support::ReadFile(folder() / "save.json").find("server-code-123"),
+            std::string::npos);
 }
 
 TEST_F(LoginTest, MissingKeysLeaveTheirFieldsAlone) {

@@ -10,6 +10,7 @@
 #include "core/SaveSystem.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
+#include "services/backend/Sha256.h"
 #include "tests/core/records/RecordTestSupport.h"
 
 namespace {
@@ -25,6 +26,9 @@ class SaveStoreTest : public record_test::RecordTest {
     record_test::FillFullRecord(*SaveSystem::saveData2, 2);
     record_test::FillFullRecord(*SaveSystem::cloudData, 3);
     record_test::FillFullRecord(*SaveSystem::dailyGoalBoardList, 4);
+    // The giveaway code is only ever stored hashed; a code in clear is hashed on load.
+    SaveSystem::saveData->shopLockKey = backend::SaltedSha256("code one");
+    SaveSystem::cloudData->shopLockKey = backend::SaltedSha256("code three");
   }
   void SaveEverything() {
     SaveSystem::SaveTheGame();
@@ -121,6 +125,45 @@ TEST_F(SaveStoreTest, ADamagedSaveFileLoadsTheBackupAndIsKeptAside) {
   // The next save writes a good file again and leaves the damaged one where it was put.
   SaveSystem::SaveTheGame();
   EXPECT_EQ((*engine::ParseJson(ReadFile(SaveFilePath())))["Data"]["totalCoin"], 5000);
+}
+
+TEST_F(SaveStoreTest, AGiveawayCodeKeptInClearIsHashedOnLoadAndNeverWrittenAgain) {
+  // A save of an earlier version: the code in clear in the game record and in the cloud copy.
+  Json doc = Json::object();
+  Json data = RecordToJson(GameData{});
+  data["shopLockKey"] = "gfest52817k7#q";
+  data["totalCoin"] = 321;
+  doc["Data"] = data;
+  doc["CloudFile"] = data;
+  WriteFile(SaveFilePath(), engine::DumpJson(doc));
+
+  Relaunch();
+  SaveSystem::LoadTheGame();
+  SaveSystem::LoadLocalCloudData();
+  for (const GameData* record : {SaveSystem::saveData.get(), SaveSystem::cloudData.get()}) {
+    ASSERT_TRUE(record->shopLockKey);
+    EXPECT_TRUE(backend::IsSaltedSha256(*record->shopLockKey)) << *record->shopLockKey;
+    EXPECT_TRUE(backend::MatchesSaltedSha256(*record->shopLockKey, "gfest52817k7#q"));
+    EXPECT_FALSE(backend::MatchesSaltedSha256(*record->shopLockKey, "gfest52818k7#q"));
+  }
+  EXPECT_EQ(SaveSystem::saveData->totalCoin, 321);
+  EXPECT_TRUE(engine::Log::Contains("the giveaway code was kept in clear and is now hashed"));
+
+  SaveSystem::SaveTheGame();
+  SaveSystem::SaveCloudFile();
+  EXPECT_EQ(ReadFile(SaveFilePath()).find("gfest52817"), std::string::npos);
+  // A hashed code is read as it is, and an absent or empty one stays so.
+  const std::string hashed = *SaveSystem::saveData->shopLockKey;
+  Relaunch();
+  SaveSystem::LoadTheGame();
+  EXPECT_EQ(SaveSystem::saveData->shopLockKey, hashed);
+  for (const std::optional<std::string>& none : {std::optional<std::string>(), std::optional<std::string>("")}) {
+    SaveSystem::saveData->shopLockKey = none;
+    SaveSystem::SaveTheGame();
+    Relaunch();
+    SaveSystem::LoadTheGame();
+    EXPECT_EQ(SaveSystem::saveData->shopLockKey, none);
+  }
 }
 
 TEST_F(SaveStoreTest, RecordsReadFromTheFileAreBroughtToTheirLengths) {

@@ -7,6 +7,7 @@
 #include "core/StartupConfig.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Prefs.h"
+#include "services/backend/Sha256.h"
 
 namespace {
 
@@ -100,11 +101,17 @@ TEST_F(StartupTest, FirstLaunchStoresBothRecordsWithFirstRunAndForcedValues) {
   EXPECT_EQ(d["missionsCount"], 26);
   EXPECT_EQ(d["missionsPerDay"], 3);
   const StartupConfig& config = StartupConfig::Shipped();
+  // The access code is stored only as its salted hash, of exactly one code of the form
+  // prefix, five digits, suffix.
   const std::string key = d["shopLockKey"].get<std::string>();
-  ASSERT_EQ(key.size(), 14u);
-  EXPECT_EQ(key.substr(0, 5), config.shopLockKeyPrefix);
-  EXPECT_TRUE(AllOf(key.substr(5, 5), '0', '9') && key[5] != '0') << key;
-  EXPECT_EQ(key.substr(10), config.shopLockKeySuffix);
+  ASSERT_TRUE(backend::IsSaltedSha256(key)) << key;
+  int matching = 0;
+  for (int digits = 0; digits < 100000; ++digits)
+    if (backend::MatchesSaltedSha256(
+            key, config.shopLockKeyPrefix + std::to_string(digits) + config.shopLockKeySuffix))
+      ++matching;
+  EXPECT_EQ(matching, 1);
+  EXPECT_FALSE(backend::MatchesSaltedSha256(key, ""));
   for (const char* flag : {"nameUploaded", "conflictingFiles", "cloudSaveComplete",
                            "pollingTimeArrived", "pollScreenShowed", "newVersionAnnounced"})
     EXPECT_EQ(d[flag], false) << flag;

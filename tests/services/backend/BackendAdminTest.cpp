@@ -113,6 +113,10 @@ TEST_F(AdminTest, TitleDataIsSetReadAndRemoved) {
   ASSERT_EQ(Run({"title", "list"}), 0);
   EXPECT_NE(out.str().find("ShopLockKey = (secret"), std::string::npos);
   EXPECT_NE(out.str().find("PoleTime = No"), std::string::npos);
+  // The operator reads the code itself; clients only its hash.
+  ASSERT_EQ(Run({"title", "set", "ShopLockKey", "opcode99"}), 0);
+  ASSERT_EQ(Run({"title", "get", "ShopLockKey"}), 0);
+  EXPECT_NE(out.str().find("opcode99\n"), std::string::npos);
 
   ASSERT_EQ(Run({"title", "remove", "PoleTime"}), 0);
   EXPECT_EQ(Run({"title", "get", "PoleTime"}), 1);

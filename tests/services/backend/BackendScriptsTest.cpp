@@ -11,6 +11,10 @@ class ScriptsTest : public BackendTest {
                                               engine::Json parameter) {
     return service->ExecuteCloudScript(caller, name, parameter);
   }
+  // A board score, so that the player's reports count.
+  void Play(const std::string& player) {
+    ASSERT_TRUE(service->UpdatePlayerStatistics(player, {{"WeeklyMetersScores", 120}}).Ok());
+  }
   std::string ReadOnly(const std::string& player, const char* key) {
     auto data = service->GetUserReadOnlyData(player, "", {}).Value().data;
     return data.count(key) ? data.at(key).value : std::string();
@@ -62,6 +66,7 @@ TEST_F(ScriptsTest, AReportCountsOncePerReporterAndTarget) {
   std::string target = Login("target");
   std::string reporters[5] = {Login("r0"), Login("r1"), Login("r2"), Login("r3"), Login("r4")};
   ASSERT_EQ(service->ReportThreshold(), 5);
+  for (const auto& reporter : reporters) Play(reporter);
 
   for (int i = 0; i < 4; ++i) {
     auto first = Run(reporters[i], "reportThePlayer", {{"targetPlayerId", target}, {"score", 50}});
@@ -91,6 +96,7 @@ TEST_F(ScriptsTest, AReportCountsOncePerReporterAndTarget) {
 TEST_F(ScriptsTest, ScriptsActOnlyForTheCallingPlayer) {
   std::string me = Login("me");
   std::string other = Login("other");
+  Play(other);
   ASSERT_TRUE(Run(other, "reportThePlayer", {{"targetPlayerId", me}}).Ok());
   ASSERT_TRUE(Run(me, "addScoreToPlayer", {{"targetPlayerId", me}, {"score", 3}}).Ok());
 

@@ -202,6 +202,7 @@ TEST_F(BackendTest, UserDataWritesAreCheckedWhole) {
 TEST_F(BackendTest, ReadOnlyDataBelongsToItsOwner) {
   std::string target = Login("target");
   std::string reporter = Login("reporter");
+  ASSERT_TRUE(service->UpdatePlayerStatistics(reporter, {{"DailyBreaksScores", 9}}).Ok());
   ASSERT_TRUE(service
                   ->ExecuteCloudScript(reporter, "reportThePlayer",
                                        {{"targetPlayerId", target}, {"score", 1}})

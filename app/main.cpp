@@ -1,6 +1,7 @@
 // The velkara program: parses options, then runs the window loop or a headless run.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <thread>
 #include <iostream>
 #include <string>
@@ -19,6 +20,9 @@
 #include "services/backend/EmbeddedBackend.h"
 
 int main(int argc, char** argv) {
+  // Past a file size limit a write then fails with an error the save reports, instead of the
+  // signal ending the program with the save half done.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string error;
   auto cmd = engine::ParseCommandLine(args, error);

@@ -1,10 +1,12 @@
 #include "core/SaveSystem.h"
 
+#include <set>
 #include <span>
 #include <type_traits>
 
 #include "core/RecordJson.h"
 #include "core/RosterDefaults.h"
+#include "core/SaveNotice.h"
 #include "engine/platform/Base64.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Gzip.h"
@@ -18,6 +20,53 @@
 namespace {
 
 using engine::Log;
+
+// True when `json` holds at least one member of the record: an object of only foreign or no
+// members is no record at all, and reading it would give a new empty one.
+template <class Record>
+bool HoldsRecordMembers(const engine::Json& json) {
+  static const std::set<std::string, std::less<>> names = [] {
+    std::set<std::string, std::less<>> out;
+    for (const auto& field : Record::fieldTable) out.insert(field.name);
+    return out;
+  }();
+  for (auto it = json.begin(); it != json.end(); ++it)
+    if (names.count(it.key())) return true;
+  return false;
+}
+
+// What makes a parsed save file this game's save: the player record, an object with members of
+// that record. Without it, a file that holds another sound record is what a first launch leaves
+// when it stops before its reset; anything else is damaged, so it is set aside and the backup
+// loaded instead of a first-run reset taking its place. The other records are mended one by one
+// when read, as before.
+engine::SaveFile::Verdict CheckSaveDocument(const engine::Json& doc) {
+  using Verdict = engine::SaveFile::Verdict;
+  const std::string dataKey = SaveSystem::dataKey;
+  if (const auto it = doc.find(dataKey); it != doc.end()) {
+    if (!it->is_object())
+      return {Verdict::Damaged, "\"" + dataKey + "\" holds " + it->type_name() + ", not a record"};
+    if (!HoldsRecordMembers<GameData>(*it))
+      return {Verdict::Damaged, "\"" + dataKey + "\" holds none of its record's members"};
+    return {};
+  }
+  struct Other {
+    const char* key;
+    bool (*holdsMembers)(const engine::Json&);
+  };
+  const Other others[] = {{SaveSystem::data2Key, &HoldsRecordMembers<StableGameData>},
+                          {SaveSystem::cloudFileKey, &HoldsRecordMembers<GameData>},
+                          {SaveSystem::dailyGoalBoardKey, &HoldsRecordMembers<LeaderboardList_Script>}};
+  for (const Other& other : others) {
+    const auto it = doc.find(other.key);
+    if (it != doc.end() && it->is_object() && other.holdsMembers(*it))
+      return {Verdict::NoRecord, "it holds no \"" + dataKey + "\" record"};
+  }
+  return {Verdict::Damaged, "it holds no record"};
+}
+
+[[maybe_unused]] const bool saveCheckInstalled =
+    (engine::SaveFile::SetDefaultCheck(&CheckSaveDocument), true);
 
 // The save file, read from disk on first use. A damaged file is not taken for a missing one: the
 // platform sets it aside and restores the backup, so a first-run reset never lands on top of a
@@ -63,8 +112,10 @@ void PutRecord(const char* key, const std::shared_ptr<Record>& record) {
   Store().SetText(key, RecordToText(*record));
 }
 
+// A save that fails is reported by the file itself (log and stderr); the player is told on
+// screen, and the next save tries again.
 void WriteStore() {
-  if (!Store().Save()) Log::Error("Save file could not be written: " + Store().FilePath().string());
+  if (!Store().Save()) save_notice::Show();
 }
 
 int DrawInclusive(int low, int high) {

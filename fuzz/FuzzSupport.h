@@ -39,6 +39,7 @@ inline const std::filesystem::path& FreshDataFolder() {
                                            : std::filesystem::temp_directory_path();
     auto d = base / ("velkara-fuzz-" + std::to_string(::getpid()));
     engine::Log::SetEcho(false);
+    engine::Log::SetReportEcho(false);
     engine::Log::StopCapture();
     FreshDataFolderPath() = d;  // made before the exit handler, so it outlives it
     std::atexit([] {

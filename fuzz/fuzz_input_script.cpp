@@ -1,5 +1,7 @@
 // Any text as an input script: bad lines are skipped, every event kept is well formed, and
 // playing the script into the input queue never fails.
+#include <cmath>
+
 #include "FuzzSupport.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -11,11 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   script.Parse(fuzz::AsText(data, size));
   int last = -1;
   for (const auto& e : script.events()) {
-    FUZZ_CHECK(e.frame >= 0);
+    FUZZ_CHECK(e.frame >= 0 && e.frame <= engine::InputScript::kMaxFrame + 1);
+    FUZZ_CHECK(e.pointer >= 0 && e.pointer < engine::Input::kMaxPointers);
+    FUZZ_CHECK(std::isfinite(e.x) && std::isfinite(e.y));
     last = std::max(last, e.frame);
   }
   engine::Input::Reset();
-  // Frames of the first events only: a script may name frame two billion.
+  // Frames of the first events only: a script may name frame ten million.
   int played = 0;
   for (const auto& e : script.events()) {
     if (++played > 64) break;

@@ -141,7 +141,7 @@ void WireInRunDisplay(GameLogic& gl, const Named& named, const Json& doc) {
   for (auto [name, type] :
        {std::pair{"ReviveOneHeartButton", 0}, std::pair{"ReviveTwoHeartsButton", 1}})
     if (auto b = Part<Button>(named, name); b.get())
-      b->AddListener([g, type] { g->ReviveButton(type); });
+      b->AddListener([g, type = type] { g->ReviveButton(type); });
   if (auto b = Part<Button>(named, "PauseButton"); b.get())
     b->AddListener([g] { g->CheckCriticalMomentStatus(); });
 

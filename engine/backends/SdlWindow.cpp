@@ -22,6 +22,8 @@ constexpr int kMinHeight = 148;
 std::unique_ptr<SdlWindow> SdlWindow::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // Fingers come as touch events, each its own pointer; the mouse is not made into one.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
@@ -104,6 +106,28 @@ void SdlWindow::ReleaseAll() {
     Input::QueuePointer(PointerPhase::Up, WindowToScreen(static_cast<float>(x), static_cast<float>(y)));
     pointerDown_ = false;
   }
+  for (const auto& [finger, pointer] : fingers_)
+    Input::QueuePointer(PointerPhase::Up, fingerAt_[finger], pointer);
+  fingers_.clear();
+  fingerAt_.clear();
+}
+
+int SdlWindow::FingerDown(int64_t finger) {
+  if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+  for (int p = 0; p < Input::kMaxPointers; ++p) {
+    bool taken = p == 0 && pointerDown_;  // the mouse holds pointer 0
+    for (const auto& [id, used] : fingers_) taken = taken || used == p;
+    if (taken) continue;
+    fingers_[finger] = p;
+    return p;
+  }
+  return -1;
+}
+
+Vec2 SdlWindow::FingerToScreen(float x, float y) const {
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  return WindowToScreen(x * static_cast<float>(ww), y * static_cast<float>(wh));
 }
 
 bool SdlWindow::PumpEvents() {
@@ -144,19 +168,49 @@ bool SdlWindow::PumpEvents() {
         Input::QueueText(e.text.text);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT) break;
+        // The mouse SDL makes of a finger: the finger itself comes as a touch event.
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
         pointerDown_ = true;
         Input::QueuePointer(PointerPhase::Down, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
       case SDL_MOUSEMOTION:
-        if (pointerDown_)
+        if (pointerDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
           Input::QueuePointer(PointerPhase::Move, WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT || !pointerDown_) break;
+        if (e.button.button != SDL_BUTTON_LEFT || !pointerDown_ ||
+            e.button.which == SDL_TOUCH_MOUSEID)
+          break;
         pointerDown_ = false;
         Input::QueuePointer(PointerPhase::Up, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        if (e.tfinger.windowID != 0 && e.tfinger.windowID != SDL_GetWindowID(window_)) break;
+        const int64_t finger = e.tfinger.fingerId;
+        const Vec2 at = FingerToScreen(e.tfinger.x, e.tfinger.y);
+        if (e.type == SDL_FINGERDOWN) {
+          const int pointer = FingerDown(finger);
+          if (pointer < 0) break;  // more fingers than pointers: the extra ones are not seen
+          fingerAt_[finger] = at;
+          Input::QueuePointer(PointerPhase::Down, at, pointer);
+          break;
+        }
+        auto it = fingers_.find(finger);
+        if (it == fingers_.end()) break;
+        const int pointer = it->second;
+        if (e.type == SDL_FINGERMOTION) {
+          fingerAt_[finger] = at;
+          Input::QueuePointer(PointerPhase::Move, at, pointer);
+        } else {
+          fingers_.erase(it);
+          fingerAt_.erase(finger);
+          Input::QueuePointer(PointerPhase::Up, at, pointer);
+        }
+        break;
+      }
       default:
         break;
     }

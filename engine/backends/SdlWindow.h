@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,9 +14,10 @@ struct SDL_Surface;
 namespace engine {
 
 // The players' window: landscape, resizable, the game letter-boxed to the reference aspect and
-// drawn at the window's own pixel size. The mouse acts as a finger (pressed moves only), keys
-// and typed text go to Input, closing the window ends the loop. Sound goes to the SDL audio
-// device while the window is open, silently when there is none.
+// drawn at the window's own pixel size. The mouse acts as a finger (pressed moves only) on
+// pointer 0; each finger of a touch screen is a pointer of its own. Keys and typed text go to
+// Input, closing the window ends the loop. Sound goes to the SDL audio device while the window is
+// open, silently when there is none.
 class SdlWindow : public DrawingBackend {
  public:
   // Null with the reason in `error` when no display can be opened.
@@ -37,6 +40,10 @@ class SdlWindow : public DrawingBackend {
   SdlWindow() = default;
   void UpdateViewport();
   void ReleaseAll();
+  // A finger's pointer: the lowest free one at its down; -1 when all are taken.
+  int FingerDown(int64_t finger);
+  // Normalised window coordinates (0..1) to Screen pixels.
+  Vec2 FingerToScreen(float x, float y) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* frame_ = nullptr;  // the raster's pixels, seen as a surface
@@ -48,6 +55,8 @@ class SdlWindow : public DrawingBackend {
   bool textInput_ = false;
   bool ownsAudio_ = false;
   std::set<KeyCode> held_;
+  std::map<int64_t, int> fingers_;    // finger id -> pointer
+  std::map<int64_t, Vec2> fingerAt_;  // last screen position of each finger down
 };
 
 }  // namespace engine

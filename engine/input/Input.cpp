@@ -71,7 +71,9 @@ bool Input::textFocus() { return St().textFocus; }
 void Input::QueueKey(KeyCode k, bool down) {
   if (k != KeyCode::None) St().keyQueue.push_back({k, down});
 }
-void Input::QueuePointer(PointerPhase phase, Vec2 p) { St().pointerQueue.push_back({phase, p}); }
+void Input::QueuePointer(PointerPhase phase, Vec2 p, int pointer) {
+  if (pointer >= 0 && pointer < kMaxPointers) St().pointerQueue.push_back({phase, p, pointer});
+}
 void Input::QueueText(std::string utf8) { St().textQueue += utf8; }
 
 void Input::BeginFrame() {
@@ -93,6 +95,7 @@ void Input::BeginFrame() {
   s.pointerFrame = std::move(s.pointerQueue);
   s.pointerQueue.clear();
   for (const PointerEvent& e : s.pointerFrame) {
+    if (e.pointer != 0) continue;
     s.mouse = e.position;
     if (e.phase == PointerPhase::Down) {
       s.mouseHeld = true;

@@ -24,13 +24,17 @@ KeyCode KeyFromName(std::string_view name);  // None when unknown
 enum class PointerPhase { Down, Move, Up };
 struct PointerEvent {
   PointerPhase phase;
-  Vec2 position;  // screen pixels, origin bottom-left
+  Vec2 position;    // screen pixels, origin bottom-left
+  int pointer = 0;  // which finger: 0 is the mouse or the first finger down
 };
 
 // Keyboard and pointer state of the current frame. Back ends and input scripts queue events;
-// the frame loop applies them at the start of the frame.
+// the frame loop applies them at the start of the frame. Each finger is a pointer of its own;
+// the mouse state follows pointer 0.
 class Input {
  public:
+  static constexpr int kMaxPointers = 10;  // pointers 0 .. kMaxPointers - 1
+
   static bool GetKey(KeyCode k);
   static bool GetKeyDown(KeyCode k);
   static bool GetKeyUp(KeyCode k);
@@ -49,7 +53,7 @@ class Input {
   static bool RawKeyDown(KeyCode k);
 
   static void QueueKey(KeyCode k, bool down);
-  static void QueuePointer(PointerPhase phase, Vec2 screenPos);
+  static void QueuePointer(PointerPhase phase, Vec2 screenPos, int pointer = 0);  // others dropped
   static void QueueText(std::string utf8);
 
   static void BeginFrame();  // frame loop

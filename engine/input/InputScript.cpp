@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <sstream>
 
@@ -14,15 +15,29 @@
 namespace engine {
 
 namespace {
+// Whole numbers without a sign or overflow: from_chars reports a value past int, never wraps.
 bool ParseInt(std::string_view s, int& out) {
+  if (s.empty() || s[0] < '0' || s[0] > '9') return false;
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
+bool AllDigits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+// A word of the script as the log shows it: a long one is cut (at a character boundary).
+std::string Shown(const std::string& word) {
+  constexpr size_t kLongest = 40;
+  if (word.size() <= kLongest) return word;
+  size_t cut = kLongest;
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+  return word.substr(0, cut) + "...";
+}
+// Screen coordinates: finite numbers only, so nothing downstream meets a NaN or an infinity.
 bool ParseFloat(const std::string& s, float& out) {
   try {
     size_t n = 0;
     out = std::stof(s, &n);
-    return n == s.size();
+    return n == s.size() && std::isfinite(out);
   } catch (...) {
     return false;
   }
@@ -42,9 +57,9 @@ bool InputScript::LoadFile(const std::filesystem::path& file) {
 void InputScript::Parse(std::string_view text) {
   std::istringstream in{std::string(text)};
   std::string line;
-  int lineNo = 0;
+  size_t lineNo = 0;
   auto bad = [&](const std::string& why) {
-    ++errors_;
+    if (errors_ < std::numeric_limits<int>::max()) ++errors_;
     Log::Warning("input script line " + std::to_string(lineNo) + " skipped: " + why);
   };
   while (std::getline(in, line)) {
@@ -56,23 +71,35 @@ void InputScript::Parse(std::string_view text) {
     std::string frameS, verb;
     ls >> frameS >> verb;
     Event e{};
-    if (!ParseInt(frameS, e.frame) || e.frame < 0) { bad("frame number expected"); continue; }
+    if (!ParseInt(frameS, e.frame)) {
+      if (AllDigits(frameS))
+        bad("frame number " + Shown(frameS) + " out of range (0 to " + std::to_string(kMaxFrame) +
+            ")");
+      else
+        bad("frame number expected");
+      continue;
+    }
+    if (e.frame > kMaxFrame) {
+      bad("frame number " + Shown(frameS) + " out of range (0 to " + std::to_string(kMaxFrame) +
+          ")");
+      continue;
+    }
+    bool press = false;
     if (verb == "key") {
       std::string phase, key;
       ls >> phase >> key;
-      if (KeyFromName(key) == KeyCode::None) { bad("unknown key \"" + key + "\""); continue; }
+      if (KeyFromName(key) == KeyCode::None) {
+        bad("unknown key \"" + Shown(key) + "\"");
+        continue;
+      }
       e.arg = key;
       if (phase == "down") {
         e.kind = Event::Kind::KeyDown;
       } else if (phase == "up") {
         e.kind = Event::Kind::KeyUp;
       } else if (phase == "press") {
-        // The release goes a frame later, which the last frame number has not got.
-        if (e.frame == std::numeric_limits<int>::max()) { bad("frame number too large for a press"); continue; }
-        e.kind = Event::Kind::KeyDown;
-        events_.push_back(e);
-        e.frame += 1;
-        e.kind = Event::Kind::KeyUp;
+        e.kind = Event::Kind::KeyDown;  // and the release a frame later (kMaxFrame + 1 fits)
+        press = true;
       } else {
         bad("key down, up or press expected");
         continue;
@@ -83,7 +110,16 @@ void InputScript::Parse(std::string_view text) {
       e.kind = Event::Kind::Click;
     } else if (verb == "pointer") {
       std::string phase, xs, ys;
-      ls >> phase >> xs >> ys;
+      ls >> phase;
+      if (AllDigits(phase)) {
+        if (!ParseInt(phase, e.pointer) || e.pointer >= Input::kMaxPointers) {
+          bad("pointer number " + Shown(phase) + " out of range (0 to " +
+              std::to_string(Input::kMaxPointers - 1) + ")");
+          continue;
+        }
+        ls >> phase;
+      }
+      ls >> xs >> ys;
       if (!ParseFloat(xs, e.x) || !ParseFloat(ys, e.y)) { bad("pointer x y expected"); continue; }
       if (phase == "down") e.kind = Event::Kind::PointerDown;
       else if (phase == "move") e.kind = Event::Kind::PointerMove;
@@ -96,10 +132,21 @@ void InputScript::Parse(std::string_view text) {
       e.kind = Event::Kind::Text;
       e.arg = rest;
     } else {
-      bad("unknown event \"" + verb + "\"");
+      bad("unknown event \"" + Shown(verb) + "\"");
+      continue;
+    }
+    // A line that says more than its event was most likely meant otherwise: not guessed at.
+    // A word starting with # begins a comment (text events take the whole rest of their line).
+    if (std::string extra; ls >> extra && extra[0] != '#') {
+      bad("unexpected \"" + Shown(extra) + "\" after the event");
       continue;
     }
     events_.push_back(e);
+    if (press) {
+      e.frame += 1;
+      e.kind = Event::Kind::KeyUp;
+      events_.push_back(e);
+    }
   }
   std::stable_sort(events_.begin(), events_.end(),
                    [](const Event& a, const Event& b) { return a.frame < b.frame; });
@@ -113,9 +160,15 @@ void InputScript::Apply(int frame) {
     switch (e.kind) {
       case Event::Kind::KeyDown: Input::QueueKey(KeyFromName(e.arg), true); break;
       case Event::Kind::KeyUp: Input::QueueKey(KeyFromName(e.arg), false); break;
-      case Event::Kind::PointerDown: Input::QueuePointer(PointerPhase::Down, {e.x, e.y}); break;
-      case Event::Kind::PointerMove: Input::QueuePointer(PointerPhase::Move, {e.x, e.y}); break;
-      case Event::Kind::PointerUp: Input::QueuePointer(PointerPhase::Up, {e.x, e.y}); break;
+      case Event::Kind::PointerDown:
+        Input::QueuePointer(PointerPhase::Down, {e.x, e.y}, e.pointer);
+        break;
+      case Event::Kind::PointerMove:
+        Input::QueuePointer(PointerPhase::Move, {e.x, e.y}, e.pointer);
+        break;
+      case Event::Kind::PointerUp:
+        Input::QueuePointer(PointerPhase::Up, {e.x, e.y}, e.pointer);
+        break;
       case Event::Kind::Text: Input::QueueText(e.arg); break;
       case Event::Kind::Click: {
         Button* target = nullptr;

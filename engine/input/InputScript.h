@@ -10,15 +10,21 @@ namespace engine {
 //   120 key down Space        120 key up Space        200 key press W   (down, up a frame later)
 //   300 click PlayButton      (taps the centre of the active button of that name)
 //   310 pointer down 640 296  315 pointer move 700 296  320 pointer up 700 296   (screen pixels)
+//   310 pointer 2 down 640 296   (a finger of its own, 0 .. 9; without the number, pointer 0)
 //   400 text سلام             (types UTF-8 text into the focused field)
-// Blank lines and lines starting with # are ignored. A bad line is logged and skipped.
+// Blank lines and lines starting with # are ignored; after an event (not text, which takes the
+// rest of its line) a word starting with # begins a comment. A bad line is logged and skipped:
+// an unknown event, a frame number outside 0 .. kMaxFrame, or words left over after the event.
 class InputScript {
  public:
+  static constexpr int kMaxFrame = 10'000'000;  // about 46 hours at 60 frames a second
+
   struct Event {
     int frame;
     enum class Kind { KeyDown, KeyUp, Click, PointerDown, PointerMove, PointerUp, Text } kind;
     std::string arg;  // key name, object name or text
     float x = 0, y = 0;
+    int pointer = 0;  // pointer events
   };
   bool LoadFile(const std::filesystem::path& file);
   void Parse(std::string_view text);

@@ -56,8 +56,10 @@ void Engine::Init(const EngineOptions& o) {
   State& s = St();
   s.options = o;
   if (!o.dataDir.empty()) DataFolder::Set(o.dataDir);
-  Log::OpenFile(DataFolder::File("velkara.log"));
   Log::SetEcho(o.logToStderr);
+  // Without its file the log is lost unless echoed, so the person running the program is told.
+  if (std::string why; !Log::OpenFile(DataFolder::File("velkara.log"), &why))
+    Log::Report("Cannot open the log file " + DataFolder::File("velkara.log").string() + ": " + why);
   Log::SetFrameSource([] { return Time::frameCount; });
   Random::InitState(o.seed);
   if (o.seededIds)

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 
 #include <fcntl.h>
@@ -18,15 +19,40 @@ namespace {
 
 std::atomic<FileFailPoint::Point> gFailPoint{FileFailPoint::None};
 
+struct FaultHook {
+    std::mutex mutex;
+    FileFaults::Hook hook;
+    std::atomic<bool> set{false};
+};
+FaultHook& Faults() {
+    static FaultHook* faults = new FaultHook();  // never destroyed: files may be saved during exit
+    return *faults;
+}
+
+// True, with errno set, when a test has this step fail.
+bool Injected(FileOp op, const std::filesystem::path& path) {
+    FaultHook& f = Faults();
+    if (!f.set.load(std::memory_order_acquire)) return false;
+    FileFaults::Hook hook;
+    {
+        std::lock_guard lock(f.mutex);
+        hook = f.hook;
+    }
+    const int err = hook ? hook(op, path) : 0;
+    if (err == 0) return false;
+    errno = err;
+    return true;
+}
+
 std::string Errno(const char* what, const std::filesystem::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes, const std::filesystem::path& path) {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = Injected(FileOp::Write, path) ? -1 : ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -37,14 +63,52 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+// Makes a rename in the folder last. A folder that cannot be opened for it is taken as synced (some
+// file systems do not allow it); a sync that fails is reported.
+bool SyncFolder(const std::filesystem::path& folder) {
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+    const int fd = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool ok = !Injected(FileOp::SyncFolder, where) && ::fsync(fd) == 0;
+    const int err = errno;
     ::close(fd);
+    errno = err;
+    return ok;
 }
 
 }  // namespace
+
+const char* FileOpName(FileOp op) {
+    switch (op) {
+        case FileOp::Create: return "create";
+        case FileOp::Write: return "write";
+        case FileOp::Fsync: return "fsync";
+        case FileOp::Close: return "close";
+        case FileOp::Rename: return "rename";
+        case FileOp::SyncFolder: return "folder sync";
+        case FileOp::Link: return "link";
+        case FileOp::Open: return "open";
+        case FileOp::Read: return "read";
+    }
+    return "?";
+}
+
+void FileFaults::SetHook(Hook hook) {
+    FaultHook& f = Faults();
+    std::lock_guard lock(f.mutex);
+    f.set = static_cast<bool>(hook);
+    f.hook = std::move(hook);
+}
+
+int LinkFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (Injected(FileOp::Link, to)) return -1;
+    return ::link(from.c_str(), to.c_str());
+}
+
+int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (Injected(FileOp::Rename, to)) return -1;
+    return ::rename(from.c_str(), to.c_str());
+}
 
 void FileFailPoint::Set(Point point) { gFailPoint = point; }
 FileFailPoint::Point FileFailPoint::Get() { return gFailPoint; }
@@ -56,7 +120,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
 
     std::filesystem::path temp = path;
     temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = Injected(FileOp::Create, temp) ? -1 : ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (error) *error = Errno("cannot create", temp);
         return false;
@@ -66,13 +130,20 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
         if (error) *error = "simulated crash before the write";
         return false;
     }
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    if (!WriteAll(fd, bytes, temp)) {
         if (error) *error = Errno("cannot write", temp);
         ::close(fd);
         ::unlink(temp.c_str());
         return false;
     }
-    if (::close(fd) != 0) {
+    if (Injected(FileOp::Fsync, temp) || ::fsync(fd) != 0) {
+        if (error) *error = Errno("cannot sync", temp);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const bool closed = ::close(fd) == 0;
+    if (!closed || Injected(FileOp::Close, temp)) {
         if (error) *error = Errno("cannot close", temp);
         ::unlink(temp.c_str());
         return false;
@@ -81,12 +152,16 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
         if (error) *error = "simulated crash between write and rename";
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (RenameFile(temp, path) != 0) {
         if (error) *error = Errno("cannot rename over", path);
         ::unlink(temp.c_str());
         return false;
     }
-    SyncFolder(folder);
+    // The new file is in place; a folder that cannot be synced may still lose it in a power cut.
+    if (!SyncFolder(folder)) {
+        if (error) *error = Errno("cannot sync the folder of", path);
+        return false;
+    }
     return true;
 }
 
@@ -97,7 +172,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = Injected(FileOp::Open, path) ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return fail(ReadStatus::Missing, "no such file");
         return fail(ReadStatus::Error, Errno("cannot open", path));
@@ -115,7 +190,7 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size
     out.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = Injected(FileOp::Read, path) ? -1 : ::read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR) continue;
             const std::string why = Errno("cannot read", path);
@@ -150,12 +225,12 @@ std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& p
         if (!std::filesystem::exists(aside, ec)) break;
     }
     // link + unlink rather than rename so an existing name is never replaced.
-    if (::link(path.c_str(), aside.c_str()) == 0) {
+    if (LinkFile(path, aside) == 0) {
         ::unlink(path.c_str());
         SyncFolder(path.parent_path());
         return aside;
     }
-    if (::rename(path.c_str(), aside.c_str()) == 0) {
+    if (RenameFile(path, aside) == 0) {
         SyncFolder(path.parent_path());
         return aside;
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,24 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size
 // "<name>.unreadable-<YYYYMMDD-HHMMSS>" (with ".2", ".3"... when taken). Returns the new path,
 // or nullopt when it could neither be renamed nor copied.
 std::optional<std::filesystem::path> SetFileAside(const std::filesystem::path& path);
+
+// The steps of writing, keeping and reading a file, each a system call that can fail on a full or
+// failing disk.
+enum class FileOp { Create, Write, Fsync, Close, Rename, SyncFolder, Link, Open, Read };
+const char* FileOpName(FileOp op);
+
+// Test hook: makes a step fail as the system would. The hook sees every step with the path it
+// works on (the file written or read, the new name of a link or rename, the folder synced) and
+// returns the errno to fail it with, or 0 to let it run. Nothing is installed in a normal run.
+class FileFaults {
+public:
+    using Hook = std::function<int(FileOp op, const std::filesystem::path& path)>;
+    static void SetHook(Hook hook);  // an empty hook removes it
+};
+
+// link(2) and rename(2) as steps the hook can fail: 0, or -1 with errno set.
+int LinkFile(const std::filesystem::path& from, const std::filesystem::path& to);
+int RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // Test hook: simulates a crash inside WriteFileAtomic. The write stops at the chosen point and
 // reports failure, leaving the disk as a crash there would.

@@ -2,7 +2,9 @@
 
 #include "engine/platform/DataFolder.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <system_error>
 
@@ -15,6 +17,7 @@ struct LogState {
     std::FILE* file = nullptr;
     std::filesystem::path filePath;
     bool echo = true;
+    bool reportEcho = true;
     LogLevel minEcho = LogLevel::Info;
     LogLevel minFile = LogLevel::Debug;
     bool capturing = false;
@@ -52,7 +55,11 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view text) { WriteLine(level, text, false); }
+
+void Log::Report(std::string_view text) { WriteLine(LogLevel::Error, text, true); }
+
+void Log::WriteLine(LogLevel level, std::string_view text, bool toStderr) {
     LogState& s = State();
     std::function<int()> source;
     {
@@ -63,7 +70,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     const int frame = source ? source() : 0;
 
     std::lock_guard lock(s.mutex);
-    const bool toEcho = s.echo && level >= s.minEcho;
+    const bool toEcho = (toStderr && s.reportEcho) || (s.echo && level >= s.minEcho);
     const bool toFile = s.file && level >= s.minFile;
     if (toEcho || toFile) {
         const std::string line = "frame " + std::to_string(frame) + " [" + LevelName(level) + "] " + OneLine(text) + "\n";
@@ -76,7 +83,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (s.capturing) s.captured.push_back(LogEntry{level, frame, std::string(text)});
 }
 
-bool Log::OpenFile(const std::filesystem::path& path) {
+bool Log::OpenFile(const std::filesystem::path& path, std::string* error) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) {
@@ -91,6 +98,7 @@ bool Log::OpenFile(const std::filesystem::path& path) {
         std::filesystem::rename(path, old, ec);
     }
     s.file = std::fopen(path.c_str(), "w");
+    if (!s.file && error) *error = std::strerror(errno);
     s.filePath = s.file ? path : std::filesystem::path();
     return s.file != nullptr;
 }
@@ -115,6 +123,12 @@ void Log::SetEcho(bool toStderr) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.echo = toStderr;
+}
+
+void Log::SetReportEcho(bool toStderr) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.reportEcho = toStderr;
 }
 
 void Log::SetMinEchoLevel(LogLevel level) {

@@ -25,15 +25,20 @@ public:
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
+    // An Error line that reaches stderr even with echo off: a failure the person running the
+    // program must see (progress that did not reach the disk).
+    static void Report(std::string_view text);
 
     // Opens (truncating) the log file; the previous session's file is kept as "<name>.old".
-    static bool OpenFile(const std::filesystem::path& path);
+    // On failure `error` (when given) says why.
+    static bool OpenFile(const std::filesystem::path& path, std::string* error = nullptr);
     // OpenFile on DataFolder::File("velkara.log"): where the app keeps its log.
     static bool OpenFileInDataFolder();
     static void CloseFile();
     static std::filesystem::path FilePath();
 
     static void SetEcho(bool toStderr);  // on by default
+    static void SetReportEcho(bool toStderr);  // Report's own echo; on by default (off for fuzzing)
     static void SetMinEchoLevel(LogLevel level);  // Info by default
     static void SetMinFileLevel(LogLevel level);  // Debug by default
 
@@ -49,6 +54,9 @@ public:
     static void SetFrameSource(std::function<int()> source);
 
     static const char* LevelName(LogLevel level);
+
+private:
+    static void WriteLine(LogLevel level, std::string_view text, bool toStderr);
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -33,6 +35,10 @@ std::optional<Json> ReadDocument(const std::filesystem::path& path, ReadStatus& 
     return doc;
 }
 
+std::string Errno(const char* what, const std::filesystem::path& path) {
+    return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
+}
+
 std::string AsideText(const std::optional<std::filesystem::path>& aside) {
     return aside ? "set aside as " + aside->filename().string() : std::string("could not be moved aside");
 }
@@ -58,9 +64,30 @@ void SaveFile::EnsureLoaded() const {
     if (!loaded_) const_cast<SaveFile*>(this)->Load();
 }
 
+std::optional<Json> SaveFile::ReadChecked(const std::filesystem::path& path, ReadStatus& status, std::string& why,
+                                          Verdict::Kind& kind) const {
+    kind = Verdict::Damaged;
+    auto doc = ReadDocument(path, status, why);
+    if (!doc) return std::nullopt;
+    if (!check_) {
+        kind = Verdict::Usable;
+        return doc;
+    }
+    Verdict verdict = check_(*doc);
+    kind = verdict.kind;
+    if (kind == Verdict::Damaged) {
+        status = ReadStatus::Error;
+        why = std::move(verdict.why);
+        return std::nullopt;
+    }
+    if (kind == Verdict::NoRecord) why = std::move(verdict.why);
+    return doc;
+}
+
 bool SaveFile::LoadBackup(std::string& why) {
     ReadStatus status;
-    auto doc = ReadDocument(BackupPath(), status, why);
+    Verdict::Kind kind;
+    auto doc = ReadChecked(BackupPath(), status, why, kind);
     if (doc) {
         doc_ = std::move(*doc);
         return true;
@@ -68,7 +95,7 @@ bool SaveFile::LoadBackup(std::string& why) {
     if (status != ReadStatus::Missing) {
         // A damaged backup would otherwise be replaced by the next save's backup.
         const auto aside = SetFileAside(BackupPath());
-        Log::Error("Save backup " + BackupPath().string() + " is unreadable too (" + why + "); " + AsideText(aside));
+        Log::Report("Save backup " + BackupPath().string() + " is unreadable too (" + why + "); " + AsideText(aside));
     }
     return false;
 }
@@ -83,10 +110,27 @@ SaveLoadStatus SaveFile::Load() {
 
     ReadStatus status;
     std::string why;
-    if (auto doc = ReadDocument(path_, status, why)) {
-        doc_ = std::move(*doc);
-        fileIsGood_ = true;
-        return status_ = SaveLoadStatus::Ok;
+    Verdict::Kind kind;
+    if (auto doc = ReadChecked(path_, status, why, kind)) {
+        if (kind == Verdict::Usable) {
+            doc_ = std::move(*doc);
+            fileIsGood_ = true;
+            return status_ = SaveLoadStatus::Ok;
+        }
+        // Without the main record the file is what a first start leaves when it stops early,
+        // unless the backup holds the record: then the file lost it, and the backup is the save.
+        ReadStatus backupStatus;
+        std::string backupWhy;
+        Verdict::Kind backupKind;
+        const bool backupHasRecord = ReadChecked(BackupPath(), backupStatus, backupWhy, backupKind).has_value() &&
+                                     backupKind == Verdict::Usable;
+        if (!backupHasRecord) {
+            doc_ = std::move(*doc);
+            fileIsGood_ = true;
+            return status_ = SaveLoadStatus::Ok;
+        }
+        status = ReadStatus::Error;
+        why += ", while its backup holds it";
     }
 
     if (status == ReadStatus::Missing) {
@@ -100,13 +144,14 @@ SaveLoadStatus SaveFile::Load() {
         return status_ = SaveLoadStatus::Missing;
     }
 
+    // Moved by its name, so the bytes are kept as they are even when they could not be read.
     const auto aside = SetFileAside(path_);
     // A file that could not be kept elsewhere must not be written over either.
     blocked_ = !aside;
     std::string backupWhy;
     const bool restored = aside && LoadBackup(backupWhy);
-    Log::Error("Save file " + path_.string() + " is unreadable (" + why + "); " + AsideText(aside) +
-               (restored ? "; restored from its backup" : "; starting from an empty save"));
+    Log::Report("Save file " + path_.string() + " is unreadable (" + why + "); " + AsideText(aside) +
+                (restored ? "; restored from its backup" : "; starting from an empty save"));
     return status_ = restored ? SaveLoadStatus::RestoredFromBackup : SaveLoadStatus::Unreadable;
 }
 
@@ -184,41 +229,77 @@ std::string SaveFile::Bytes() const {
     return out;
 }
 
+void SaveFile::KeepBackup() {
+    // The current good file becomes the backup by a hard link (no copy), swapped in atomically.
+    std::filesystem::path link = BackupPath();
+    link += ".tmp";
+    ::unlink(link.c_str());
+    std::string why;
+    bool kept = false;
+    if (LinkFile(path_, link) != 0)
+        why = Errno("cannot link", link);
+    else if (RenameFile(link, BackupPath()) != 0)
+        why = Errno("cannot rename over", BackupPath());
+    else
+        kept = true;
+    // A rename between two links of one file (the backup already is the file, after a save that
+    // failed later on) succeeds and leaves both names; the temporary one never stays.
+    ::unlink(link.c_str());
+    if (kept) return;
+    ReadStatus st;
+    std::string copyWhy;
+    auto old = ReadWholeFile(path_, kMaxSaveBytes, &st, &copyWhy);
+    if (old && WriteFileAtomic(BackupPath(), *old, &copyWhy)) return;
+    Log::Report("Cannot keep a backup of " + path_.string() + " (" + why + "; copy: " + copyWhy + ")");
+}
+
 bool SaveFile::Save() {
     EnsureLoaded();
     if (blocked_) {
-        Log::Error("Save file " + path_.string() + " is not saved: the unreadable file there could not be set aside");
+        Log::Report("Save file " + path_.string() + " could not be saved: the unreadable file there could not be set aside");
         return false;
     }
     const std::string bytes = Bytes();
-    if (fileIsGood_) {
-        // The current good file becomes the backup by a hard link (no copy), swapped in atomically.
-        std::filesystem::path link = BackupPath();
-        link += ".tmp";
-        ::unlink(link.c_str());
-        bool linked = ::link(path_.c_str(), link.c_str()) == 0 && ::rename(link.c_str(), BackupPath().c_str()) == 0;
-        if (!linked) {
-            ReadStatus st;
-            auto old = ReadWholeFile(path_, kMaxSaveBytes, &st);
-            linked = old && WriteFileAtomic(BackupPath(), *old);
-        }
-        if (!linked) Log::Warning("Cannot keep a backup of " + path_.string());
-    }
+    if (fileIsGood_) KeepBackup();
     std::string error;
     if (!WriteFileAtomic(path_, bytes, &error)) {
-        Log::Error("Cannot write the save file: " + error);
+        Log::Report("Save file " + path_.string() + " could not be saved: " + error);
         return false;
     }
     fileIsGood_ = true;
     return true;
 }
 
+void SaveFile::SetCheck(Check check) { check_ = std::move(check); }
+
+namespace {
+struct DefaultCheckState {
+    SaveFile::Check check;
+    uint64_t generation = 0;
+};
+DefaultCheckState& DefaultCheck() {
+    static DefaultCheckState state;
+    return state;
+}
+}  // namespace
+
+void SaveFile::SetDefaultCheck(Check check) {
+    DefaultCheck().check = std::move(check);
+    ++DefaultCheck().generation;
+}
+
 SaveFile& SaveFile::Default() {
     static std::unique_ptr<SaveFile> instance;
     static uint64_t generation = 0;
+    static uint64_t checkGeneration = 0;
     if (!instance || generation != DataFolder::Generation()) {
         generation = DataFolder::Generation();
         instance = std::make_unique<SaveFile>(DataFolder::File("save.json"));
+        checkGeneration = DefaultCheck().generation;
+        instance->SetCheck(DefaultCheck().check);
+    } else if (checkGeneration != DefaultCheck().generation) {
+        checkGeneration = DefaultCheck().generation;
+        instance->SetCheck(DefaultCheck().check);
     }
     return *instance;
 }

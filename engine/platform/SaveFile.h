@@ -1,9 +1,11 @@
 #pragma once
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -16,10 +18,29 @@ enum class SaveLoadStatus { Ok, Missing, RestoredFromBackup, Unreadable };
 // keys, in insertion order. Saving is atomic and keeps the previous good file as "<name>.bak".
 // An unreadable file (truncated, binary, not an object) is set aside as
 // "<name>.unreadable-<timestamp>" with one log line and is never overwritten; the backup then
-// stands in for it.
+// stands in for it. What counts as a usable document beyond being an object is the program's
+// to say (SetCheck): a document that fails it is damaged, and one without the main record does
+// not stand in front of a backup that holds it. Failures to save or to read are reported on
+// stderr as well as in the log.
 class SaveFile {
 public:
+    // What the program makes of a document that parsed.
+    struct Verdict {
+        enum Kind {
+            Usable,
+            NoRecord,  // sound, but without the main record (a first start that stopped early)
+            Damaged,
+        } kind = Usable;
+        std::string why;  // for NoRecord and Damaged
+    };
+    using Check = std::function<Verdict(const Json& document)>;
+
     explicit SaveFile(std::filesystem::path path);
+
+    // Applies to the next Load; with none every object is usable.
+    void SetCheck(Check check);
+    // The check of every file Default() opens (from now on, and the open one's next Load).
+    static void SetDefaultCheck(Check check);
 
     // Reads the file again, dropping unsaved changes. The first Has/Get/Set/Save loads on its own.
     SaveLoadStatus Load();
@@ -48,9 +69,14 @@ private:
     void EnsureLoaded() const;
     void ReadPending() const;  // members set by text and not yet read
     std::string Bytes() const;
+    // The document at `path` if it reads, parses and passes the check; else nullopt with why.
+    std::optional<Json> ReadChecked(const std::filesystem::path& path, ReadStatus& status, std::string& why,
+                                    Verdict::Kind& kind) const;
     bool LoadBackup(std::string& why);
+    void KeepBackup();
 
     std::filesystem::path path_;
+    Check check_;
     Json doc_ = Json::object();
     bool loaded_ = false;
     // The file at path_ is one this program read or wrote whole, so it may become the backup.

@@ -175,11 +175,13 @@ class Shaper {
     // Visual order of the items (rule L2): from the highest level down to the lowest odd one,
     // reverse every stretch at that level or above.
     std::vector<size_t> order(items.size());
-    FriBidiLevel highest = 0, lowestOdd = 255;
+    // Plain ints: a level is a signed char, which cannot hold the "no odd level yet" mark.
+    int highest = 0, lowestOdd = 255;
     for (size_t k = 0; k < items.size(); ++k) {
       order[k] = k;
-      highest = std::max(highest, items[k].level);
-      if (items[k].level % 2 == 1) lowestOdd = std::min(lowestOdd, items[k].level);
+      const int level = items[k].level;
+      highest = std::max(highest, level);
+      if (level % 2 == 1) lowestOdd = std::min(lowestOdd, level);
     }
     for (int level = highest; level >= lowestOdd && level > 0; --level) {
       for (size_t k = 0; k < order.size();) {

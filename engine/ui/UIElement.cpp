@@ -1,6 +1,7 @@
 #include "engine/ui/UIElement.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
@@ -199,14 +200,16 @@ UIElement* EventSystem::Raycast(Vec2 p) {
 }
 
 namespace {
+// What each pointer holds between its down and its up: fingers press buttons independently.
 struct PointerState {
   Handle<Button> pressed;
   Handle<ScrollView> scroll;
   Vec2 downAt{}, last{};
   bool dragging = false;
 };
-PointerState& PS() {
-  static PointerState s;
+using PointerStates = std::array<PointerState, Input::kMaxPointers>;
+PointerStates& PS() {
+  static PointerStates s;
   return s;
 }
 template <class T>
@@ -215,13 +218,18 @@ T* InParents(GameObject* g) {
 }
 }  // namespace
 
-void EventSystem::Reset() { PS() = PointerState{}; }
+void EventSystem::Reset() {
+  PS() = PointerStates{};
+}
 
 void EventSystem::ProcessPointer() {
-  PointerState& s = PS();
   for (const PointerEvent& e : Input::pointerEvents()) {
+    if (e.pointer < 0 || e.pointer >= Input::kMaxPointers) continue;
+    PointerState& s = PS()[static_cast<size_t>(e.pointer)];
     Vec2 p = ScreenToCanvas(e.position);
     if (e.phase == PointerPhase::Down) {
+      // A second down without an up (a lost release) lets go of what the pointer held, untapped.
+      if (Button* held = s.pressed.get()) held->PointerUp(false);
       UIElement* hit = Raycast(p);
       GameObject* g = hit ? hit->gameObject() : nullptr;
       // A tap outside a focused field ends its editing.

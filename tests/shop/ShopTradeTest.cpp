@@ -7,7 +7,7 @@ TEST_F(ShopTest, OpensAtTheAskedScrollPositionAndForgetsIt) {
   const std::pair<int, float> cases[] = {{0, 0}, {1, -1900}, {2, -3400}, {7, 0}};
   for (auto [pos, x] : cases) {
     SCOPED_TRACE(pos);
-    EditStored([pos](GameData&, StableGameData& s) { s.storeScorll = pos; });
+    EditStored([pos = pos](GameData&, StableGameData& s) { s.storeScorll = pos; });
     OpenShop();
     EXPECT_FLOAT_EQ(Find("ShopContent")->transform().localPosition.x, x);
     EXPECT_EQ(Data2().storeScorll, 0);

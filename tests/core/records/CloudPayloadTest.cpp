@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,20 @@ using record_test::WriteFile;
 
 class CloudPayloadTest : public record_test::RecordTest {};
 
+// The Base64 alphabet and up to two '=' at the end. Checked by hand: std::regex recurses once
+// per character and runs out of stack on a long payload in a sanitizer build.
+bool IsBase64Text(const std::string& s) {
+  size_t end = s.size();
+  for (int pad = 0; pad < 2 && end > 0 && s[end - 1] == '='; ++pad) --end;
+  for (size_t i = 0; i < end; ++i) {
+    const char c = s[i];
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '+' || c == '/';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 TEST_F(CloudPayloadTest, DecompressUndoesCompress) {
   GameData full;
   record_test::FillFullRecord(full);
@@ -40,7 +53,7 @@ TEST_F(CloudPayloadTest, DecompressUndoesCompress) {
   for (const std::string& t : texts) {
     SCOPED_TRACE(t.substr(0, 40));
     std::string packed = SaveSystem::CompressString(t);
-    EXPECT_TRUE(std::regex_match(packed, std::regex("[A-Za-z0-9+/]*={0,2}")));
+    EXPECT_TRUE(IsBase64Text(packed));
     EXPECT_EQ(packed.size() % 4, 0u);
     auto unpacked = SaveSystem::DecompressString(packed);
     ASSERT_TRUE(unpacked.has_value());

@@ -1,11 +1,13 @@
 // The start scene driven headless through the real engine: the first launch, a second launch on
 // the same folder, the loading bar and the developer gesture.
 #include <algorithm>
+#include <memory>
 
 #include "StartupTestSupport.h"
 #include "core/StartingScene_Script.h"
 #include "core/StartupConfig.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/platform/Prefs.h"
 #include "services/backend/Sha256.h"
 
@@ -218,6 +220,53 @@ TEST_F(StartupTest, DeveloperGestureLastsOnlyWhenMadeAfterTheSwitchOff) {
     engine::Engine::RunFrames(700);
     ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu_Scene");
     EXPECT_EQ(SaveFileJson()["Data2"]["developerTools"], c.kept);
+  }
+}
+
+// The gesture as a player makes it, from an input script: three fingers, each on its square,
+// held together. One finger going down on the three squares in turn never holds them at once.
+TEST_F(StartupTest, ThreeFingersOnTheLocksSwitchTheDeveloperToolsOn) {
+  const std::filesystem::path file =
+      std::filesystem::path(VELKARA_FIXTURES) / "input" / "developer_gesture.txt";
+  auto gesture = engine::ReadWholeFile(file);
+  ASSERT_TRUE(gesture.has_value());
+  std::string onePointer = *gesture;
+  for (const char* n : {"pointer 0 ", "pointer 1 ", "pointer 2 "})
+    for (size_t at; (at = onePointer.find(n)) != std::string::npos;)
+      onePointer.replace(at, std::string(n).size(), "pointer ");
+  struct Case {
+    const char* name;
+    std::string script;
+    bool developer;
+  };
+  const Case cases[] = {{"three fingers", *gesture, true}, {"one finger", onePointer, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Launch();
+    engine::SceneManager::LoadSceneNow(kStartingSceneName);
+    auto script = std::make_unique<engine::InputScript>();
+    script->Parse(c.script);
+    ASSERT_EQ(script->errors(), 0);
+    engine::Engine::SetInputScript(std::move(script));
+    engine::Engine::RunFrames(99);
+    // The squares are where the script's fingers go.
+    struct Square {
+      const char* name;
+      float x, y;
+    };
+    for (const Square& q : {Square{"LockA", 60, 532}, {"LockB", 1220, 532}, {"LockC", 60, 60}}) {
+      const engine::Vec2 centre =
+          engine::World::Get().Find(q.name)->GetComponent<engine::Button>()->ScreenCentre();
+      EXPECT_EQ(centre.x, q.x) << q.name;
+      EXPECT_EQ(centre.y, q.y) << q.name;
+    }
+    EXPECT_FALSE(SaveSystem::saveData2->developerTools);
+    engine::Engine::RunFrames(10);
+    EXPECT_EQ(SaveSystem::saveData2->developerTools, c.developer);
+    EXPECT_EQ(engine::World::Get().Find("PrizeTestButton") != nullptr, c.developer);
+    engine::Engine::RunFrames(700);
+    ASSERT_EQ(engine::SceneManager::activeSceneName(), "MainMenu_Scene");
+    EXPECT_EQ(SaveFileJson()["Data2"]["developerTools"], c.developer);
   }
 }
 

@@ -49,14 +49,112 @@ TEST_F(InputUiTest, ScriptDrivesKeysAndTaps) {
   EXPECT_TRUE(Log::Contains("input script line 5 skipped"));
 }
 
-// A press needs the frame after its own for the release: on the last frame number there is none,
-// so the line is refused instead of wrapping the release round to a negative frame.
-TEST_F(InputUiTest, APressOnTheLastFrameNumberIsABadLine) {
-  InputScript script;
-  script.Parse("2147483647 key press Space\n2147483646 key press Space\n2147483647 key up Space\n");
-  EXPECT_EQ(script.errors(), 1);
-  ASSERT_EQ(script.events().size(), 3u);
-  for (const InputScript::Event& e : script.events()) EXPECT_GE(e.frame, 2147483646);
+// Each line alone: kept as its events, or skipped with one log line that says why. Frame numbers
+// stop at kMaxFrame, so a press's release (a frame later) and every number the parser reads fit
+// in an int; a line that says more than its event is refused rather than half taken.
+TEST_F(InputUiTest, ScriptLinesAreKeptWholeOrSkippedWithAReason) {
+  using Kind = InputScript::Event::Kind;
+  const std::string maxFrame = std::to_string(InputScript::kMaxFrame);
+  struct Case {
+    std::string line;
+    std::vector<int> frames;  // of the events kept; empty when the line is skipped
+    std::string why;          // part of the log line of a skipped line
+  };
+  const Case cases[] = {
+      {"2147483647 key press W", {}, "out of range"},
+      {"2147483648 key down W", {}, "out of range"},
+      {"99999999999999999999999 key down W", {}, "out of range"},
+      {std::string(5000, '7') + " key down W", {}, "out of range"},
+      {"5 key down W " + std::string(5000, 'x'), {}, "unexpected"},
+      {std::to_string(InputScript::kMaxFrame + 1) + " key down W", {}, "out of range"},
+      {maxFrame + " key press W", {InputScript::kMaxFrame, InputScript::kMaxFrame + 1}, ""},
+      {"0 key down W", {0}, ""},
+      {"-1 key down W", {}, "frame number expected"},
+      {"+5 key down W", {}, "frame number expected"},
+      {"5x key down W", {}, "frame number expected"},
+      {"5 key down W now", {}, "unexpected \"now\""},
+      {"5 key press W W", {}, "unexpected \"W\""},
+      {"5 click PlayButton twice", {}, "unexpected \"twice\""},
+      {"5 pointer down 1 2 3", {}, "unexpected \"3\""},
+      {"5 pointer 1 up 1 2 3", {}, "unexpected \"3\""},
+      {"5 key down W   # a comment", {5}, ""},
+      {"5 pointer down nan 2", {}, "pointer x y expected"},
+      {"5 pointer down 1 inf", {}, "pointer x y expected"},
+      {"5 pointer down 1e99 2", {}, "pointer x y expected"},
+      {"5 pointer 10 down 1 2", {}, "pointer number 10 out of range"},
+      {"5 pointer 99999999999 down 1 2", {}, "out of range"},
+      {"5 pointer 2 press 1 2", {}, "pointer down, move or up expected"},
+      {"5 text two words # and a hash", {5}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 60));
+    Log::ClearCaptured();
+    InputScript script;
+    script.Parse(c.line + "\n");
+    std::vector<int> frames;
+    for (const InputScript::Event& e : script.events()) frames.push_back(e.frame);
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_EQ(script.errors(), c.frames.empty() ? 1 : 0);
+    if (!c.why.empty()) {
+      EXPECT_TRUE(Log::Contains("input script line 1 skipped: "));
+      EXPECT_TRUE(Log::Contains(c.why));
+    }
+    for (const auto& logged : Log::Captured()) EXPECT_LT(logged.text.size(), 160u);  // words cut
+  }
+
+  InputScript pointers;
+  pointers.Parse(
+      "7 pointer 2 down 640 296\n8 pointer 9 move 1 2\n9 pointer up 3 4\n"
+      "10 text a # b\n");
+  ASSERT_EQ(pointers.events().size(), 4u);
+  const InputScript::Event* e = pointers.events().data();
+  EXPECT_EQ(e[0].kind, Kind::PointerDown);
+  EXPECT_EQ(e[0].pointer, 2);
+  EXPECT_EQ(e[0].x, 640);
+  EXPECT_EQ(e[1].kind, Kind::PointerMove);
+  EXPECT_EQ(e[1].pointer, 9);
+  EXPECT_EQ(e[2].kind, Kind::PointerUp);
+  EXPECT_EQ(e[2].pointer, 0);  // no number: the first pointer, as before
+  EXPECT_EQ(e[3].arg, "a # b");
+}
+
+// Fingers are pointers of their own: each presses and lets go of its button alone, a finger's
+// second down without an up lets go of what it held, and the mouse state follows pointer 0.
+TEST_F(InputUiTest, EachPointerHoldsItsOwnButton) {
+  auto* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  int clicksA = 0, clicksB = 0;
+  Button* a = MakeButton(canvas, "A", {-300, 0, 0}, &clicksA);
+  Button* b = MakeButton(canvas, "B", {300, 0, 0}, &clicksB);
+  const Vec2 pa = a->ScreenCentre(), pb = b->ScreenCentre();
+  Input::QueuePointer(PointerPhase::Down, pa, 0);
+  Input::QueuePointer(PointerPhase::Down, pb, 3);
+  Engine::Step();
+  EXPECT_TRUE(a->pressed());
+  EXPECT_TRUE(b->pressed());
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::mousePosition().x, pa.x);  // pointer 3 does not move the mouse
+  Input::QueuePointer(PointerPhase::Up, pb, 3);
+  Engine::Step();
+  EXPECT_TRUE(a->pressed());
+  EXPECT_FALSE(b->pressed());
+  EXPECT_EQ(clicksB, 1);
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  // Pointer 0 goes down on B without having come up from A: A is let go, not tapped.
+  Input::QueuePointer(PointerPhase::Down, pb, 0);
+  Engine::Step();
+  EXPECT_FALSE(a->pressed());
+  EXPECT_TRUE(b->pressed());
+  Input::QueuePointer(PointerPhase::Up, pb, 0);
+  Engine::Step();
+  EXPECT_EQ(clicksA, 0);
+  EXPECT_EQ(clicksB, 2);
+  // Pointers past the last are dropped, not routed.
+  Input::QueuePointer(PointerPhase::Down, pa, Input::kMaxPointers);
+  Input::QueuePointer(PointerPhase::Down, pa, -1);
+  Engine::Step();
+  EXPECT_TRUE(Input::pointerEvents().empty());
+  EXPECT_FALSE(a->pressed());
 }
 
 TEST_F(InputUiTest, TopmostElementTakesTheTapAndBlockersSwallowIt) {

@@ -12,6 +12,8 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "XvfbSession.h"
 #include "engine/backends/Backends.h"
@@ -153,6 +155,89 @@ TEST_F(WindowTest, KeysTapsAndTextReachTheSceneAndClosingEndsTheLoop) {
   // The close button ends the loop.
   xvfb_->Close(xw);
   EXPECT_FALSE(Pump([] { return false; }));
+}
+
+// A touch screen's fingers, as SDL delivers them: each is a pointer of its own (ids of any size
+// become pointers 0, 1, 2 ...), placed from the window's normalised coordinates, so three buttons
+// are held at once; the mouse SDL makes of a finger is not a second press.
+TEST_F(WindowTest, FingersArePointersOfTheirOwn) {
+  CommandLine cmd;
+  cmd.engine.headless = false;
+  window_ = CreateBackends(cmd);
+  auto* w = dynamic_cast<SdlWindow*>(window_.get());
+  ASSERT_NE(w, nullptr) << "no window opened on " << xvfb_->display();
+  Engine::SetRenderer(w);
+  struct PointerProbe : Component {
+    std::vector<std::pair<int, PointerPhase>> seen;
+    void Update() override {
+      for (const PointerEvent& e : Input::pointerEvents()) seen.emplace_back(e.pointer, e.phase);
+    }
+  };
+  auto* probe = GameObject::Create("Probe")->AddComponent<PointerProbe>();
+  auto* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  std::vector<Button*> buttons;
+  for (float x : {-300.0f, 0.0f, 300.0f}) {
+    auto* g = GameObject::Create("B" + std::to_string(static_cast<int>(x)), canvas);
+    g->transform().localPosition = {x, 0, 0};
+    auto* b = g->AddComponent<Button>();
+    b->size = {200, 100};
+    buttons.push_back(b);
+  }
+  ASSERT_TRUE(Pump([&] { return Screen::width == 1280 && Screen::height == 592; }));
+  const uint32_t id = w->windowId();
+  auto finger = [id](uint32_t type, int64_t fingerId, float canvasX) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = fingerId;
+    e.tfinger.x = (640 + canvasX) / 1280;
+    e.tfinger.y = 0.5f;
+    e.tfinger.pressure = 1;
+    e.tfinger.windowID = id;
+    SDL_PushEvent(&e);
+  };
+  const int64_t ids[] = {9000000000LL, 5, 77};
+  finger(SDL_FINGERDOWN, ids[0], -300);
+  finger(SDL_FINGERDOWN, ids[1], 0);
+  finger(SDL_FINGERDOWN, ids[2], 300);
+  EXPECT_TRUE(Pump(
+      [&] { return buttons[0]->pressed() && buttons[1]->pressed() && buttons[2]->pressed(); }));
+  const std::vector<std::pair<int, PointerPhase>> downs = {
+      {0, PointerPhase::Down}, {1, PointerPhase::Down}, {2, PointerPhase::Down}};
+  EXPECT_EQ(probe->seen, downs);
+
+  // The middle finger lifts: its button is tapped, the others stay held; the mouse SDL makes of
+  // a finger is ignored.
+  SDL_Event synth{};
+  synth.type = SDL_MOUSEBUTTONDOWN;
+  synth.button.which = SDL_TOUCH_MOUSEID;
+  synth.button.button = SDL_BUTTON_LEFT;
+  synth.button.windowID = id;
+  synth.button.x = 640;
+  synth.button.y = 296;
+  SDL_PushEvent(&synth);
+  finger(SDL_FINGERUP, ids[1], 0);
+  EXPECT_TRUE(Pump([&] { return buttons[1]->clickCount() == 1; }));
+  EXPECT_TRUE(buttons[0]->pressed());
+  EXPECT_TRUE(buttons[2]->pressed());
+  EXPECT_EQ(probe->seen.back(), std::make_pair(1, PointerPhase::Up));
+  PumpFrames(3);
+  EXPECT_FALSE(buttons[1]->pressed());
+
+  // A new finger takes the free pointer; a move follows its finger.
+  finger(SDL_FINGERDOWN, 4242, 0);
+  EXPECT_TRUE(Pump([&] { return buttons[1]->pressed(); }));
+  EXPECT_EQ(probe->seen.back(), std::make_pair(1, PointerPhase::Down));
+  finger(SDL_FINGERMOTION, ids[2], 310);
+  EXPECT_TRUE(Pump([&] { return probe->seen.back() == std::make_pair(2, PointerPhase::Move); }));
+  finger(SDL_FINGERUP, ids[0], -300);
+  finger(SDL_FINGERUP, ids[2], 310);
+  finger(SDL_FINGERUP, 4242, 0);
+  EXPECT_TRUE(Pump([&] {
+    return buttons[0]->clickCount() == 1 && buttons[1]->clickCount() == 2 &&
+           buttons[2]->clickCount() == 1;
+  }));
 }
 
 // The program itself: opens its window, and exits 0 when the window is closed.

@@ -117,6 +117,23 @@ void BM_SaveVsBareWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveVsBareWrite)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+// The text a save builds of its two records (the save's own work before the file is written).
+void BM_SaveText(benchmark::State& state) {
+  FullRecords();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    SaveSystem::saveData->totalCoin += 1;
+    std::string data = RecordToText(*SaveSystem::saveData);
+    std::string data2 = RecordToText(*SaveSystem::saveData2);
+    bytes = data.size() + data2.size();
+    benchmark::DoNotOptimize(data.data());
+    benchmark::DoNotOptimize(data2.data());
+  }
+  if (bytes < 1000) state.SkipWithError("the records wrote no text");
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_SaveText)->Unit(benchmark::kMicrosecond);
+
 // Every scene's start: the records from the open save file.
 void BM_LoadTheGame(benchmark::State& state) {
   auto dir = FullSaveFile("load");

@@ -22,8 +22,11 @@ void SetWait(Routine::Handle h, WaitKind kind, double until, std::function<bool(
   r->waitFrame = Time::frameCount;
   r->condition = std::move(cond);
   r->negate = negate;
+  if (kind == WaitKind::FixedUpdate) NoteFixedWait();
 }
 }  // namespace
+
+void NoteFixedWait() { Scheduler::Get().fixedWaiting_ = true; }
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
@@ -177,10 +180,17 @@ void Scheduler::ResumeFrame() {
 }
 
 void Scheduler::ResumeFixed() {
+  // Most frames no routine waits for the fixed step; a wait started sets the flag again.
+  if (!fixedWaiting_) return;
+  fixedWaiting_ = false;
   size_t n = runners_.size();
   for (size_t i = 0; i < n; ++i) {
     RoutineRunner& r = *runners_[i];
-    if (!r.done && !r.stopped && !r.running && r.kind == WaitKind::FixedUpdate) Resume(r);
+    if (r.done || r.stopped || r.kind != WaitKind::FixedUpdate) continue;
+    if (r.running)
+      fixedWaiting_ = true;  // still waiting: next step
+    else
+      Resume(r);
   }
 }
 

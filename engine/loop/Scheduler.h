@@ -10,6 +10,8 @@ namespace engine {
 
 class Component;
 
+void NoteFixedWait();
+
 struct RoutineRunner {
   int id = 0;
   Component* owner = nullptr;
@@ -70,6 +72,8 @@ class Scheduler {
   std::vector<InvokeEntry> invokes_;
   int nextId_ = 1;
   bool resuming_ = false;
+  friend void NoteFixedWait();
+  bool fixedWaiting_ = false;  // some routine may wait for the fixed step
 };
 
 }  // namespace engine

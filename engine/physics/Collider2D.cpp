@@ -28,15 +28,6 @@ Vec2 Collider2D::Centre() const {
   return {p.x + offset.x * s.x, p.y + offset.y * s.y};
 }
 
-Aabb BoxCollider2D::Bounds() const {
-  const Transform& t = gameObject()->transform();
-  const Vec3 s = t.lossyScale();
-  const Vec3 p = t.position();
-  const Vec2 c{p.x + offset.x * s.x, p.y + offset.y * s.y};
-  float hw = std::abs(size.x * s.x) * 0.5f, hh = std::abs(size.y * s.y) * 0.5f;
-  return {c.x - hw, c.y - hh, c.x + hw, c.y + hh};
-}
-
 float CircleCollider2D::WorldRadius() const {
   Vec3 s = gameObject()->transform().lossyScale();
   return radius * std::max(std::abs(s.x), std::abs(s.y));

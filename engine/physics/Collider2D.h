@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "engine/scene/Component.h"
@@ -59,7 +60,15 @@ class BoxCollider2D : public Collider2D {
     offset = off;
   }
   Vec2 size{1, 1};
-  Aabb Bounds() const override;
+  // In the header so the contact pass builds the box in place (no copy through the stack).
+  Aabb Bounds() const override {
+    const Transform& t = transform();
+    const Vec3 s = t.lossyScale();
+    const Vec3 p = t.position();
+    const float cx = p.x + offset.x * s.x, cy = p.y + offset.y * s.y;
+    const float hw = std::abs(size.x * s.x) * 0.5f, hh = std::abs(size.y * s.y) * 0.5f;
+    return {cx - hw, cy - hh, cx + hw, cy + hh};
+  }
 };
 
 class CircleCollider2D : public Collider2D {

@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -11,10 +12,7 @@ Physics2D& Physics2D::Get() {
 
 void Physics2D::Unregister(Collider2D* c) {
   auto it = std::find(colliders_.begin(), colliders_.end(), c);
-  if (it != colliders_.end()) {
-    *it = colliders_.back();
-    colliders_.pop_back();
-  }
+  if (it != colliders_.end()) colliders_.erase(it);  // keeps the others' sorted order
 }
 
 void Physics2D::Clear() {
@@ -48,20 +46,56 @@ void Physics2D::Deliver(Collider2D* self, Collider2D* other, bool enter) {
     send(rb->gameObject());
 }
 
+void Physics2D::SortByLeftEdge() {
+  // Insertion sort, stable, nearly free on last step's order; a shuffled list (a scene's first
+  // step) goes to the library sort instead of costing n squared.
+  auto before = [](const Entry& a, const Entry& b) { return a.box.minX < b.box.minX; };
+  const size_t budget = 8 * scratch_.size() + 64;
+  size_t moves = 0;
+  for (size_t i = 1; i < scratch_.size(); ++i) {
+    if (!before(scratch_[i], scratch_[i - 1])) continue;
+    Entry e = scratch_[i];
+    size_t j = i;
+    while (j > 0 && before(e, scratch_[j - 1])) {
+      scratch_[j] = scratch_[j - 1];
+      --j;
+      ++moves;
+    }
+    scratch_[j] = e;
+    if (moves > budget) {
+      std::stable_sort(scratch_.begin(), scratch_.end(), before);
+      return;
+    }
+  }
+}
+
 void Physics2D::ContactPass() {
+  // The pairs found do not depend on the sort's order among equal edges: the contact list is
+  // sorted by collider ids below, and events go out in that order.
+  constexpr float kAway = std::numeric_limits<float>::infinity();
   scratch_.clear();
+  size_t live = 0;
   for (Collider2D* c : colliders_) {
-    if (!c->IsAlive() || !c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
+    if (!c->IsAlive() || !c->enabled() || !c->gameObject()->activeInHierarchy()) {
+      scratch_.push_back({c, nullptr, {kAway, kAway, kAway, kAway}});  // sorts to the end
+      continue;
+    }
     Rigidbody2D* rb = c->attachedRigidbody();
     if (rb && (!rb->simulated || !rb->enabled())) rb = nullptr;
-    scratch_.push_back({c, rb, c->Bounds()});
+    Entry& e = scratch_.emplace_back();
+    e.c = c;
+    e.body = rb;
+    e.box = c->shape == Collider2D::Shape::Box
+                ? static_cast<const BoxCollider2D*>(c)->BoxCollider2D::Bounds()
+                : static_cast<const CircleCollider2D*>(c)->CircleCollider2D::Bounds();
+    ++live;
   }
-  std::sort(scratch_.begin(), scratch_.end(),
-            [](const Entry& a, const Entry& b) { return a.box.minX < b.box.minX; });
+  SortByLeftEdge();
+  for (size_t i = 0; i < scratch_.size(); ++i) colliders_[i] = scratch_[i].c;
   next_.clear();
-  for (size_t i = 0; i < scratch_.size(); ++i) {
+  for (size_t i = 0; i < live; ++i) {
     const Entry& a = scratch_[i];
-    for (size_t j = i + 1; j < scratch_.size() && scratch_[j].box.minX < a.box.maxX; ++j) {
+    for (size_t j = i + 1; j < live && scratch_[j].box.minX < a.box.maxX; ++j) {
       const Entry& b = scratch_[j];
       if (!a.body && !b.body) continue;
       if (a.body == b.body) continue;  // parts of one body do not touch each other
@@ -76,7 +110,10 @@ void Physics2D::ContactPass() {
   };
   std::sort(next_.begin(), next_.end(), less);
 
-  std::vector<Contact> entered, exited;
+  std::vector<Contact>& entered = entered_;
+  std::vector<Contact>& exited = exited_;
+  entered.clear();
+  exited.clear();
   size_t i = 0, j = 0;
   while (i < contacts_.size() || j < next_.size()) {
     if (j == next_.size() || (i < contacts_.size() && less(contacts_[i], next_[j]))) {

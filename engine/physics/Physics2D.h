@@ -32,11 +32,15 @@ class Physics2D {
     Aabb box;
   };
   static void Deliver(Collider2D* self, Collider2D* other, bool enter);
+  void SortByLeftEdge();
 
+  // Every collider, in the order of their left edges at the last pass (new ones at the end):
+  // things move little between steps, so the next sort has little to do.
   std::vector<Collider2D*> colliders_;
   std::vector<Entry> scratch_;
   std::vector<Contact> contacts_;  // sorted by (lo, hi)
   std::vector<Contact> next_;
+  std::vector<Contact> entered_, exited_;
 };
 
 }  // namespace engine

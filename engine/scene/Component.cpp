@@ -2,12 +2,12 @@
 
 #include "engine/loop/Scheduler.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
 const std::string& Component::name() const { return owner_->name; }
 const std::string& Component::tag() const { return owner_->tag; }
 
@@ -18,6 +18,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
   if (on == enabled_) return;
   enabled_ = on;
+  World::Get().Refresh(this);
   if (destroyed_ || !awoken_ || !owner_->activeInHierarchy()) return;
   if (on && !onEnableCalled_) {
     onEnableCalled_ = true;

@@ -17,7 +17,7 @@ class Component : public Object {
   virtual ~Component();
 
   GameObject* gameObject() const { return owner_; }
-  Transform& transform() const;
+  Transform& transform() const { return *transform_; }
   const std::string& name() const;
   const std::string& tag() const;
 
@@ -57,15 +57,20 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
-  GameObject* owner_ = nullptr;
+  // The flags first, so they share the object's first bytes with what every pass reads.
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool onEnableCalled_ = false;  // OnEnable delivered and OnDisable not yet
   bool destroyed_ = false;
+  static constexpr unsigned char kUpdatePass = 1, kFixedPass = 2, kLatePass = 4;
+  unsigned char passes_ = kUpdatePass | kFixedPass | kLatePass;
+  // Which of the world's run lists (the three passes, and the list waiting to start) hold it.
+  static constexpr unsigned char kStartList = 8;
+  unsigned char listed_ = 0;
+  GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's, kept here so Update bodies reach it directly
   int order_ = 0;
-  static constexpr unsigned kUpdatePass = 1, kFixedPass = 2, kLatePass = 4;
-  unsigned passes_ = kUpdatePass | kFixedPass | kLatePass;
 };
 
 }  // namespace engine

@@ -21,11 +21,13 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
+  raw->transform_ = &transform_;
   components_.push_back(std::move(c));
   World& w = World::Get();
   w.Register(raw);
   if (!w.building() && activeInHierarchy_) {
     raw->awoken_ = true;
+    w.Refresh(raw);
     raw->Awake();
     if (raw->enabled_ && !raw->destroyed_ && activeInHierarchy_ && !raw->onEnableCalled_) {
       raw->onEnableCalled_ = true;
@@ -50,6 +52,7 @@ void GameObject::OnHierarchyActiveChanged(bool wasActive) {
 void GameObject::PropagateActive(bool nowActive) {
   activeInHierarchy_ = nowActive;
   World& w = World::Get();
+  for (size_t i = 0; i < components_.size(); ++i) w.Refresh(components_[i].get());
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->destroyed_) continue;
@@ -57,6 +60,7 @@ void GameObject::PropagateActive(bool nowActive) {
       if (w.building()) continue;  // the build's end wakes it
       if (!c->awoken_) {
         c->awoken_ = true;
+        w.Refresh(c);
         c->Awake();
       }
       if (c->enabled_ && !c->onEnableCalled_ && activeInHierarchy_ && !c->destroyed_) {
@@ -80,9 +84,11 @@ void GameObject::PropagateActive(bool nowActive) {
 void GameObject::MarkTreeDead() {
   if (!IsAlive()) return;
   MarkDead();
+  World& w = World::Get();
   for (auto& c : components_) {
     c->destroyed_ = true;
     c->MarkDead();
+    w.Refresh(c.get());
   }
   for (Transform* ch : transform_.children()) ch->gameObject()->MarkTreeDead();
 }

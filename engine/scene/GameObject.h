@@ -10,6 +10,13 @@
 namespace engine {
 
 class GameObject : public Object {
+  // What the frame's passes read of every object first, next to each other.
+  bool activeInHierarchy_ = true;
+  bool activeSelf_ = true;
+  bool removed_ = false;  // torn down by the world, awaiting deletion
+  int order_ = 0;
+  Transform transform_{this};
+
  public:
   // Creates an object in the current scene. While a scene or template is being built, Awake waits
   // until the build ends, so the builder can set fields first.
@@ -85,13 +92,7 @@ class GameObject : public Object {
   void PropagateActive(bool nowActive);
   void MarkTreeDead();
 
-  bool activeInHierarchy_ = true;
-  bool removed_ = false;  // torn down by the world, awaiting deletion
-
-  Transform transform_{this};
-  bool activeSelf_ = true;
   std::vector<std::unique_ptr<Component>> components_;
-  int order_ = 0;
 };
 
 template <class T>

@@ -1,6 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <type_traits>
+
+#include "engine/scene/ObjectPool.h"
 
 namespace engine {
 
@@ -8,19 +11,34 @@ namespace engine {
 // handle reads null from the moment its target is destroyed, even before the memory goes.
 class Object {
  public:
-  Object() : alive_(std::make_shared<bool>(true)) {}
-  virtual ~Object() { *alive_ = false; }
+  Object() = default;
+  virtual ~Object() {
+    if (alive_) *alive_ = false;
+  }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  bool IsAlive() const { return *alive_; }
-  const std::shared_ptr<bool>& LifeToken() const { return alive_; }
+  // Objects and components come from the pool (the deleting destructor passes the full size).
+  static void* operator new(std::size_t bytes) { return PoolAllocate(bytes); }
+  static void operator delete(void* p, std::size_t bytes) noexcept { PoolFree(p, bytes); }
+
+  bool IsAlive() const { return aliveHere_; }
+  // Made on first use: most objects are never the target of a handle, and each token is an
+  // allocation of its own.
+  const std::shared_ptr<bool>& LifeToken() const {
+    if (!alive_) alive_ = std::make_shared<bool>(aliveHere_);
+    return alive_;
+  }
 
  protected:
-  void MarkDead() { *alive_ = false; }
+  void MarkDead() {
+    if (alive_) *alive_ = false;
+    aliveHere_ = false;
+  }
 
  private:
-  std::shared_ptr<bool> alive_;
+  mutable std::shared_ptr<bool> alive_;
+  bool aliveHere_ = true;
 };
 
 // Weak reference to an engine object: `if (auto* r = rival.get()) ...`. T may also be an

@@ -34,12 +34,10 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   return Unapply(*this, p);
 }
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
-}
+Vec3 Transform::PositionUnderParent() const { return parent_->TransformPoint(localPosition); }
 
-void Transform::SetPosition(Vec3 world) {
-  localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
+void Transform::SetPositionUnderParent(Vec3 world) {
+  localPosition = parent_->InverseTransformPoint(world);
 }
 
 float Transform::rotationZ() const {
@@ -50,13 +48,9 @@ void Transform::SetRotationZ(float worldDegrees) {
   localRotationZ = worldDegrees - (parent_ ? parent_->rotationZ() : 0.0f);
 }
 
-Vec3 Transform::lossyScale() const {
-  Vec3 s = localScale;
-  if (parent_) {
-    Vec3 p = parent_->lossyScale();
-    s = {s.x * p.x, s.y * p.y, s.z * p.z};
-  }
-  return s;
+Vec3 Transform::ScaleUnderParent() const {
+  const Vec3 p = parent_->lossyScale();
+  return {localScale.x * p.x, localScale.y * p.y, localScale.z * p.z};
 }
 
 Transform* Transform::root() {

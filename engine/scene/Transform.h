@@ -30,11 +30,17 @@ class Transform {
   float localRotationZ = 0;
   Vec3 localScale{1, 1, 1};
 
-  Vec3 position() const;
-  void SetPosition(Vec3 world);
+  // A root's world values are its local ones; only a child works them out through its parents.
+  Vec3 position() const { return parent_ ? PositionUnderParent() : localPosition; }
+  void SetPosition(Vec3 world) {
+    if (parent_)
+      SetPositionUnderParent(world);
+    else
+      localPosition = world;
+  }
   float rotationZ() const;
   void SetRotationZ(float worldDegrees);
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return parent_ ? ScaleUnderParent() : localScale; }
   void Translate(Vec3 delta) { SetPosition(position() + delta); }
   void RotateZ(float degrees) { localRotationZ += degrees; }
 
@@ -45,6 +51,9 @@ class Transform {
   friend class GameObject;
   friend class World;
   void DetachFromParent();
+  Vec3 PositionUnderParent() const;
+  void SetPositionUnderParent(Vec3 world);
+  Vec3 ScaleUnderParent() const;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -20,10 +20,60 @@ void World::Register(GameObject* g) {
 void World::Register(Component* c) {
   c->order_ = nextOrder_++;
   components_.push_back(c);
-  updateList_.push_back(c);
-  fixedList_.push_back(c);
-  lateList_.push_back(c);
-  startQueue_.push_back(c);
+}
+
+void World::RunList::Join(Component* c) {
+  auto it = std::lower_bound(items.begin(), items.end(), c->order_,
+                             [](const Entry& e, int order) { return e.order < order; });
+  if (it != items.end() && it->order == c->order_) {
+    it->c = c;  // its own empty entry, still in place
+    --holes;
+    return;
+  }
+  const size_t at = static_cast<size_t>(it - items.begin());
+  items.insert(it, Entry{c->order_, c});
+  if (running && at <= cursor) {  // behind the pass's place: next pass
+    ++cursor;
+    moved = true;
+  }
+}
+
+void World::RunList::Leave(Component* c) {
+  auto it = std::lower_bound(items.begin(), items.end(), c->order_,
+                             [](const Entry& e, int order) { return e.order < order; });
+  if (it == items.end() || it->c != c) return;
+  it->c = nullptr;
+  ++holes;
+}
+
+void World::RunList::Compact() {
+  if (running || holes == 0) return;
+  items.erase(std::remove_if(items.begin(), items.end(), [](const Entry& e) { return !e.c; }),
+              items.end());
+  holes = 0;
+}
+
+void World::Refresh(Component* c) {
+  const bool live = !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_ && c->awoken_;
+  unsigned want = 0;
+  if (live && !c->started_) want |= Component::kStartList;
+  if (live && c->started_) {
+    want |= c->passes_ & (Component::kUpdatePass | Component::kFixedPass | Component::kLatePass);
+  }
+  const unsigned change = want ^ c->listed_;
+  if (!change) return;
+  c->listed_ = want;
+  auto apply = [&](unsigned bit, RunList& list) {
+    if (!(change & bit)) return;
+    if (want & bit)
+      list.Join(c);
+    else
+      list.Leave(c);
+  };
+  apply(Component::kStartList, startList_);
+  apply(Component::kFixedPass, fixedList_);
+  apply(Component::kUpdatePass, updateList_);
+  apply(Component::kLatePass, lateList_);
 }
 
 void World::QueueAwake(GameObject* g) { pendingAwake_.push_back(g); }
@@ -43,6 +93,7 @@ void World::AwakeObject(GameObject* g) {
     if (c->destroyed_ || !g->activeInHierarchy()) continue;
     if (!c->awoken_) {
       c->awoken_ = true;
+      Refresh(c);
       c->Awake();
     }
     if (c->enabled_ && !c->onEnableCalled_ && !c->destroyed_ && g->activeInHierarchy()) {
@@ -84,41 +135,41 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) c
   return out;
 }
 
-bool World::Runnable(const Component* c) {
-  return !c->destroyed_ && c->enabled_ && c->owner_->activeInHierarchy_;
-}
-
 void World::StartPass() {
-  // Components wait here until they first run; inactive ones stay for later.
-  size_t kept = 0;
-  for (size_t i = 0; i < startQueue_.size(); ++i) {
-    Component* c = startQueue_[i];
-    if (!c || c->started_) continue;
-    if (!c->awoken_ || !Runnable(c)) {
-      startQueue_[kept++] = c;
-      continue;
-    }
+  // Only components woken and able to run wait here; a component joining behind the pass's
+  // place (an earlier one enabled by a later one's Start) starts next frame.
+  RunList& list = startList_;
+  list.running = true;
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    Component* c = list.items[i].c;
+    if (!c) continue;
+    list.cursor = i;
+    list.moved = false;
     c->started_ = true;
+    Refresh(c);
     c->Start();
+    if (list.moved) i = list.cursor;
   }
-  startQueue_.resize(std::min(kept, startQueue_.size()));
+  list.running = false;
+  list.Compact();
 }
 
 template <class F>
-void World::RunPass(std::vector<Component*>& list, unsigned bit, F&& call) {
-  size_t n = list.size();
-  bool drop = false;
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
+void World::RunPass(RunList& list, unsigned bit, F&& call) {
+  list.running = true;
+  // The index lives in a register; the list's copy is read back only when an entry joined
+  // behind it during the call.
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    Component* c = list.items[i].c;
     if (!c) continue;
-    if (!c->started_ || !Runnable(c)) continue;
+    list.cursor = i;
+    list.moved = false;
     call(c);
-    if (!(c->passes_ & bit)) drop = true;
+    if (list.moved) i = list.cursor;
+    if (!(c->passes_ & bit)) Refresh(c);  // the default body ran: no such pass for it
   }
-  if (drop)
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [bit](Component* c) { return c && !(c->passes_ & bit); }),
-               list.end());
+  list.running = false;
+  list.Compact();
 }
 
 void World::FixedUpdatePass() {
@@ -146,6 +197,7 @@ void World::QueueDestroy(GameObject* g, float delay) {
 void World::QueueDestroy(Component* c) {
   c->destroyed_ = true;
   c->MarkDead();
+  Refresh(c);
   componentDestroyQueue_.push_back(c);
 }
 
@@ -210,9 +262,11 @@ void World::FlushDestroyed() {
   }
   if (!graveyard_.empty() || !loose.empty()) {
     // Compact every list before the memory goes; destroyed entries are flagged.
-    auto gone = [](Component* c) { return !c || c->destroyed_; };
-    for (auto* list : {&components_, &updateList_, &fixedList_, &lateList_, &startQueue_})
-      list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+    // Destroyed components left the run lists when they were flagged.
+    components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                     [](Component* c) { return c->destroyed_; }),
+                      components_.end());
+    for (RunList* list : {&updateList_, &fixedList_, &lateList_, &startList_}) list->Compact();
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                   [](GameObject* g) { return g->removed_; }),
                    objects_.end());

@@ -68,21 +68,37 @@ class World {
   void QueueDestroy(GameObject* g, float delay = 0);
   void QueueDestroy(Component* c);
   void AwakeObject(GameObject* g);  // Awake + OnEnable of components not yet woken
+  // Brings a component's place in the run lists in line with its state; called whenever its
+  // enabled, woken, started or destroyed flag or its object's activity changes.
+  void Refresh(Component* c);
   std::function<void(Component*)> onComponentRemoved;  // the contact pass listens
 
  private:
-  template <class F>
-  void ForEachLive(F&& f);
+  // Components in creation order that a pass runs: each entry is one that is woken, enabled, on
+  // an active object and (for the three passes) started and not yet shown to have no body for
+  // the pass. Leaving marks the entry empty (compacted after the pass); an entry joining ahead
+  // of the pass's place is reached in the same pass, as it would be by a scan.
+  struct RunList {
+    struct Entry {
+      int order;
+      Component* c;
+    };
+    std::vector<Entry> items;
+    size_t cursor = 0;  // the entry being run, while `running`
+    size_t holes = 0;
+    bool running = false;
+    bool moved = false;  // an entry joined behind the cursor during the current call
+    void Join(Component* c);
+    void Leave(Component* c);
+    void Compact();
+  };
   void DeleteObject(GameObject* g);
-  static bool Runnable(const Component* c);
   template <class F>
-  static void RunPass(std::vector<Component*>& list, unsigned bit, F&& call);
+  void RunPass(RunList& list, unsigned bit, F&& call);
 
   std::vector<GameObject*> objects_;                 // owning pointers, roots and children
   std::vector<Component*> components_;               // creation order
-  // Per-pass lists in creation order; a component leaves a list once it shows it has no body
-  // for that pass. Entries of destroyed components are nulled and compacted.
-  std::vector<Component*> updateList_, fixedList_, lateList_, startQueue_;
+  RunList updateList_, fixedList_, lateList_, startList_;
   std::vector<GameObject*> pendingAwake_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;

@@ -255,7 +255,9 @@ std::string TeamManagement_Script::StatText(float value, int fractionSize) {
   const size_t point = s.find('.');
   const std::string whole = point == std::string::npos ? s : s.substr(0, point);
   const std::string frac = point == std::string::npos ? "0" : s.substr(point + 1);
-  return "<size=" + std::to_string(fractionSize) + ">." + frac + "</size>" + whole;
+  // The whole part comes first: our labels lay digits out left to right, so a fraction written
+  // before the whole part (".5" then "12") would read "512." on screen.
+  return whole + "<size=" + std::to_string(fractionSize) + ">." + frac + "</size>";
 }
 
 engine::Routine TeamManagement_Script::SplitNumber(int id, bool upgrade, bool charScreen) {

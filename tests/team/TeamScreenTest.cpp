@@ -1,5 +1,6 @@
 // The team screen: placing, moving and renting characters, the alert and negative-effect
 // matrix, remedies, the after-match update and the gym on the device clock.
+#include "engine/text/TextLayout.h"
 #include "TeamTestSupport.h"
 
 class TeamScreenTest : public TeamTest {};
@@ -93,9 +94,13 @@ TEST_F(TeamScreenTest, AlertAndNegativeEffectMatrix) {
 }
 
 TEST_F(TeamScreenTest, StatLabelsSplitTheFraction) {
-  EXPECT_EQ(TeamManagement_Script::StatText(12.5f, 34), "<size=34>.5</size>12");
-  EXPECT_EQ(TeamManagement_Script::StatText(12.3f, 30), "<size=30>.3</size>12");
+  EXPECT_EQ(TeamManagement_Script::StatText(12.5f, 34), "12<size=34>.5</size>");
+  EXPECT_EQ(TeamManagement_Script::StatText(12.3f, 30), "12<size=30>.3</size>");
   EXPECT_EQ(TeamManagement_Script::StatText(12, 34), "12");
+  // Drawn on a right-to-left label, the stat still reads 27.5, not 527.
+  const engine::LayoutResult drawn =
+      engine::LayoutText(TeamManagement_Script::StatText(27.5f, 34), engine::TextStyle{});
+  EXPECT_EQ(engine::VisualOrderText(drawn), "27.5");
 }
 
 TEST_F(TeamScreenTest, MedkitsAndEnergyDrinks) {

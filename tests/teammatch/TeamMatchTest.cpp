@@ -22,6 +22,7 @@
 #include "teammatch/FieldPlayer_Script.h"
 #include "teammatch/TeamMatch_Script.h"
 #include "teammatch/TheBall_Script.h"
+#include "tests/support/LookChecks.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -576,3 +577,22 @@ TEST_F(TeamMatchTest, MatchmakingNextStartsTheMatchWithBothSquads) {
 }
 
 }  // namespace
+
+// The match as a player sees it, drawn: the opening, then play with its messages, counters and
+// top bar; every text Persian or a number on something behind it, no two buttons over each other.
+TEST_F(TeamMatchTest, TheMatchAsDrawn) {
+  test_support::LookSurface look;
+  OpenMatch();
+  Seconds(1);
+  {
+    SCOPED_TRACE("the opening");
+    test_support::ExpectThePlayersLook(look.drawer());
+    look.Keep("teammatch-opening");
+  }
+  for (float t : {10.f, 20.f, 30.f}) {
+    Seconds(t);
+    SCOPED_TRACE("in play");
+    test_support::ExpectThePlayersLook(look.drawer());
+    look.Keep("teammatch-play");
+  }
+}

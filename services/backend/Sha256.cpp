@@ -2,9 +2,9 @@
 
 #include <openssl/evp.h>
 
-#include "engine/platform/SecureRandom.h"
-
 #include <stdexcept>
+
+#include "engine/platform/SecureRandom.h"
 
 namespace backend {
 
@@ -23,10 +23,6 @@ std::string Sha256Hex(std::string_view bytes) {
   }
   return out;
 }
-
-}  // namespace backend
-
-namespace backend {
 
 namespace {
 

@@ -3,9 +3,8 @@
 // analytics client, the local advert network and a local store the test controls, and a
 // returning player's records, stored; the real "ShopScene" opens on them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,20 +25,26 @@
 #include "services/analytics/JsonLinesAnalytics.h"
 #include "services/store/LocalStore.h"
 #include "shop/Shop_Script.h"
+#include "tests/support/TestEnvironment.h"
 
-class ShopTest : public ::testing::Test {
+class ShopTest : public test_support::FreshEngineTest {
  public:
+  static constexpr uint64_t kSeed = 11;
   static engine::DateTime Start() {
     return engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
   }
+  static test_support::Launch ShopLaunch() {
+    test_support::Launch l;
+    l.area = "shop";
+    l.seed = kSeed;
+    l.clock = Start();
+    return l;
+  }
+  ShopTest() : FreshEngineTest(ShopLaunch()) {}
 
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-shop-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    StartProcess();
+    FreshEngineTest::SetUp();
+    StartServices();
     SaveSystem::ResetAllData2();
     SaveSystem::saveData2->stableDataIsSet = true;
     SaveSystem::ResetAllData();
@@ -54,21 +59,27 @@ class ShopTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    StopProcess();
-    std::filesystem::remove_all(dir_);
+    store::SetClient(nullptr);
+    FreshEngineTest::TearDown();
   }
 
-  // What one start of the game sets up, on the same data folder (a restart is Stop + Start).
+  // A restart of the game on the same data folder is StopProcess + StartProcess: nothing of the
+  // last launch survives but its files (an answer still on its way is lost with it).
   void StartProcess() {
-    engine::MainThread::RunPending();
-    engine::Log::StartCapture();
+    Relaunch(kSeed);
+    StartServices();
+  }
+  void StopProcess() {
     engine::Engine::Reset();
-    ResetRecords();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 11;
-    o.clock = Start();
-    engine::Engine::Init(o);
+    engine::MainThread::RunPending();
+    analytics::SetClient(nullptr);
+    ads::SetClient(nullptr);
+    store::SetClient(nullptr);
+  }
+
+  // What the shop needs around the engine: a recording analytics client, the local advert
+  // network (short videos) and a local store the test controls, then the scenes and the records.
+  void StartServices() {
     auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
     analytics_ = tracker.get();
     analytics::SetClient(std::move(tracker));
@@ -81,45 +92,12 @@ class ShopTest : public ::testing::Test {
         [](const std::string&) {});
     engine::Engine::Step();
     ads_->controls().videoSeconds = 0.2f;
-    auto local = std::make_unique<store::LocalStore>(dir_ / "store.json");
+    auto local = std::make_unique<store::LocalStore>(folder() / "store.json");
     store_ = local.get();
     store::SetClient(std::move(local));
     RegisterGameScenes();
     SaveSystem::LoadTheGame();
   }
-  void StopProcess() {
-    engine::Engine::Reset();
-    engine::MainThread::RunPending();
-    engine::Log::StopCapture();
-    analytics::SetClient(nullptr);
-    ads::SetClient(nullptr);
-    store::SetClient(nullptr);
-    ResetRecords();
-  }
-
-  static void ResetRecords() {
-    SaveSystem::saveData = std::make_shared<GameData>();
-    SaveSystem::saveData2 = std::make_shared<StableGameData>();
-    SaveSystem::cloudData = std::make_shared<GameData>();
-  }
-
-  template <class F>
-  static void EditStored(F edit) {
-    SaveSystem::LoadTheGame();
-    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
-    SaveSystem::SaveTheGame();
-  }
-  static GameData Stored() {
-    auto keep = SaveSystem::saveData;
-    auto keep2 = SaveSystem::saveData2;
-    SaveSystem::LoadTheGame();
-    GameData stored = *SaveSystem::saveData;
-    SaveSystem::saveData = keep;
-    SaveSystem::saveData2 = keep2;
-    return stored;
-  }
-  static GameData& Data() { return *SaveSystem::saveData; }
-  static StableGameData& Data2() { return *SaveSystem::saveData2; }
 
   static void OpenShop(int frames = 1) {
     engine::SceneManager::LoadSceneNow("ShopScene");
@@ -160,7 +138,6 @@ class ShopTest : public ::testing::Test {
     return n;
   }
 
-  std::filesystem::path dir_;
   analytics::JsonLinesAnalytics* analytics_ = nullptr;
   ads::LocalAdNetwork* ads_ = nullptr;
   store::LocalStore* store_ = nullptr;

@@ -3,10 +3,7 @@
 // player's records, stored; the real scene opens on them. A stand-in "MatchMakingScene" records
 // that the match start arrived there.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 #include <string>
 
 #include "app/GameScenes.h"
@@ -23,25 +20,22 @@
 #include "engine/ui/UIElement.h"
 #include "team/ShowingGatekeeperInfo_Script.h"
 #include "team/TeamManagement_Script.h"
+#include "tests/support/TestEnvironment.h"
 
-class TeamTest : public ::testing::Test {
+class TeamTest : public test_support::FreshEngineTest {
  public:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = std::filesystem::temp_directory_path() /
-           ("velkara-team-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::MainThread::RunPending();
-    engine::Log::StartCapture();
-    engine::Engine::Reset();
-    ResetRecords();
-    engine::EngineOptions o;
-    o.dataDir = dir_;
-    o.seed = 26;
-    o.clock =
+  static test_support::Launch TeamLaunch() {
+    test_support::Launch l;
+    l.area = "team";
+    l.seed = 26;
+    l.clock =
         engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
-    engine::Engine::Init(o);
+    return l;
+  }
+  TeamTest() : FreshEngineTest(TeamLaunch()) {}
+
+  void SetUp() override {
+    FreshEngineTest::SetUp();
     RegisterGameScenes();
     if (!engine::SceneManager::IsRegistered("MatchMakingScene"))
       engine::SceneManager::Register("MatchMakingScene", [] {});
@@ -52,42 +46,6 @@ class TeamTest : public ::testing::Test {
     engine::Log::ClearCaptured();
     engine::Audio::ClearRecorded();
   }
-
-  void TearDown() override {
-    engine::Engine::Reset();
-    engine::Log::StopCapture();
-    ResetRecords();
-    std::filesystem::remove_all(dir_);
-  }
-
-  static void ResetRecords() {
-    SaveSystem::saveData = std::make_shared<GameData>();
-    SaveSystem::saveData2 = std::make_shared<StableGameData>();
-    SaveSystem::resetData = nullptr;
-    SaveSystem::resetData2 = nullptr;
-    SaveSystem::cloudData = std::make_shared<GameData>();
-    SaveSystem::temporaryGameData = std::make_shared<GameData>();
-    SaveSystem::dailyGoalBoardList = std::make_shared<LeaderboardList_Script>();
-    SaveSystem::resetDailyGoalBoardList = nullptr;
-  }
-
-  template <class F>
-  static void EditStored(F edit) {
-    SaveSystem::LoadTheGame();
-    edit(*SaveSystem::saveData, *SaveSystem::saveData2);
-    SaveSystem::SaveTheGame();
-  }
-  static GameData Stored() {
-    auto keep = SaveSystem::saveData;
-    auto keep2 = SaveSystem::saveData2;
-    SaveSystem::LoadTheGame();
-    GameData stored = *SaveSystem::saveData;
-    SaveSystem::saveData = keep;
-    SaveSystem::saveData2 = keep2;
-    return stored;
-  }
-  static GameData& Data() { return *SaveSystem::saveData; }
-  static StableGameData& Data2() { return *SaveSystem::saveData2; }
 
   // A full squad of owned characters 1..7 (fit) and owned gatekeeper 2 at full energy.
   static void FitSquad(GameData& d, StableGameData&) {
@@ -124,6 +82,4 @@ class TeamTest : public ::testing::Test {
   }
   static std::string Popup() { return Text("PopupText"); }
   static bool Logged(const std::string& text) { return engine::Log::Contains(text); }
-
-  std::filesystem::path dir_;
 };

@@ -34,8 +34,13 @@ class Collider2D : public Component {
   Vec2 offset{};
   bool isTrigger = true;
 
-  // Remembered until a parent changes or a body comes or goes.
-  Rigidbody2D* attachedRigidbody() const;
+  // Remembered until a parent changes or a body comes or goes. A body destroyed this frame is
+  // skipped at once, as the find skips it, though its memory (and the generation's change) goes
+  // only at the frame's end.
+  Rigidbody2D* attachedRigidbody() const {
+    if (bodyGeneration_ == ParentLookupGeneration() && (!body_ || body_->IsAlive())) return body_;
+    return FindBody();
+  }
   virtual Aabb Bounds() const = 0;
   bool Overlaps(const Collider2D& o) const;
   // The same, with both bounds already at hand.
@@ -47,6 +52,7 @@ class Collider2D : public Component {
 
  private:
   static inline uint64_t nextId_ = 1;
+  Rigidbody2D* FindBody() const;
   uint64_t id_ = nextId_++;
   mutable Rigidbody2D* body_ = nullptr;
   mutable uint64_t bodyGeneration_ = ~uint64_t{0};

@@ -73,16 +73,19 @@ void Physics2D::ContactPass() {
   // The pairs found do not depend on the sort's order among equal edges: the contact list is
   // sorted by collider ids below, and events go out in that order.
   constexpr float kAway = std::numeric_limits<float>::infinity();
-  scratch_.clear();
+  const size_t count = colliders_.size();
+  scratch_.resize(count);
+  Entry* entries = scratch_.data();
   size_t live = 0;
-  for (Collider2D* c : colliders_) {
+  for (size_t k = 0; k < count; ++k) {
+    Collider2D* c = colliders_[k];
+    Entry& e = entries[k];
     if (!c->IsAlive() || !c->enabled() || !c->gameObject()->activeInHierarchy()) {
-      scratch_.push_back({c, nullptr, {kAway, kAway, kAway, kAway}});  // sorts to the end
+      e = {c, nullptr, {kAway, kAway, kAway, kAway}};  // sorts to the end
       continue;
     }
     Rigidbody2D* rb = c->attachedRigidbody();
     if (rb && (!rb->simulated || !rb->enabled())) rb = nullptr;
-    Entry& e = scratch_.emplace_back();
     e.c = c;
     e.body = rb;
     e.box = c->shape == Collider2D::Shape::Box

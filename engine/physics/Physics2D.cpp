@@ -94,12 +94,13 @@ void Physics2D::ContactPass() {
     ++live;
   }
   SortByLeftEdge();
-  for (size_t i = 0; i < scratch_.size(); ++i) colliders_[i] = scratch_[i].c;
+  Collider2D** order = colliders_.data();
+  for (size_t i = 0; i < count; ++i) order[i] = entries[i].c;
   next_.clear();
   for (size_t i = 0; i < live; ++i) {
-    const Entry& a = scratch_[i];
-    for (size_t j = i + 1; j < live && scratch_[j].box.minX < a.box.maxX; ++j) {
-      const Entry& b = scratch_[j];
+    const Entry& a = entries[i];
+    for (size_t j = i + 1; j < live && entries[j].box.minX < a.box.maxX; ++j) {
+      const Entry& b = entries[j];
       if (!a.body && !b.body) continue;
       if (a.body == b.body) continue;  // parts of one body do not touch each other
       if (a.box.maxY <= b.box.minY || b.box.maxY <= a.box.minY) continue;

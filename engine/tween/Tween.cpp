@@ -93,7 +93,14 @@ Vec3 Read(GameObject* g, TweenProperty p) {
 
 void Apply(TweenData& t, GameObject* g, float k) {
   Transform& tr = g->transform();
-  Vec3 v = t.from + (t.to - t.from) * k;
+  // Most properties are one number: only they need only the first axis worked out.
+  const bool threeAxes = t.prop == TweenProperty::Move || t.prop == TweenProperty::MoveLocal ||
+                         t.prop == TweenProperty::Scale;
+  Vec3 v;
+  if (threeAxes)
+    v = t.from + (t.to - t.from) * k;
+  else
+    v.x = t.from.x + (t.to.x - t.from.x) * k;
   switch (t.prop) {
     case TweenProperty::Move: tr.SetPosition(v); break;
     case TweenProperty::MoveX: { Vec3 p = tr.position(); p.x = v.x; tr.SetPosition(p); break; }

@@ -51,17 +51,40 @@ void LayerOrder_Script::BallSoundFX() {
   runsound::Play("BallKick01", Random::Range(0.95f, 1.05f), 0.4f);
 }
 
+namespace {
+bool DetectorsChanged(const std::vector<Handle<GameObject>>& detectors,
+                      const std::vector<size_t>& counts) {
+  if (detectors.size() != counts.size()) return true;
+  for (size_t i = 0; i < detectors.size(); ++i) {
+    GameObject* g = detectors[i].get();
+    if ((g ? g->components().size() : 0) != counts[i]) return true;
+  }
+  return false;
+}
+}  // namespace
+
 void LayerOrder_Script::SwitchSet(bool on,
                                   std::initializer_list<const Handle<Collider2D>*> cols,
-                                  const std::vector<Handle<GameObject>>& detectors) {
+                                  const std::vector<Handle<GameObject>>& detectors,
+                                  DetectorColliders& cache) {
   for (const Handle<Collider2D>* h : cols)
     if (Collider2D* c = h->get(); c && c->enabled() != on) c->SetEnabled(on);
   // Detectors keep their objects active; only their colliders follow the lane.
-  for (const Handle<GameObject>& d : detectors)
-    if (GameObject* g = d.get())
+  if (detectors.empty()) return;
+  if (!cache.found || DetectorsChanged(detectors, cache.componentCounts)) {
+    cache.colliders.clear();
+    cache.componentCounts.clear();
+    for (const Handle<GameObject>& d : detectors) {
+      GameObject* g = d.get();
+      cache.componentCounts.push_back(g ? g->components().size() : 0);
+      if (!g) continue;
       for (auto& comp : g->components())
-        if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->enabled() != on)
-          c->SetEnabled(on);
+        if (auto* c = dynamic_cast<Collider2D*>(comp.get())) cache.colliders.emplace_back(c);
+    }
+    cache.found = true;
+  }
+  for (const Handle<Collider2D>& h : cache.colliders)
+    if (Collider2D* c = h.get(); c && c->enabled() != on) c->SetEnabled(on);
 }
 
 void LayerOrder_Script::Update() {
@@ -73,9 +96,9 @@ void LayerOrder_Script::Update() {
   }
   if (activeLaneSensitive && gl) {
     const int lane = gl->activeLane;
-    SwitchSet(laneID == lane, {&circleCol, &boxCol, &boxColB}, jsDectectorA);
-    SwitchSet(secondLandeID == lane, {&secondCircleCol, &secondBoxCol}, jsDectectorB);
-    SwitchSet(thirdLaneID == lane, {&thirdCircleCol, &thirdBoxCol}, jsDectectorC);
+    SwitchSet(laneID == lane, {&circleCol, &boxCol, &boxColB}, jsDectectorA, detectorsA_);
+    SwitchSet(secondLandeID == lane, {&secondCircleCol, &secondBoxCol}, jsDectectorB, detectorsB_);
+    SwitchSet(thirdLaneID == lane, {&thirdCircleCol, &thirdBoxCol}, jsDectectorC, detectorsC_);
   }
   if (loopRemoveSensetive && t.position().x < endPoint) {
     if (isLoop)

@@ -39,7 +39,15 @@ class LayerOrder_Script : public engine::Component {
 
  private:
   void ApplyLaneOrder();
+  // The colliders of one set's detector objects, found once: the lane switch runs every frame.
+  struct DetectorColliders {
+    std::vector<engine::Handle<engine::Collider2D>> colliders;
+    std::vector<size_t> componentCounts;  // per detector when found; a change finds them again
+    bool found = false;
+  };
   void SwitchSet(bool on, std::initializer_list<const engine::Handle<engine::Collider2D>*> cols,
-                 const std::vector<engine::Handle<engine::GameObject>>& detectors);
+                 const std::vector<engine::Handle<engine::GameObject>>& detectors,
+                 DetectorColliders& cache);
+  DetectorColliders detectorsA_, detectorsB_, detectorsC_;
   bool stored_ = false;
 };

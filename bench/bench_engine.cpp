@@ -1,7 +1,8 @@
 // One frame of a busy scene: 300 objects with 3 components, 100 colliders, 50 routines, 50 tweens,
 // with the objects streaming past the player so there are contacts (enters and exits) in every
-// stretch of the run. BM_FrameVsHandLoop runs the engine frame and a plain C++ loop doing the same
-// work side by side and reports both medians and their ratio.
+// stretch of the run. BM_FrameVsHandLoop runs the engine frame, a plain C++ loop doing the same
+// work, and that loop reaching its Update bodies through a call per component, side by side, and
+// reports the medians and the ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/loop/Engine.h"
@@ -121,12 +123,23 @@ struct HandObject {
   bool touching = false;
 };
 
+// The two Update bodies as functions, for the variant of the loop that reaches them the one way a
+// component system can: a call per component, in creation order, through a pointer to the body.
+using Body = void (*)(HandObject&, float);
+void MoveBody(HandObject& o, float dt) {
+  o.x -= o.speed * dt;
+  if (o.x < kWrapAt) o.x += kLoopLength;
+}
+void CountBody(HandObject& o, float) { ++o.n; }
+
 struct HandScene {
   std::vector<HandObject> objects;
+  std::vector<std::pair<HandObject*, Body>> calls;  // used when `throughCalls`
+  bool throughCalls = false;
   double time = 0, accumulator = 0;
   long enters = 0, exits = 0;
 
-  HandScene() {
+  explicit HandScene(bool viaCalls = false) : throughCalls(viaCalls) {
     objects.resize(kObjects);
     for (int i = 0; i < kObjects; ++i) {
       HandObject& o = objects[i];
@@ -139,6 +152,10 @@ struct HandScene {
         o.fromY = o.y;
         o.toY = o.y + kTweenRise;
       }
+    }
+    for (HandObject& o : objects) {
+      calls.emplace_back(&o, &MoveBody);
+      calls.emplace_back(&o, &CountBody);
     }
   }
 
@@ -161,10 +178,14 @@ struct HandScene {
         o.touching = now;
       }
     }
-    for (HandObject& o : objects) {
-      o.x -= o.speed * dt;
-      if (o.x < kWrapAt) o.x += kLoopLength;
-      ++o.n;
+    if (throughCalls) {
+      for (auto& [o, body] : calls) body(*o, dt);
+    } else {
+      for (HandObject& o : objects) {
+        o.x -= o.speed * dt;
+        if (o.x < kWrapAt) o.x += kLoopLength;
+        ++o.n;
+      }
     }
     for (HandObject& o : objects) {
       if (!o.beating || time < o.beatDue) continue;
@@ -226,34 +247,50 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Batches of engine frames and hand-loop frames in turn; the medians of the per-frame times.
+// Batches of engine frames, hand-loop frames and frames of the hand loop calling its Update bodies
+// through pointers, in turn; the medians of the per-frame times. `ratio` is engine / hand loop;
+// `ratio_to_calls` is engine / the loop with the calls, the floor for any design that calls a
+// body per component.
 void BM_FrameVsHandLoop(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   constexpr int kBatch = 1000;
   Toucher* t = OpenScene();
-  HandScene hand;
-  std::vector<double> engineUs, handUs;
+  HandScene hand, viaCalls(true);
+  std::vector<double> engineUs, handUs, callsUs;
+  auto runHand = [](HandScene& scene) {
+    for (int i = 0; i < kBatch; ++i) {
+      scene.Frame();
+      benchmark::DoNotOptimize(scene.objects.data());
+    }
+  };
   for (auto _ : state) {
     const long entersBefore = t->enters;
+    const long handEnters = hand.enters, callEnters = viaCalls.enters;
     auto a = Clock::now();
     for (int i = 0; i < kBatch; ++i) Engine::Step();
     auto b = Clock::now();
-    for (int i = 0; i < kBatch; ++i) {
-      hand.Frame();
-      benchmark::DoNotOptimize(hand.objects.data());
-    }
+    runHand(hand);
     auto c = Clock::now();
+    runHand(viaCalls);
+    auto d = Clock::now();
     if (auto why = SceneProblem(*t, entersBefore); !why.empty()) {
       state.SkipWithError(why.c_str());
       break;
     }
+    if (hand.enters <= handEnters || viaCalls.enters <= callEnters) {
+      state.SkipWithError("a hand loop had no contact in a stretch of frames");
+      break;
+    }
     engineUs.push_back(std::chrono::duration<double, std::micro>(b - a).count() / kBatch);
     handUs.push_back(std::chrono::duration<double, std::micro>(c - b).count() / kBatch);
+    callsUs.push_back(std::chrono::duration<double, std::micro>(d - c).count() / kBatch);
   }
-  const double e = Median(engineUs), h = Median(handUs);
+  const double e = Median(engineUs), h = Median(handUs), k = Median(callsUs);
   state.counters["engine_us"] = e;
   state.counters["hand_us"] = h;
+  state.counters["calls_us"] = k;
   state.counters["ratio"] = h > 0 ? e / h : 0;
+  state.counters["ratio_to_calls"] = k > 0 ? e / k : 0;
   Engine::Reset();
 }
 BENCHMARK(BM_FrameVsHandLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -87,7 +87,12 @@ void AppendText(std::string& out, int v) {
   auto res = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, res.ptr);
 }
-void AppendText(std::string& out, bool v) { out += v ? "true" : "false"; }
+void AppendText(std::string& out, bool v) {
+  if (v)
+    out.append("true", 4);
+  else
+    out.append("false", 5);
+}
 void AppendText(std::string& out, float v) {
   // As Encode: the float's shortest text read as a double, then that double as the writer
   // prints it.
@@ -200,6 +205,24 @@ bool Decode(const Json& j, std::vector<T>& out) {
   return clean;
 }
 
+// What stands before each field's value, in field order: the opening brace or the comma, then the
+// quoted name and the colon. Made once per record type rather than escaping names at every save.
+template <class Record>
+const std::vector<std::string>& FieldLeads() {
+  static const std::vector<std::string> leads = [] {
+    std::vector<std::string> out;
+    out.reserve(Record::fieldCount);
+    for (const RecordFieldInfo& field : Record::fieldTable) {
+      std::string lead(out.empty() ? "{" : ",");
+      AppendEscaped(lead, field.name);
+      lead += ':';
+      out.push_back(std::move(lead));
+    }
+    return out;
+  }();
+  return leads;
+}
+
 }  // namespace
 
 template <class Record>
@@ -215,19 +238,23 @@ engine::Json RecordToJson(const Record& record) {
 }
 
 template <class Record>
-std::string RecordToText(const Record& record) {
-  std::string out;
+void RecordToText(const Record& record, std::string& out) {
+  const std::vector<std::string>& leads = FieldLeads<Record>();
+  out.clear();
   out.reserve(Record::fieldCount * 32);
-  out += '{';
-  bool first = true;
-  record.ForEachField([&](const char* name, const auto& field) {
-    if (!first) out += ',';
-    first = false;
-    AppendEscaped(out, name);
-    out += ':';
+  size_t index = 0;
+  record.ForEachField([&](const char*, const auto& field) {
+    out += leads[index++];
     AppendText(out, field);
   });
+  if (index == 0) out += '{';
   out += '}';
+}
+
+template <class Record>
+std::string RecordToText(const Record& record) {
+  std::string out;
+  RecordToText(record, out);
   return out;
 }
 
@@ -273,6 +300,9 @@ template engine::Json RecordToJson(const LeaderboardList_Script&);
 template std::string RecordToText(const GameData&);
 template std::string RecordToText(const StableGameData&);
 template std::string RecordToText(const LeaderboardList_Script&);
+template void RecordToText(const GameData&, std::string&);
+template void RecordToText(const StableGameData&, std::string&);
+template void RecordToText(const LeaderboardList_Script&, std::string&);
 template GameData RecordFromJson(const engine::Json&, RecordReadReport*);
 template StableGameData RecordFromJson(const engine::Json&, RecordReadReport*);
 template LeaderboardList_Script RecordFromJson(const engine::Json&, RecordReadReport*);

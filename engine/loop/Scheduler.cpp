@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
@@ -22,11 +23,21 @@ void SetWait(Routine::Handle h, WaitKind kind, double until, std::function<bool(
   r->waitFrame = Time::frameCount;
   r->condition = std::move(cond);
   r->negate = negate;
-  if (kind == WaitKind::FixedUpdate) NoteFixedWait();
+  NoteWait(kind, until);
 }
 }  // namespace
 
 void NoteFixedWait() { Scheduler::Get().fixedWaiting_ = true; }
+
+void NoteWait(WaitKind kind, double until) {
+  Scheduler& s = Scheduler::Get();
+  switch (kind) {
+    case WaitKind::GameTime: s.nextGameDue_ = std::min(s.nextGameDue_, until); break;
+    case WaitKind::FixedUpdate: s.fixedWaiting_ = true; break;
+    case WaitKind::None: break;
+    default: s.othersWaiting_ = true; break;
+  }
+}
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
@@ -106,6 +117,7 @@ void Scheduler::Finish(RoutineRunner& r) {
     r.stopped = true;  // torn down once it suspends
     return;
   }
+  sweepRunners_ = true;
   if (r.root) r.root.destroy();
   r.root = {};
   r.current = {};
@@ -155,12 +167,29 @@ bool Scheduler::Ready(const RoutineRunner& r) const {
   return false;
 }
 
+void Scheduler::NoteWaiting(const RoutineRunner& r) {
+  if (r.done || r.stopped) return;
+  if (r.running) {
+    othersWaiting_ = true;  // it sets its wait when it suspends; look again next frame
+    return;
+  }
+  NoteWait(r.kind, r.until);
+}
+
 void Scheduler::ResumeFrame() {
   // Routines started during this pass are not resumed again in it.
-  size_t n = runners_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineRunner& r = *runners_[i];
-    if (Ready(r)) Resume(r);
+  if (othersWaiting_ || Time::timeD + kEps >= nextGameDue_) {
+    // Gathered afresh: the routines still waiting below, and the waits set by those resumed.
+    othersWaiting_ = false;
+    nextGameDue_ = std::numeric_limits<double>::infinity();
+    size_t n = runners_.size();
+    for (size_t i = 0; i < n; ++i) {
+      RoutineRunner& r = *runners_[i];
+      if (Ready(r))
+        Resume(r);
+      else
+        NoteWaiting(r);
+    }
   }
   size_t m = invokes_.size();
   for (size_t i = 0; i < m; ++i) {
@@ -195,10 +224,14 @@ void Scheduler::ResumeFixed() {
 }
 
 void Scheduler::Sweep() {
-  runners_.erase(std::remove_if(runners_.begin(), runners_.end(),
-                                [](const auto& r) { return r->done && !r->running; }),
-                 runners_.end());
-  invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+  if (sweepRunners_) {
+    sweepRunners_ = false;
+    runners_.erase(std::remove_if(runners_.begin(), runners_.end(),
+                                  [](const auto& r) { return r->done && !r->running; }),
+                   runners_.end());
+  }
+  if (!invokes_.empty())
+    invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
                                 [](const InvokeEntry& e) { return e.cancelled; }),
                  invokes_.end());
 }
@@ -234,6 +267,9 @@ void Scheduler::Clear() {
   }
   runners_.clear();
   invokes_.clear();
+  nextGameDue_ = 0;
+  othersWaiting_ = true;
+  sweepRunners_ = false;
 }
 
 size_t Scheduler::RunningCount() const {

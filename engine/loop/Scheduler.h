@@ -11,6 +11,8 @@ namespace engine {
 class Component;
 
 void NoteFixedWait();
+// A routine set a wait: the scheduler notes when the frame's scan can find it due.
+void NoteWait(WaitKind kind, double until);
 
 struct RoutineRunner {
   int id = 0;
@@ -72,8 +74,16 @@ class Scheduler {
   std::vector<InvokeEntry> invokes_;
   int nextId_ = 1;
   bool resuming_ = false;
+  void NoteWaiting(const RoutineRunner& r);
   friend void NoteFixedWait();
+  friend void NoteWait(WaitKind kind, double until);
   bool fixedWaiting_ = false;  // some routine may wait for the fixed step
+  // What the frame's scan of routines may find: the earliest game-time wait, and whether any
+  // routine waits on something else that is checked every frame (real time, a frame, a
+  // condition). While neither is due the scan is skipped.
+  double nextGameDue_ = 0;
+  bool othersWaiting_ = true;
+  bool sweepRunners_ = false;  // a routine finished since the last sweep
 };
 
 }  // namespace engine

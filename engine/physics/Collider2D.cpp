@@ -10,14 +10,9 @@ namespace engine {
 Collider2D::Collider2D(Shape s) : shape(s) { Physics2D::Get().Register(this); }
 Collider2D::~Collider2D() { Physics2D::Get().Unregister(this); }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const {
-  const uint64_t now = ParentLookupGeneration();
-  // A body destroyed this frame is skipped at once, as the find skips it, though its memory
-  // (and the generation's change) goes only at the frame's end.
-  if (bodyGeneration_ != now || (body_ && !body_->IsAlive())) {
-    body_ = gameObject()->GetComponentInParent<Rigidbody2D>();
-    bodyGeneration_ = now;
-  }
+Rigidbody2D* Collider2D::FindBody() const {
+  body_ = gameObject()->GetComponentInParent<Rigidbody2D>();
+  bodyGeneration_ = ParentLookupGeneration();
   return body_;
 }
 

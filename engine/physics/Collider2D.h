@@ -34,8 +34,13 @@ class Collider2D : public Component {
   Vec2 offset{};
   bool isTrigger = true;
 
-  // Remembered until a parent changes or a body comes or goes.
-  Rigidbody2D* attachedRigidbody() const;
+  // Remembered until a parent changes or a body comes or goes. A body destroyed this frame is
+  // skipped at once, as the find skips it, though its memory (and the generation's change) goes
+  // only at the frame's end.
+  Rigidbody2D* attachedRigidbody() const {
+    if (bodyGeneration_ == ParentLookupGeneration() && (!body_ || body_->IsAlive())) return body_;
+    return FindBody();
+  }
   virtual Aabb Bounds() const = 0;
   bool Overlaps(const Collider2D& o) const;
   // The same, with both bounds already at hand.
@@ -47,6 +52,7 @@ class Collider2D : public Component {
 
  private:
   static inline uint64_t nextId_ = 1;
+  Rigidbody2D* FindBody() const;
   uint64_t id_ = nextId_++;
   mutable Rigidbody2D* body_ = nullptr;
   mutable uint64_t bodyGeneration_ = ~uint64_t{0};
@@ -63,10 +69,17 @@ class BoxCollider2D : public Collider2D {
   // In the header so the contact pass builds the box in place (no copy through the stack).
   Aabb Bounds() const override {
     const Transform& t = transform();
-    const Vec3 s = t.lossyScale();
-    const Vec3 p = t.position();
-    const float cx = p.x + offset.x * s.x, cy = p.y + offset.y * s.y;
-    const float hw = std::abs(size.x * s.x) * 0.5f, hh = std::abs(size.y * s.y) * 0.5f;
+    // Plain numbers rather than vectors: the compiler keeps them in registers.
+    float px, py, sx, sy;
+    if (!t.parent()) {
+      px = t.localPosition.x, py = t.localPosition.y;
+      sx = t.localScale.x, sy = t.localScale.y;
+    } else {
+      const Vec3 p = t.position(), s = t.lossyScale();
+      px = p.x, py = p.y, sx = s.x, sy = s.y;
+    }
+    const float cx = px + offset.x * sx, cy = py + offset.y * sy;
+    const float hw = std::abs(size.x * sx) * 0.5f, hh = std::abs(size.y * sy) * 0.5f;
     return {cx - hw, cy - hh, cx + hw, cy + hh};
   }
 };

@@ -73,16 +73,19 @@ void Physics2D::ContactPass() {
   // The pairs found do not depend on the sort's order among equal edges: the contact list is
   // sorted by collider ids below, and events go out in that order.
   constexpr float kAway = std::numeric_limits<float>::infinity();
-  scratch_.clear();
+  const size_t count = colliders_.size();
+  scratch_.resize(count);
+  Entry* entries = scratch_.data();
   size_t live = 0;
-  for (Collider2D* c : colliders_) {
+  for (size_t k = 0; k < count; ++k) {
+    Collider2D* c = colliders_[k];
+    Entry& e = entries[k];
     if (!c->IsAlive() || !c->enabled() || !c->gameObject()->activeInHierarchy()) {
-      scratch_.push_back({c, nullptr, {kAway, kAway, kAway, kAway}});  // sorts to the end
+      e = {c, nullptr, {kAway, kAway, kAway, kAway}};  // sorts to the end
       continue;
     }
     Rigidbody2D* rb = c->attachedRigidbody();
     if (rb && (!rb->simulated || !rb->enabled())) rb = nullptr;
-    Entry& e = scratch_.emplace_back();
     e.c = c;
     e.body = rb;
     e.box = c->shape == Collider2D::Shape::Box
@@ -91,12 +94,13 @@ void Physics2D::ContactPass() {
     ++live;
   }
   SortByLeftEdge();
-  for (size_t i = 0; i < scratch_.size(); ++i) colliders_[i] = scratch_[i].c;
+  Collider2D** order = colliders_.data();
+  for (size_t i = 0; i < count; ++i) order[i] = entries[i].c;
   next_.clear();
   for (size_t i = 0; i < live; ++i) {
-    const Entry& a = scratch_[i];
-    for (size_t j = i + 1; j < live && scratch_[j].box.minX < a.box.maxX; ++j) {
-      const Entry& b = scratch_[j];
+    const Entry& a = entries[i];
+    for (size_t j = i + 1; j < live && entries[j].box.minX < a.box.maxX; ++j) {
+      const Entry& b = entries[j];
       if (!a.body && !b.body) continue;
       if (a.body == b.body) continue;  // parts of one body do not touch each other
       if (a.box.maxY <= b.box.minY || b.box.maxY <= a.box.minY) continue;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/loop/Routine.h"
 #include "engine/scene/Object.h"
@@ -10,6 +11,19 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider2D;
+class Component;
+
+// One concrete type's pass bodies called directly: the frame's lists hold these, so each call goes
+// straight to the body (compiled into the small function below) rather than through the virtual
+// table of a component somewhere else in memory. A null entry means the virtual call runs: the
+// type's body could not be named from here (a private override, say).
+struct PassCalls {
+  using Call = void (*)(Component*);
+  Call update = nullptr, fixed = nullptr, late = nullptr;
+  unsigned char passes = 0;  // the passes a component of the type may need
+};
+template <class T>
+const PassCalls* PassCallsOf();
 
 // Behaviour attached to a GameObject. Override what you need; the frame loop calls them.
 class Component : public Object {
@@ -70,7 +84,50 @@ class Component : public Object {
   unsigned char listed_ = 0;
   GameObject* owner_ = nullptr;
   Transform* transform_ = nullptr;  // the owner's, kept here so Update bodies reach it directly
+  const PassCalls* calls_ = nullptr;  // set by AddComponent
   int order_ = 0;
+  template <class T>
+  friend const PassCalls* PassCallsOf();
 };
+
+namespace pass_calls {
+// How a type stands to one pass: it keeps the default body (0), has a body this file can call
+// directly (1), or has one only the virtual call reaches (2).
+#define VELKARA_PASS_STATE(Pass)                                                      \
+  template <class T>                                                                  \
+  constexpr int Pass##State() {                                                       \
+    if constexpr (requires { &T::Pass; }) {                                           \
+      if constexpr (std::is_same_v<decltype(&T::Pass), void (Component::*)()>)        \
+        return 0;                                                                     \
+      else if constexpr (requires(Component* c) { static_cast<T*>(c)->T::Pass(); })   \
+        return 1;                                                                     \
+      else                                                                            \
+        return 2;                                                                     \
+    } else {                                                                          \
+      return 2;                                                                       \
+    }                                                                                 \
+  }                                                                                   \
+  template <class T>                                                                  \
+  void Call##Pass(Component* c) {                                                     \
+    if constexpr (Pass##State<T>() == 1) static_cast<T*>(c)->T::Pass();               \
+  }
+VELKARA_PASS_STATE(Update)
+VELKARA_PASS_STATE(FixedUpdate)
+VELKARA_PASS_STATE(LateUpdate)
+#undef VELKARA_PASS_STATE
+}  // namespace pass_calls
+
+template <class T>
+const PassCalls* PassCallsOf() {
+  using namespace pass_calls;
+  static constexpr PassCalls calls{
+      UpdateState<T>() == 1 ? &CallUpdate<T> : nullptr,
+      FixedUpdateState<T>() == 1 ? &CallFixedUpdate<T> : nullptr,
+      LateUpdateState<T>() == 1 ? &CallLateUpdate<T> : nullptr,
+      static_cast<unsigned char>((UpdateState<T>() ? Component::kUpdatePass : 0) |
+                                 (FixedUpdateState<T>() ? Component::kFixedPass : 0) |
+                                 (LateUpdateState<T>() ? Component::kLatePass : 0))};
+  return &calls;
+}
 
 }  // namespace engine

@@ -40,6 +40,9 @@ class GameObject : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    const PassCalls* calls = PassCallsOf<T>();
+    raw->calls_ = calls;
+    raw->passes_ &= calls->passes;  // no list time for passes the type has no body for
     Attach(std::move(c));
     return raw;
   }

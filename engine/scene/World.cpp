@@ -22,20 +22,25 @@ void World::Register(Component* c) {
   components_.push_back(c);
 }
 
-void World::RunList::Join(Component* c) {
+void World::RunList::Join(Component* c, PassCalls::Call call) {
   auto it = std::lower_bound(items.begin(), items.end(), c->order_,
                              [](const Entry& e, int order) { return e.order < order; });
   if (it != items.end() && it->order == c->order_) {
     it->c = c;  // its own empty entry, still in place
+    it->call = call;
     --holes;
     return;
   }
-  const size_t at = static_cast<size_t>(it - items.begin());
-  items.insert(it, Entry{c->order_, c});
-  if (running && at <= cursor) {  // behind the pass's place: next pass
-    ++cursor;
-    moved = true;
-  }
+  // Joining behind the pass's place shifts the running entry along; the pass finds it again.
+  items.insert(it, Entry{c->order_, c, call});
+  ++inserts;
+}
+
+size_t World::RunList::IndexOf(int order) const {
+  return static_cast<size_t>(
+      std::lower_bound(items.begin(), items.end(), order,
+                       [](const Entry& e, int o) { return e.order < o; }) -
+      items.begin());
 }
 
 void World::RunList::Leave(Component* c) {
@@ -63,17 +68,18 @@ void World::Refresh(Component* c) {
   const unsigned change = want ^ c->listed_;
   if (!change) return;
   c->listed_ = want;
-  auto apply = [&](unsigned bit, RunList& list) {
+  auto apply = [&](unsigned bit, RunList& list, PassCalls::Call call) {
     if (!(change & bit)) return;
     if (want & bit)
-      list.Join(c);
+      list.Join(c, call);
     else
       list.Leave(c);
   };
-  apply(Component::kStartList, startList_);
-  apply(Component::kFixedPass, fixedList_);
-  apply(Component::kUpdatePass, updateList_);
-  apply(Component::kLatePass, lateList_);
+  const PassCalls* calls = c->calls_;
+  apply(Component::kStartList, startList_, nullptr);
+  apply(Component::kFixedPass, fixedList_, calls ? calls->fixed : nullptr);
+  apply(Component::kUpdatePass, updateList_, calls ? calls->update : nullptr);
+  apply(Component::kLatePass, lateList_, calls ? calls->late : nullptr);
 }
 
 void World::QueueAwake(GameObject* g) { pendingAwake_.push_back(g); }
@@ -143,12 +149,11 @@ void World::StartPass() {
   for (size_t i = 0; i < list.items.size(); ++i) {
     Component* c = list.items[i].c;
     if (!c) continue;
-    list.cursor = i;
-    list.moved = false;
+    const int order = list.items[i].order;
     c->started_ = true;
     Refresh(c);
     c->Start();
-    if (list.moved) i = list.cursor;
+    if (list.Shifted(i, order)) i = list.IndexOf(order);
   }
   list.running = false;
   list.Compact();
@@ -157,16 +162,26 @@ void World::StartPass() {
 template <class F>
 void World::RunPass(RunList& list, unsigned bit, F&& call) {
   list.running = true;
-  // The index lives in a register; the list's copy is read back only when an entry joined
-  // behind it during the call.
-  for (size_t i = 0; i < list.items.size(); ++i) {
-    Component* c = list.items[i].c;
+  // The list's storage is read again only when a call inserted into it.
+  const RunList::Entry* items = list.items.data();
+  size_t n = list.items.size();
+  unsigned inserts = list.inserts;
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = items[i].c;
     if (!c) continue;
-    list.cursor = i;
-    list.moved = false;
-    call(c);
-    if (list.moved) i = list.cursor;
-    if (!(c->passes_ & bit)) Refresh(c);  // the default body ran: no such pass for it
+    const int order = items[i].order;
+    if (const PassCalls::Call direct = items[i].call) {
+      direct(c);
+    } else {
+      call(c);
+      if (!(c->passes_ & bit)) Refresh(c);  // the default body ran: no such pass for it
+    }
+    if (list.inserts != inserts) {
+      inserts = list.inserts;
+      items = list.items.data();
+      n = list.items.size();
+      i = list.IndexOf(order);
+    }
   }
   list.running = false;
   list.Compact();

@@ -82,13 +82,18 @@ class World {
     struct Entry {
       int order;
       Component* c;
+      PassCalls::Call call;  // the direct body, or null for the virtual call
     };
     std::vector<Entry> items;
-    size_t cursor = 0;  // the entry being run, while `running`
     size_t holes = 0;
+    unsigned inserts = 0;  // counts insertions, so a pass sees when its entries moved
     bool running = false;
-    bool moved = false;  // an entry joined behind the cursor during the current call
-    void Join(Component* c);
+    void Join(Component* c, PassCalls::Call call);
+    size_t IndexOf(int order) const;
+    // Whether entries joined ahead of the one at `i` (of `order`) while it ran.
+    bool Shifted(size_t i, int order) const {
+      return i >= items.size() || items[i].order != order;
+    }
     void Leave(Component* c);
     void Compact();
   };

@@ -93,7 +93,14 @@ Vec3 Read(GameObject* g, TweenProperty p) {
 
 void Apply(TweenData& t, GameObject* g, float k) {
   Transform& tr = g->transform();
-  Vec3 v = t.from + (t.to - t.from) * k;
+  // Most properties are one number: only they need only the first axis worked out.
+  const bool threeAxes = t.prop == TweenProperty::Move || t.prop == TweenProperty::MoveLocal ||
+                         t.prop == TweenProperty::Scale;
+  Vec3 v;
+  if (threeAxes)
+    v = t.from + (t.to - t.from) * k;
+  else
+    v.x = t.from.x + (t.to.x - t.from.x) * k;
   switch (t.prop) {
     case TweenProperty::Move: tr.SetPosition(v); break;
     case TweenProperty::MoveX: { Vec3 p = tr.position(); p.x = v.x; tr.SetPosition(p); break; }
@@ -171,9 +178,17 @@ bool Step(TweenData& t) {
     float k = (t.duration <= 0 || t.elapsed + 1e-6 >= t.duration)
                   ? 1.0f
                   : static_cast<float>(t.elapsed / t.duration);
-    float e = Evaluate(t.ease, t.forward ? k : 1 - k);
+    const float along = t.forward ? k : 1 - k;
+    const float e = t.ease != Ease::Linear ? Evaluate(t.ease, along)
+                    : along <= 0              ? 0.0f
+                    : along >= 1              ? 1.0f
+                                              : along;  // as Evaluate has it, without the call
     Apply(t, g, e);
-    if (t.killed || !t.target.get()) return false;
+    if (t.killed) return false;
+    // Only a callback (the tween's own, or a component's colour or fill) can take the target.
+    const bool calledOut = t.onUpdate || t.prop == TweenProperty::Alpha ||
+                           t.prop == TweenProperty::Color || t.prop == TweenProperty::Fill;
+    if (calledOut && !t.target.get()) return false;
     if (k < 1) return true;
     ++t.played;
     if (t.loops >= 0 && t.played >= t.loops) {
@@ -297,12 +312,14 @@ size_t Tween::ActiveCount() {
 void Tween::Update() {
   auto& v = Reg().tweens;
   size_t n = v.size();  // tweens made during this pass start next frame
+  bool ended = false;
   for (size_t i = 0; i < n; ++i) {
     TweenData& t = *v[i];
-    if (t.killed) continue;
-    if (!Step(t)) t.killed = true;
+    if (!t.killed && !Step(t)) t.killed = true;
+    ended |= t.killed;
   }
-  v.erase(std::remove_if(v.begin(), v.end(), [](const auto& t) { return t->killed; }), v.end());
+  if (ended)
+    v.erase(std::remove_if(v.begin(), v.end(), [](const auto& t) { return t->killed; }), v.end());
 }
 
 void Tween::Clear() { Reg().tweens.clear(); }

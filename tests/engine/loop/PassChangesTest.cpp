@@ -216,3 +216,65 @@ TEST_F(PassChangesTest, FixedStepsRunOnlyEnabledBodiesInCreationOrder) {
   Engine::RunFrames(6);
   EXPECT_EQ(gEvents.front().substr(0, 2), "f:");
 }
+
+namespace {
+
+// Bodies reached three ways: an override the frame calls directly, one it can only reach through
+// the virtual call (private), and one inherited from a script base, overridden again lower down.
+struct PublicBody : Component {
+  std::string id;
+  explicit PublicBody(std::string i) : id(std::move(i)) {}
+  void Update() override { gEvents.push_back(id + ":public"); }
+};
+class PrivateBody : public Component {
+ public:
+  explicit PrivateBody(std::string i) : id(std::move(i)) {}
+
+ private:
+  std::string id;
+  void Update() override { gEvents.push_back(id + ":private"); }
+  void LateUpdate() override { gEvents.push_back(id + ":private-late"); }
+};
+struct BaseBody : Component {
+  std::string id;
+  explicit BaseBody(std::string i) : id(std::move(i)) {}
+  void Update() override { gEvents.push_back(id + ":base"); }
+};
+struct InheritsBody : BaseBody {
+  using BaseBody::BaseBody;
+};
+struct ReplacesBody : BaseBody {
+  using BaseBody::BaseBody;
+  void Update() override { gEvents.push_back(id + ":replaced"); }
+};
+struct NoBody : Component {
+  int frames = 0;
+};
+
+}  // namespace
+
+TEST_F(PassChangesTest, EveryKindOfBodyRunsItsOwnCodeInCreationOrder) {
+  GameObject* a = GameObject::Create("a");
+  a->AddComponent<PrivateBody>("1");
+  a->AddComponent<PublicBody>("2");
+  a->AddComponent<NoBody>();
+  GameObject* b = GameObject::Create("b");
+  b->AddComponent<InheritsBody>("3");
+  b->AddComponent<ReplacesBody>("4");
+  auto* late = b->AddComponent<PrivateBody>("5");
+  Engine::RunFrames(1);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"1:private", "2:public", "3:base", "4:replaced",
+                                               "5:private", "1:private-late", "5:private-late"}));
+  // Switched off and on again, each keeps its own body and its place.
+  late->SetEnabled(false);
+  a->SetActive(false);
+  gEvents.clear();
+  Engine::RunFrames(1);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"3:base", "4:replaced"}));
+  a->SetActive(true);
+  late->SetEnabled(true);
+  gEvents.clear();
+  Engine::RunFrames(1);
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"1:private", "2:public", "3:base", "4:replaced",
+                                               "5:private", "1:private-late", "5:private-late"}));
+}

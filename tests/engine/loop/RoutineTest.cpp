@@ -76,3 +76,60 @@ TEST_F(RoutineTest, InactiveOwnerCannotStartRoutines) {
   EXPECT_FALSE(s->StartCoroutine(s->Outer()));
   EXPECT_TRUE(s->log.empty());
 }
+
+namespace {
+struct Sleeper : Component {
+  std::vector<std::string>* log = nullptr;
+  Routine Sleep(std::string id, float seconds, int times) {
+    for (int i = 0; i < times; ++i) {
+      co_await WaitForSeconds(seconds);
+      log->push_back(id + "@" + std::to_string(Time::frameCount));
+    }
+  }
+  Routine Starter(std::string id, float first, float then) {
+    co_await WaitForSeconds(first);
+    log->push_back(id + "@" + std::to_string(Time::frameCount));
+    StartCoroutine(Sleep(id + "-child", then, 1));
+  }
+};
+}  // namespace
+
+// The frame looks at waiting routines only when one can be due; every way a wait can begin
+// (a start during play, a routine started by another, a condition, a wait behind a long one)
+// still ends on its own frame.
+TEST_F(RoutineTest, EveryWaitEndsOnItsFrameWhateverElseWaits) {
+  std::vector<std::string> log;
+  auto* s = GameObject::Create("s")->AddComponent<Sleeper>();
+  s->log = &log;
+  s->StartCoroutine(s->Sleep("long", 2.0f, 1));      // due at frame 120
+  Engine::RunFrames(10);
+  s->StartCoroutine(s->Sleep("short", 0.25f, 2));    // started behind a later wait: 25, 40
+  s->StartCoroutine(s->Starter("starter", 0.5f, 0.1f));  // 40, then its child at 46
+  bool open = false;
+  int opened = -1;
+  struct Watch : Component {
+    bool* open;
+    int* at;
+    Routine Wait() {
+      co_await WaitUntil([this] { return *open; });
+      *at = Time::frameCount;
+    }
+  };
+  auto* w = GameObject::Create("w")->AddComponent<Watch>();
+  w->open = &open;
+  w->at = &opened;
+  w->StartCoroutine(w->Wait());
+  Engine::RunFrames(60);  // to frame 70
+  open = true;
+  Engine::RunFrames(60);  // to frame 130
+  EXPECT_EQ(log, (std::vector<std::string>{"short@25", "short@40", "starter@40",
+                                           "starter-child@46", "long@120"}));
+  EXPECT_EQ(opened, 71);
+  EXPECT_EQ(Scheduler::Get().RunningCount(), 0u);
+  // After a clear, a new wait is seen though nothing was waiting.
+  Scheduler::Get().Clear();
+  log.clear();
+  s->StartCoroutine(s->Sleep("again", 0.1f, 1));
+  Engine::RunFrames(10);
+  EXPECT_EQ(log, (std::vector<std::string>{"again@" + std::to_string(Time::frameCount - 4)}));
+}

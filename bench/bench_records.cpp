@@ -117,7 +117,10 @@ void BM_SaveVsBareWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveVsBareWrite)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// The text a save builds of its two records (the save's own work before the file is written).
+// The text of the two records a save stores, both built whole every round (totalCoin changes
+// each round as in the saves above, though RecordToText is called here directly): the writer's
+// cost for records that changed. A save passes over a record equal to the one it last stored, so
+// in BM_SaveTheGame and BM_SaveVsBareWrite only the player record's text is built each round.
 void BM_SaveText(benchmark::State& state) {
   FullRecords();
   size_t bytes = 0;

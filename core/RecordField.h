@@ -4,7 +4,9 @@
 // descriptions generated from each record's .def list, and the small vocabulary the .def lists use
 // for a field's first-run value.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,33 @@ constexpr RecordFieldKind RecordFieldKindOf() {
     static_assert(std::is_same_v<T, engine::DateTime>,
                   "records hold int, float, bool, text, date-time");
     return RecordFieldKind::DateTime;
+  }
+}
+
+// Whether two values of a field would be stored alike: floats by their bits (a NaN matches only
+// the same NaN, -0 and +0 differ), date-times by ticks, kind and offset (all three show in the
+// text), arrays entry by entry. The save uses it to skip writing a record that did not change.
+inline bool RecordFieldSame(int a, int b) { return a == b; }
+inline bool RecordFieldSame(bool a, bool b) { return a == b; }
+inline bool RecordFieldSame(float a, float b) {
+  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+inline bool RecordFieldSame(const std::optional<std::string>& a,
+                            const std::optional<std::string>& b) {
+  return a == b;
+}
+inline bool RecordFieldSame(const engine::DateTime& a, const engine::DateTime& b) {
+  return a.ticks == b.ticks && a.kind == b.kind && a.offsetMinutes == b.offsetMinutes;
+}
+template <class T>
+bool RecordFieldSame(const std::vector<T>& a, const std::vector<T>& b) {
+  if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int>) {
+    return a == b;
+  } else {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!RecordFieldSame(a[i], b[i])) return false;
+    return true;
   }
 }
 

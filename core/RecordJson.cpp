@@ -1,10 +1,16 @@
 #include "core/RecordJson.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace {
 
@@ -87,10 +93,15 @@ void AppendText(std::string& out, int v) {
   auto res = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, res.ptr);
 }
-void AppendText(std::string& out, bool v) { out += v ? "true" : "false"; }
-void AppendText(std::string& out, float v) {
-  // As Encode: the float's shortest text read as a double, then that double as the writer
-  // prints it.
+void AppendText(std::string& out, bool v) {
+  if (v)
+    out.append("true", 4);
+  else
+    out.append("false", 5);
+}
+// As Encode: the float's shortest text read as a double, then that double as the writer prints
+// it.
+void AppendFloatText(std::string& out, float v) {
   double d = 0;
   if (std::isfinite(v)) {
     char buf[32];
@@ -105,13 +116,68 @@ void AppendText(std::string& out, float v) {
   char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
   out.append(buf, end);
 }
+
+// Records hold few distinct floats (energies of 100, rates that stay put between saves), and the
+// text above takes three conversions, so the texts last made are kept by the float's bits.
+void AppendText(std::string& out, float v) {
+  struct Entry {
+    uint32_t bits = 0;
+    uint8_t length = 0;  // 0: empty
+    char text[27];
+  };
+  static thread_local std::array<Entry, 256> recent{};
+  const auto bits = std::bit_cast<uint32_t>(v);
+  Entry& e = recent[(bits ^ (bits >> 8) ^ (bits >> 16) ^ (bits >> 24)) & 255];
+  if (e.length == 0 || e.bits != bits) {
+    std::string text;
+    AppendFloatText(text, v);
+    if (text.size() > sizeof e.text) {  // never for a float; written without keeping it
+      out += text;
+      return;
+    }
+    e.bits = bits;
+    e.length = static_cast<uint8_t>(text.size());
+    std::memcpy(e.text, text.data(), text.size());
+  }
+  out.append(e.text, e.length);
+}
 void AppendText(std::string& out, const std::optional<std::string>& v) {
   if (v)
     AppendEscaped(out, *v);
   else
     out += "null";
 }
-void AppendText(std::string& out, const engine::DateTime& v) { AppendEscaped(out, v.ToIso8601()); }
+// The round-trip form holds only digits and "-:T.Z+", none of which JSON escapes.
+void AppendText(std::string& out, const engine::DateTime& v) {
+  out += '"';
+  out += v.ToIso8601();
+  out += '"';
+}
+// Arrays of ints and flags, the bulk of a record, are written through one pointer into room made
+// first: an entry takes at most 11 characters ("-2147483648") or 5 ("false"), and its comma.
+template <class T>
+  requires std::is_same_v<T, int> || std::is_same_v<T, bool>
+void AppendText(std::string& out, const std::vector<T>& values) {
+  constexpr size_t widest = std::is_same_v<T, int> ? 12 : 6;
+  const size_t start = out.size();
+  out.resize(start + 2 + values.size() * widest);
+  char* p = out.data() + start;
+  *p++ = '[';
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) *p++ = ',';
+    if constexpr (std::is_same_v<T, int>) {
+      p = std::to_chars(p, p + widest, values[i]).ptr;
+    } else if (values[i]) {
+      std::memcpy(p, "true", 4);
+      p += 4;
+    } else {
+      std::memcpy(p, "false", 5);
+      p += 5;
+    }
+  }
+  *p++ = ']';
+  out.resize(static_cast<size_t>(p - out.data()));
+}
 template <class T>
 void AppendText(std::string& out, const std::vector<T>& values) {
   out += '[';
@@ -200,6 +266,24 @@ bool Decode(const Json& j, std::vector<T>& out) {
   return clean;
 }
 
+// What stands before each field's value, in field order: the opening brace or the comma, then the
+// quoted name and the colon. Made once per record type rather than escaping names at every save.
+template <class Record>
+const std::vector<std::string>& FieldLeads() {
+  static const std::vector<std::string> leads = [] {
+    std::vector<std::string> out;
+    out.reserve(Record::fieldCount);
+    for (const RecordFieldInfo& field : Record::fieldTable) {
+      std::string lead(out.empty() ? "{" : ",");
+      AppendEscaped(lead, field.name);
+      lead += ':';
+      out.push_back(std::move(lead));
+    }
+    return out;
+  }();
+  return leads;
+}
+
 }  // namespace
 
 template <class Record>
@@ -215,19 +299,27 @@ engine::Json RecordToJson(const Record& record) {
 }
 
 template <class Record>
-std::string RecordToText(const Record& record) {
-  std::string out;
-  out.reserve(Record::fieldCount * 32);
-  out += '{';
-  bool first = true;
-  record.ForEachField([&](const char* name, const auto& field) {
-    if (!first) out += ',';
-    first = false;
-    AppendEscaped(out, name);
-    out += ':';
+void RecordToText(const Record& record, std::string& out) {
+  const std::vector<std::string>& leads = FieldLeads<Record>();
+  // Room for the longest text of this record type so far, so the text is not moved as it grows.
+  static std::atomic<size_t> longest{static_cast<size_t>(Record::fieldCount) * 32};
+  out.clear();
+  out.reserve(longest.load(std::memory_order_relaxed));
+  size_t index = 0;
+  record.ForEachField([&](const char*, const auto& field) {
+    out += leads[index++];
     AppendText(out, field);
   });
+  if (index == 0) out += '{';
   out += '}';
+  if (out.size() > longest.load(std::memory_order_relaxed))
+    longest.store(out.size(), std::memory_order_relaxed);
+}
+
+template <class Record>
+std::string RecordToText(const Record& record) {
+  std::string out;
+  RecordToText(record, out);
   return out;
 }
 
@@ -273,6 +365,9 @@ template engine::Json RecordToJson(const LeaderboardList_Script&);
 template std::string RecordToText(const GameData&);
 template std::string RecordToText(const StableGameData&);
 template std::string RecordToText(const LeaderboardList_Script&);
+template void RecordToText(const GameData&, std::string&);
+template void RecordToText(const StableGameData&, std::string&);
+template void RecordToText(const LeaderboardList_Script&, std::string&);
 template GameData RecordFromJson(const engine::Json&, RecordReadReport*);
 template StableGameData RecordFromJson(const engine::Json&, RecordReadReport*);
 template LeaderboardList_Script RecordFromJson(const engine::Json&, RecordReadReport*);

@@ -28,6 +28,9 @@ engine::Json RecordToJson(const Record& record);
 // fields without building the document (the save writes every record this way).
 template <class Record>
 std::string RecordToText(const Record& record);
+// The same into `out`, which it replaces (a kept buffer keeps its storage).
+template <class Record>
+void RecordToText(const Record& record, std::string& out);
 
 // Never throws.
 template <class Record>
@@ -39,6 +42,9 @@ extern template engine::Json RecordToJson(const LeaderboardList_Script&);
 extern template std::string RecordToText(const GameData&);
 extern template std::string RecordToText(const StableGameData&);
 extern template std::string RecordToText(const LeaderboardList_Script&);
+extern template void RecordToText(const GameData&, std::string&);
+extern template void RecordToText(const StableGameData&, std::string&);
+extern template void RecordToText(const LeaderboardList_Script&, std::string&);
 extern template GameData RecordFromJson(const engine::Json&, RecordReadReport*);
 extern template StableGameData RecordFromJson(const engine::Json&, RecordReadReport*);
 extern template LeaderboardList_Script RecordFromJson(const engine::Json&, RecordReadReport*);

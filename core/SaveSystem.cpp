@@ -1,5 +1,6 @@
 #include "core/SaveSystem.h"
 
+#include <map>
 #include <set>
 #include <span>
 #include <type_traits>
@@ -101,15 +102,35 @@ std::shared_ptr<Record> ReadRecord(const char* key) {
   return record;
 }
 
+// A record as last put under a key, with its text (none until the first put).
+template <class Record>
+struct Kept {
+  Record record;
+  std::optional<std::string> text;
+};
+
+template <class Record>
+std::map<std::string, Kept<Record>, std::less<>>& KeptRecords() {
+  static std::map<std::string, Kept<Record>, std::less<>> kept;
+  return kept;
+}
+
 template <class Record>
 void PutRecord(const char* key, const std::shared_ptr<Record>& record) {
   if (!record) {
     Log::Warning(std::string("Save file: no record to store under \"") + key + "\"");
     return;
   }
-  // Written as text straight from the fields; a record that did not change leaves its part of the
-  // file as it was.
-  Store().SetText(key, RecordToText(*record));
+  // Written as text straight from the fields. The record and its text as last put under the key
+  // are kept, so a record that did not change is not written out again; the store still compares
+  // the text, so a store cleared or reopened since gets it again.
+  Kept<Record>& kept = KeptRecords<Record>()[key];
+  if (!kept.text || !record->SameFieldsAs(kept.record)) {
+    kept.record = *record;  // assignment keeps the arrays' storage
+    if (!kept.text) kept.text.emplace();
+    RecordToText(kept.record, *kept.text);
+  }
+  Store().SetText(key, *kept.text);
 }
 
 // A save that fails is reported by the file itself (log and stderr); the player is told on

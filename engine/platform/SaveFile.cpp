@@ -182,7 +182,17 @@ void SaveFile::Set(std::string key, Json value) {
     doc_[std::move(key)] = std::move(value);
 }
 
-void SaveFile::SetText(const std::string& key, std::string compactJson) {
+void SaveFile::SetText(const std::string& key, const std::string& compactJson) {
+    EnsureLoaded();
+    auto it = text_.find(key);
+    if (it != text_.end() && it->second == compactJson) return;
+    Json& member = doc_[key];  // a new key goes last, as with Set
+    member = Json();
+    pending_[key] = true;
+    text_[key] = compactJson;
+}
+
+void SaveFile::SetText(const std::string& key, std::string&& compactJson) {
     EnsureLoaded();
     auto it = text_.find(key);
     if (it != text_.end() && it->second == compactJson) return;

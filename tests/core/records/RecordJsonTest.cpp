@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -369,6 +372,21 @@ TEST(RecordJsonTest, TextFromTheFieldsIsTheWritersText) {
     });
     same(r, std::to_string(f).c_str());
   }
+  // A sweep over the float range in both signs (tiny, huge, subnormal, NaN payloads) and over
+  // whole and quarter numbers, enough floats that texts kept for earlier ones are replaced.
+  StableGameData sweep;
+  size_t slot = 0;
+  auto put = [&](float f, const char* what) {
+    sweep.ch_LevelUpRate[slot++] = f;
+    if (slot < sweep.ch_LevelUpRate.size()) return;
+    slot = 0;
+    same(sweep, what);
+  };
+  for (uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 0x10001 * 7)
+    put(std::bit_cast<float>(static_cast<uint32_t>(bits)), "a sweep of float bits");
+  for (int i = -3000; i <= 3000; ++i) put(static_cast<float>(i) * 0.25f, "quarter floats");
+  for (int e = -45; e <= 38; ++e) put(std::pow(10.0f, static_cast<float>(e)), "powers of ten");
+
   GameData extremes;
   extremes.ForEachField([&](const char*, auto& field) {
     if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, int>)

@@ -192,16 +192,6 @@ void SaveFile::SetText(const std::string& key, const std::string& compactJson) {
     text_[key] = compactJson;
 }
 
-void SaveFile::SetText(const std::string& key, std::string&& compactJson) {
-    EnsureLoaded();
-    auto it = text_.find(key);
-    if (it != text_.end() && it->second == compactJson) return;
-    Json& member = doc_[key];  // a new key goes last, as with Set
-    member = Json();
-    pending_[key] = true;
-    text_[key] = std::move(compactJson);
-}
-
 void SaveFile::Remove(std::string_view key) {
     EnsureLoaded();
     doc_.erase(std::string(key));

@@ -51,9 +51,8 @@ public:
     void Set(std::string key, Json value);
     // The same with the value given as its compact JSON text (what DumpJson writes), which the
     // file takes as it is; the value is read from it only when asked for. Giving the text stored
-    // last changes nothing (and, given by reference, copies nothing).
+    // last changes nothing and copies nothing.
     void SetText(const std::string& key, const std::string& compactJson);
-    void SetText(const std::string& key, std::string&& compactJson);
     void Remove(std::string_view key);
     void Clear();
     const Json& Document() const;

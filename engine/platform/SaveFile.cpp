@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -213,17 +215,24 @@ const Json& SaveFile::Document() const {
 }
 
 std::string SaveFile::Bytes() const {
-    // What DumpJson(doc_) writes, from each member's kept text (made once per change).
-    std::string out = "{";
-    bool first = true;
+    // What DumpJson(doc_) writes, from each member's kept text (made once per change), in one
+    // buffer sized first.
+    std::vector<std::pair<std::string, const std::string*>> parts;
+    size_t size = 2;
     for (auto it = doc_.begin(); it != doc_.end(); ++it) {
         auto t = text_.find(it.key());
         if (t == text_.end()) t = text_.emplace(it.key(), DumpJson(it.value())).first;
-        if (!first) out += ',';
-        first = false;
-        out += DumpJson(Json(it.key()));
+        parts.emplace_back(DumpJson(Json(it.key())), &t->second);
+        size += parts.back().first.size() + 2 + t->second.size();
+    }
+    std::string out;
+    out.reserve(size);
+    out += '{';
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += ',';
+        out += parts[i].first;
         out += ':';
-        out += t->second;
+        out += *parts[i].second;
     }
     out += '}';
     return out;

@@ -27,8 +27,6 @@ void SetWait(Routine::Handle h, WaitKind kind, double until, std::function<bool(
 }
 }  // namespace
 
-void NoteFixedWait() { Scheduler::Get().fixedWaiting_ = true; }
-
 void NoteWait(WaitKind kind, double until) {
   Scheduler& s = Scheduler::Get();
   switch (kind) {

@@ -10,7 +10,6 @@ namespace engine {
 
 class Component;
 
-void NoteFixedWait();
 // A routine set a wait: the scheduler notes when the frame's scan can find it due.
 void NoteWait(WaitKind kind, double until);
 
@@ -75,7 +74,6 @@ class Scheduler {
   int nextId_ = 1;
   bool resuming_ = false;
   void NoteWaiting(const RoutineRunner& r);
-  friend void NoteFixedWait();
   friend void NoteWait(WaitKind kind, double until);
   bool fixedWaiting_ = false;  // some routine may wait for the fixed step
   // What the frame's scan of routines may find: the earliest game-time wait, and whether any

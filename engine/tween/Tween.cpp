@@ -93,7 +93,7 @@ Vec3 Read(GameObject* g, TweenProperty p) {
 
 void Apply(TweenData& t, GameObject* g, float k) {
   Transform& tr = g->transform();
-  // Most properties are one number: only they need only the first axis worked out.
+  // Most properties are one number, which needs only the first axis worked out.
   const bool threeAxes = t.prop == TweenProperty::Move || t.prop == TweenProperty::MoveLocal ||
                          t.prop == TweenProperty::Scale;
   Vec3 v;

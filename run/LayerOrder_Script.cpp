@@ -71,7 +71,7 @@ void LayerOrder_Script::SwitchSet(bool on,
     if (Collider2D* c = h->get(); c && c->enabled() != on) c->SetEnabled(on);
   // Detectors keep their objects active; only their colliders follow the lane.
   if (detectors.empty()) return;
-  if (!cache.found || DetectorsChanged(detectors, cache.componentCounts)) {
+  if (DetectorsChanged(detectors, cache.componentCounts)) {
     cache.colliders.clear();
     cache.componentCounts.clear();
     for (const Handle<GameObject>& d : detectors) {
@@ -81,7 +81,6 @@ void LayerOrder_Script::SwitchSet(bool on,
       for (auto& comp : g->components())
         if (auto* c = dynamic_cast<Collider2D*>(comp.get())) cache.colliders.emplace_back(c);
     }
-    cache.found = true;
   }
   for (const Handle<Collider2D>& h : cache.colliders)
     if (Collider2D* c = h.get(); c && c->enabled() != on) c->SetEnabled(on);

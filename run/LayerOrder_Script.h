@@ -42,8 +42,8 @@ class LayerOrder_Script : public engine::Component {
   // The colliders of one set's detector objects, found once: the lane switch runs every frame.
   struct DetectorColliders {
     std::vector<engine::Handle<engine::Collider2D>> colliders;
-    std::vector<size_t> componentCounts;  // per detector when found; a change finds them again
-    bool found = false;
+    // Per detector when found (none before the first look); a change finds them again.
+    std::vector<size_t> componentCounts;
   };
   void SwitchSet(bool on, std::initializer_list<const engine::Handle<engine::Collider2D>*> cols,
                  const std::vector<engine::Handle<engine::GameObject>>& detectors,

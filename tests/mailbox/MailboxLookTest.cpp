@@ -1,29 +1,13 @@
 // The mail screen as a player sees it, drawn: the list and a message opened with its picture. No
 // sprite's note, only Persian or numbers, no two buttons over each other, every label readable on
 // what lies behind it.
-#include "menu/MainMenu_Script.h"
-#include "menu/MenuScenes.h"
 #include "tests/mailbox/MailboxTestSupport.h"
 #include "tests/support/LookChecks.h"
 
 TEST_F(MailboxTest, TheMailScreenAsDrawn) {
   test_support::LookSurface look;
   PictureServer server;
-  SetMessage('A', "خبر تازه", "به ولکارا خوش آمدی. هر روز در رقابت گلزنی شرکت کن.", "https://example.org",
-             server.Url("/a.png"));
-  SaveSystem::saveData->tutorialPassed = true;
-  SaveSystem::SaveTheGame();
-  engine::SceneManager::LoadSceneNow("MailTestStart");
-  engine::Engine::RunFrames(62);
-  Pump();
-  SaveSystem::SaveTheGame();
-  engine::SceneManager::LoadScene(kMainMenuSceneName);
-  engine::Engine::RunFrames(60);
-  auto* menu = engine::World::Get().FindObjectOfType<MainMenu_Script>();
-  ASSERT_NE(menu, nullptr);
-  menu->OpenMailbox();
-  Pump();
-  PlayFab_Manager_Script* m = Mailbox();
+  PlayFab_Manager_Script* m = OpenNewsFromTheMenu(server);
   ASSERT_NE(m, nullptr);
   engine::Engine::RunFrames(30);
   {

@@ -5,8 +5,6 @@
 
 #include "engine/backends/Backends.h"
 #include "engine/backends/SoftwareSurface.h"
-#include "menu/MainMenu_Script.h"
-#include "menu/MenuScenes.h"
 #include "profiles/ProfilePicManager_Script.h"
 #include "tests/mailbox/MailboxTestSupport.h"
 
@@ -14,21 +12,7 @@ TEST_F(MailboxTest, MailScreenAndEditorDrawWithTheirLabels) {
   auto surface = std::make_unique<engine::SoftwareSurface>(1280, 592);
   engine::Engine::SetRenderer(surface.get());
   PictureServer server;
-  SetMessage('A', "خبر تازه", "به ولکارا خوش آمدی. هر روز در رقابت گلزنی شرکت کن.", "https://example.org",
-             server.Url("/a.png"));
-  SaveSystem::saveData->tutorialPassed = true;
-  SaveSystem::SaveTheGame();
-  engine::SceneManager::LoadSceneNow("MailTestStart");
-  engine::Engine::RunFrames(62);
-  Pump();
-  SaveSystem::SaveTheGame();
-  engine::SceneManager::LoadScene(kMainMenuSceneName);
-  engine::Engine::RunFrames(60);
-  auto* menu = engine::World::Get().FindObjectOfType<MainMenu_Script>();
-  ASSERT_NE(menu, nullptr);
-  menu->OpenMailbox();
-  Pump();
-  PlayFab_Manager_Script* m = Mailbox();
+  PlayFab_Manager_Script* m = OpenNewsFromTheMenu(server);
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(Active(m->mailScreen));
   m->SelectMessageButton_A();

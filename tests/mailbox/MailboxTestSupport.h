@@ -35,6 +35,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UiKit.h"
 #include "mailbox/PlayFab_Manager_Script.h"
+#include "menu/MainMenu_Script.h"
+#include "menu/MenuScenes.h"
 #include "services/backend/BackendService.h"
 #include "services/backend/EmbeddedBackend.h"
 #include "tests/support/TestEnvironment.h"
@@ -228,6 +230,32 @@ class MailboxTest : public test_support::FreshEngineTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ADD_FAILURE() << "the mailbox is still busy";
+  }
+
+  // The news message in slot A (its picture from `server`), the start scene run so it arrives,
+  // then the real main menu with the mailbox opened from it. Null (with a failure) when the menu
+  // or the mailbox is missing.
+  PlayFab_Manager_Script* OpenNewsFromTheMenu(PictureServer& server) {
+    SetMessage('A', "خبر تازه", "به ولکارا خوش آمدی. هر روز در رقابت گلزنی شرکت کن.",
+               "https://example.org", server.Url("/a.png"));
+    SaveSystem::saveData->tutorialPassed = true;
+    SaveSystem::SaveTheGame();
+    engine::SceneManager::LoadSceneNow("MailTestStart");
+    engine::Engine::RunFrames(62);
+    Pump();
+    SaveSystem::SaveTheGame();
+    engine::SceneManager::LoadScene(kMainMenuSceneName);
+    engine::Engine::RunFrames(60);
+    auto* menu = engine::World::Get().FindObjectOfType<MainMenu_Script>();
+    if (!menu) {
+      ADD_FAILURE() << "no main menu";
+      return nullptr;
+    }
+    menu->OpenMailbox();
+    Pump();
+    PlayFab_Manager_Script* m = Mailbox();
+    if (!m) ADD_FAILURE() << "no mailbox";
+    return m;
   }
 
   void SetMessage(char slot, const std::string& title, const std::string& text,

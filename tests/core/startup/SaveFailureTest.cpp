@@ -3,7 +3,6 @@
 // itself reports a file size limit as a failed save instead of dying of it, and says so when its
 // log file cannot be opened.
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "StartupTestSupport.h"
+#include "tests/support/ProgramRun.h"
 #include "core/SaveNotice.h"
 #include "engine/platform/Files.h"
 #include "engine/ui/UIElement.h"
@@ -87,48 +87,26 @@ TEST_F(StartupTest, FailedSavesAreReportedAndShownAndTheNextSaveTriesAgain) {
 
 namespace {
 
-std::filesystem::path Program() {
-  char self[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-  if (n <= 0) return {};
-  return std::filesystem::path(self).parent_path().parent_path() / "app" / "velkara";
-}
-
-struct RunResult {
-  bool exited = false;  // false: ended by a signal
-  int code = -1;
-  std::string output;  // stdout and stderr
-};
-
 // A headless run of the program on `data`, with files limited to `fileLimit` bytes (0: none).
-RunResult RunProgram(const std::filesystem::path& data, rlim_t fileLimit, const std::filesystem::path& out) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (!freopen(out.c_str(), "w", stdout)) _exit(126);
-    dup2(fileno(stdout), 2);
-    if (fileLimit > 0) {
-      // The output file itself stays under the limit: it is opened before and only written a little.
-      const rlimit limit{fileLimit, fileLimit};
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    const std::string program = Program().string();
-    execl(program.c_str(), "velkara", "--headless", "--frames", "60", "--seed", "1", "--clock",
-          "2026-03-10T09:30:00+03:30", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  RunResult r;
-  r.exited = WIFEXITED(status);
-  r.code = r.exited ? WEXITSTATUS(status) : -1;
-  r.output = test_support::ReadFile(out);
-  return r;
+test_support::ProgramRun RunProgram(const std::filesystem::path& data, rlim_t fileLimit,
+                                    const std::filesystem::path& out) {
+  return test_support::RunProgram(
+      {"--headless", "--frames", "60", "--seed", "1", "--clock", "2026-03-10T09:30:00+03:30",
+       "--data-dir", data.string()},
+      out, [fileLimit] {
+        if (fileLimit > 0) {
+          // The output file itself stays under the limit: it is opened before and only written a
+          // little.
+          const rlimit limit{fileLimit, fileLimit};
+          setrlimit(RLIMIT_FSIZE, &limit);
+        }
+      });
 }
 
 }  // namespace
 
 TEST(SaveFailureProgram, FileSizeLimitAndUnopenableLogAreReportedNotFatal) {
-  if (!std::filesystem::exists(Program())) GTEST_SKIP() << "velkara is not built next to the tests";
+  if (!std::filesystem::exists(test_support::ProgramPath())) GTEST_SKIP() << "velkara is not built next to the tests";
   test_support::TempFolder dir("savefail");
   struct Case {
     const char* what;
@@ -150,7 +128,7 @@ TEST(SaveFailureProgram, FileSizeLimitAndUnopenableLogAreReportedNotFatal) {
       std::filesystem::create_directories(data / "velkara.log" / "x");
       std::filesystem::create_directories(data / "velkara.log.old" / "x");
     }
-    const RunResult r = RunProgram(data, c.fileLimit, dir.path / "out.txt");
+    const test_support::ProgramRun r = RunProgram(data, c.fileLimit, dir.path / "out.txt");
     EXPECT_TRUE(r.exited) << r.output;
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find(c.expected), std::string::npos) << r.output;

@@ -1,71 +1,38 @@
 // The velkara program's drawing options: screenshots with no display, quiet headless runs, the
 // fallback to a headless run where no display is, and the options' own rules.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/loop/CommandLine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;
 
 namespace {
 
-std::filesystem::path Program() {
-  char self[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-  if (n <= 0) return {};
-  return std::filesystem::path(self).parent_path().parent_path() / "app" / "velkara";
-}
-
-struct RunResult {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
 // Runs the program with no display and no sound device in sight.
-RunResult RunProgram(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-  const std::filesystem::path out = dir / "out.txt";
+test_support::ProgramRun RunProgram(const std::vector<std::string>& args,
+                                    const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
-  const pid_t pid = fork();
-  if (pid == 0) {
+  return test_support::RunProgram(args, dir / "out.txt", [] {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
-    if (!freopen(out.c_str(), "w", stdout)) _exit(126);
-    dup2(fileno(stdout), 2);
-    const std::string program = Program().string();
-    std::vector<char*> argv{const_cast<char*>("velkara")};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  RunResult r;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  r.output = text.str();
-  return r;
+  });
 }
 
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(Program())) GTEST_SKIP() << "velkara is not built next to the tests";
+    if (!std::filesystem::exists(test_support::ProgramPath())) GTEST_SKIP() << "velkara is not built next to the tests";
     dir_ = test_support::NewTempFolder("program");
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
@@ -80,10 +47,10 @@ void ExpectNothingAlarming(const std::string& output) {
 
 TEST_F(ProgramTest, HeadlessScreenshotWithoutADisplay) {
   const std::string shot = (dir_ / "shot.png").string();
-  const RunResult r = RunProgram({"--headless", "--screenshot", shot, "--screenshot-frame", "5", "--seed", "1",
+  const test_support::ProgramRun r = RunProgram({"--headless", "--screenshot", shot, "--screenshot-frame", "5", "--seed", "1",
                             "--data-dir", Data()},
                            dir_);
-  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("screenshot of frame 5"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("ran 5 frames"), std::string::npos) << r.output;
   ExpectNothingAlarming(r.output);
@@ -100,8 +67,8 @@ TEST_F(ProgramTest, RunsQuietlyWithNoDisplayOrSoundDevice) {
     std::vector<std::string> args = extra;
     for (const char* a : {"--frames", "30", "--seed", "1", "--data-dir"}) args.push_back(a);
     args.push_back(Data());
-    const RunResult r = RunProgram(args, dir_);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const test_support::ProgramRun r = RunProgram(args, dir_);
+    EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("ran 30 frames"), std::string::npos) << r.output;
     ExpectNothingAlarming(r.output);
   }
@@ -112,15 +79,15 @@ TEST_F(ProgramTest, RunsQuietlyWithNoDisplayOrSoundDevice) {
 }
 
 TEST_F(ProgramTest, ScreenshotMistakesAreReported) {
-  const RunResult late = RunProgram({"--screenshot", (dir_ / "a.png").string(), "--screenshot-frame", "50", "--frames",
+  const test_support::ProgramRun late = RunProgram({"--screenshot", (dir_ / "a.png").string(), "--screenshot-frame", "50", "--frames",
                                "10", "--data-dir", Data()},
                               dir_);
-  EXPECT_EQ(late.exitCode, 2);
+  EXPECT_EQ(late.code, 2);
   EXPECT_NE(late.output.find("after the last frame"), std::string::npos) << late.output;
-  const RunResult unwritable = RunProgram({"--screenshot", (dir_ / "no" / "such" / "dir" / "x.png").string() + "/",
+  const test_support::ProgramRun unwritable = RunProgram({"--screenshot", (dir_ / "no" / "such" / "dir" / "x.png").string() + "/",
                                      "--screenshot-frame", "2", "--data-dir", Data()},
                                     dir_);
-  EXPECT_EQ(unwritable.exitCode, 1);
+  EXPECT_EQ(unwritable.code, 1);
   EXPECT_NE(unwritable.output.find("could not be written"), std::string::npos) << unwritable.output;
 }
 

@@ -26,6 +26,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIElement.h"
+#include "tests/support/ProgramRun.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;
@@ -74,6 +75,16 @@ class WindowTest : public test_support::FreshEngineTest {
     return done();
   }
 
+  // The players' window on the private display, drawing the frames; null when none opened.
+  SdlWindow* OpenWindow() {
+    CommandLine cmd;
+    cmd.engine.headless = false;
+    window_ = CreateBackends(cmd);
+    auto* w = dynamic_cast<SdlWindow*>(window_.get());
+    if (w) Engine::SetRenderer(w);
+    return w;
+  }
+
   void PumpFrames(int n) {
     const int until = Time::frameCount + n;
     Pump([&] { return Time::frameCount >= until; });
@@ -86,12 +97,8 @@ class WindowTest : public test_support::FreshEngineTest {
 };
 
 TEST_F(WindowTest, KeysTapsAndTextReachTheSceneAndClosingEndsTheLoop) {
-  CommandLine cmd;
-  cmd.engine.headless = false;
-  window_ = CreateBackends(cmd);
-  auto* w = dynamic_cast<SdlWindow*>(window_.get());
+  SdlWindow* w = OpenWindow();
   ASSERT_NE(w, nullptr) << "no window opened on " << xvfb_->display();
-  Engine::SetRenderer(w);
   EXPECT_FALSE(Application::isHeadless);
 
   GameObject::Create("Main Camera")->AddComponent<Camera>();
@@ -161,12 +168,8 @@ TEST_F(WindowTest, KeysTapsAndTextReachTheSceneAndClosingEndsTheLoop) {
 // become pointers 0, 1, 2 ...), placed from the window's normalised coordinates, so three buttons
 // are held at once; the mouse SDL makes of a finger is not a second press.
 TEST_F(WindowTest, FingersArePointersOfTheirOwn) {
-  CommandLine cmd;
-  cmd.engine.headless = false;
-  window_ = CreateBackends(cmd);
-  auto* w = dynamic_cast<SdlWindow*>(window_.get());
+  SdlWindow* w = OpenWindow();
   ASSERT_NE(w, nullptr) << "no window opened on " << xvfb_->display();
-  Engine::SetRenderer(w);
   struct PointerProbe : Component {
     std::vector<std::pair<int, PointerPhase>> seen;
     void Update() override {
@@ -242,10 +245,8 @@ TEST_F(WindowTest, FingersArePointersOfTheirOwn) {
 
 // The program itself: opens its window, and exits 0 when the window is closed.
 TEST_F(WindowTest, ProgramExitsCleanlyWhenItsWindowIsClosed) {
-  char self[4096] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
-  ASSERT_GT(n, 0);
-  const std::filesystem::path program = std::filesystem::path(self).parent_path().parent_path() / "app" / "velkara";
+  const std::filesystem::path program = test_support::ProgramPath();
+  ASSERT_FALSE(program.empty());
   if (!std::filesystem::exists(program)) GTEST_SKIP() << "velkara is not built next to the tests";
   const std::filesystem::path out = dir_ / "out.txt";
   std::filesystem::create_directories(dir_);

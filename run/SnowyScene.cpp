@@ -270,6 +270,9 @@ void ApplySnowyValues(Snowball_Script& s, const Json& doc, std::vector<std::stri
 
   const Json& b = Child(doc, "bear");
   s.bearMoveSpeed = Positive(b, "bearMoveSpeed", s.bearMoveSpeed, problems);
+  s.destinationA = V3(b, "destinationA", s.destinationA);
+  s.destinationB = V3(b, "destinationB", s.destinationB);
+  s.destinationC = V3(b, "destinationC", s.destinationC);
   s.polarBearChaseAdv = Float(b, "polarBearChaseAdv", s.polarBearChaseAdv);
   s.bearCoinReward = Int(b, "bearCoinReward", s.bearCoinReward);
   s.bearGemReward = Int(b, "bearGemReward", s.bearGemReward);

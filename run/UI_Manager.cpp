@@ -201,7 +201,11 @@ void UI_Manager::PromptBoxShowsUp(int itemID) {
     }
     const bool glow = itemID >= 3 && itemID <= 9;
     Show(spinningGlow, glow);
-    if (Label* t = promptText.get()) t->SetText(PromptText(itemID));
+    if (Label* t = promptText.get()) {
+      // A reward reads as one signed number, "+ 100", left to right inside the box.
+      t->rightToLeft = itemID < 6 || itemID > 9;
+      t->SetText(PromptText(itemID));
+    }
     sound = (itemID <= 2 || itemID == 10) ? "Error1" : "Upgrade1";
     if (itemID == 10)
       if (GameObject* sign = shieldBreakSign.get())

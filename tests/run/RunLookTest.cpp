@@ -167,3 +167,40 @@ TEST_F(RunLookTest, TheSpeedEffectPlaysOnlyWhileDashing) {
 }
 
 }  // namespace
+
+// A match run: the match panel (flags, names, the rival's goals first, the clock) has its own place
+// under the run's top row, clear of the score box, the coins, the goals, the hearts and the chase
+// meter.
+TEST_F(RunLookTest, TheMatchPanelAndTheRunsCountersEachHaveTheirOwnPlace) {
+  test_support::LookSurface look;
+  GameLogic& gl = OpenRun([](GameData& g, StableGameData&) {
+    g.matchEventStarted = true;
+    g.matchEventCredit = 1;
+    g.matchEventMatchID = 0;
+    g.matchEventMatchesFinished = 0;
+  });
+  Quiet(gl);
+  ASSERT_GT(RunUntil([] {
+              GameObject* m = engine::World::Get().Find("MatchInfo");
+              return m && m->activeInHierarchy();
+            },
+            60 * 12),
+            0);
+  gl.score = 27;
+  gl.coinsCollected = 120;
+  Engine::RunFrames(60);
+  auto rect = [](const char* name) {
+    GameObject* g = engine::World::Get().Find(name);
+    EXPECT_NE(g, nullptr) << name;
+    EXPECT_TRUE(g && g->activeInHierarchy()) << name;
+    auto* e = g ? g->GetComponent<engine::UIElement>() : nullptr;
+    return e ? e->CanvasRect() : engine::UIElement::Rect{};
+  };
+  const engine::UIElement::Rect panel = rect("MatchInfo");
+  for (const char* n : {"ScoreBacking", "ScoreText", "CoinsPanel", "GoalsBacking", "GoalsText",
+                        "ChaseMeter", "Heart1", "Heart2", "PauseButton", "PlayerNameBacking",
+                        "ScoreboardProfilePic"})
+    EXPECT_FALSE(test_support::Overlap(panel, rect(n))) << "the match panel lies on " << n;
+  EXPECT_GT(test_support::ExpectLabelsReadable(look.drawer()), 3);
+  look.Keep("run-match");
+}

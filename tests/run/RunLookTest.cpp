@@ -204,3 +204,36 @@ TEST_F(RunLookTest, TheMatchPanelAndTheRunsCountersEachHaveTheirOwnPlace) {
   EXPECT_GT(test_support::ExpectLabelsReadable(look.drawer()), 3);
   look.Keep("run-match");
 }
+
+// The footballer of a roster character wears his kit on his own drawing: the shirt, the shorts,
+// the socks and the boots in their colours, as the menu and the results show him.
+TEST_F(RunLookTest, TheFootballerWearsHisOutfitOnHisOwnDrawing) {
+  test_support::LookSurface look;
+  OpenRun([](GameData& g, StableGameData&) { g.characterID = 7; });
+  Engine::RunFrames(30);
+  look.Keep("run-outfit");
+  // No kit box is drawn over the figure.
+  for (engine::SpriteRenderer* r : engine::World::Get().FindObjectsOfType<engine::SpriteRenderer>())
+    EXPECT_FALSE(r->isActiveAndEnabled() && r->sprite.rfind("Kit", 0) == 0) << r->sprite;
+  // The figure itself shows the kit's four colours.
+  const engine::SpriteCatalog& catalog = engine::SpriteCatalog::Get();
+  GameObject* body = nullptr;
+  for (engine::SpriteRenderer* r : engine::World::Get().FindObjectsOfType<engine::SpriteRenderer>())
+    if (r->isActiveAndEnabled() && r->gameObject()->name == "Body") body = r->gameObject();
+  ASSERT_NE(body, nullptr);
+  const engine::SpriteInfo& drawn = catalog.Find(body->GetComponent<engine::SpriteRenderer>()->sprite);
+  ASSERT_TRUE(drawn.art);
+  auto shows = [&](const char* kitSprite) {
+    const engine::Color want = catalog.Find(kitSprite).color;
+    for (const auto& [state, frames] : drawn.art->states)
+      for (const engine::ArtFrame& f : frames)
+        for (const engine::ArtPart& p : f)
+          if (p.color.kind == engine::ArtColor::Kind::Fixed &&
+              std::abs(p.color.fixed.r - want.r) < 0.01f && std::abs(p.color.fixed.g - want.g) < 0.01f &&
+              std::abs(p.color.fixed.b - want.b) < 0.01f)
+            return true;
+    return false;
+  };
+  for (const char* kit : {"KitShirt07", "KitPants07", "KitSocks07", "KitShoes07"})
+    EXPECT_TRUE(shows(kit)) << kit;
+}

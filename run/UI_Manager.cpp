@@ -1,3 +1,4 @@
+#include "engine/text/NumberText.h"
 #include "run/UI_Manager.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ std::string UI_Manager::PromptText(int itemID) {
   const Snowball_Script* snow =
       GameLogic::instance ? GameLogic::instance->snowballScript.get() : nullptr;
   auto reward = [snow](int Snowball_Script::*field) {
-    return "+ " + std::to_string(snow ? snow->*field : 0);
+    return engine::LeftToRightUnit("+ " + std::to_string(snow ? snow->*field : 0));
   };
   switch (itemID) {
     case 0:
@@ -201,11 +202,7 @@ void UI_Manager::PromptBoxShowsUp(int itemID) {
     }
     const bool glow = itemID >= 3 && itemID <= 9;
     Show(spinningGlow, glow);
-    if (Label* t = promptText.get()) {
-      // A reward reads as one signed number, "+ 100", left to right inside the box.
-      t->rightToLeft = itemID < 6 || itemID > 9;
-      t->SetText(PromptText(itemID));
-    }
+    if (Label* t = promptText.get()) t->SetText(PromptText(itemID));
     sound = (itemID <= 2 || itemID == 10) ? "Error1" : "Upgrade1";
     if (itemID == 10)
       if (GameObject* sign = shieldBreakSign.get())

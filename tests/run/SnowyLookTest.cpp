@@ -4,6 +4,8 @@
 // stop of the polar bear inside the view. VELKARA_SNOWY_SHOTS names a folder to keep the pictures.
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <string>
 
 #include "engine/backends/Backends.h"
 #include "engine/backends/SceneDrawer.h"
@@ -268,5 +270,32 @@ TEST_F(SnowyLookTest, EveryStopOfThePolarBearLiesInsideTheView) {
       EXPECT_LE(hi.y, 592) << r->gameObject()->name;
     }
   }
+  Engine::SetRenderer(nullptr);
+}
+
+// In the zone the spawner lays the zone's own pieces (snow piles, ice cubes, cold and warm
+// ground), never the stadium's cones, hurdles, bars, banners, crates, mud, pitfalls or walls.
+TEST_F(SnowyLookTest, TheZonesTrackIsLaidWithSnowAndIce) {
+  GameLogic& gl = Run(1);
+  SoftwareSurface surface(1280, 592);
+  Engine::SetRenderer(&surface);
+  ASSERT_TRUE(EnterZone(gl));
+  gl.obsSpawnerScript->SetEnabled(true);
+  const std::set<std::string> stadium = {"Cone", "Hurdle", "HighBar", "Banner",
+                                         "Crate", "Mud",    "Pitfall", "Wall"};
+  std::set<std::string> seen;
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    Engine::Step();
+    for (LayerOrder_Script* l : World::Get().FindObjectsOfType<LayerOrder_Script>()) {
+      std::string name = l->gameObject()->name;
+      if (const size_t at = name.find("(Clone)"); at != std::string::npos) name.resize(at);
+      seen.insert(name);
+    }
+  }
+  Shoot(surface, "snowy_track");
+  for (const std::string& n : seen) EXPECT_EQ(stadium.count(n), 0u) << n << " in the snowy zone";
+  EXPECT_TRUE(seen.count("SnowPile") || seen.count("IceCube") || seen.count("ColdGround") ||
+              seen.count("WarmGround"))
+      << "the zone's own pieces were laid";
   Engine::SetRenderer(nullptr);
 }

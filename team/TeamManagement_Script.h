@@ -124,6 +124,8 @@ class TeamManagement_Script : public engine::Component {
   void ShowSelectedPlayerStats(int id, bool upgraded, bool charScreen);
   static bool HasDeciamal(float number);
   static std::string StatText(float value, int fractionSize);
+  // The designed fraction size, kept below the whole number's (the label's font size).
+  int FractionSize(const std::string& label, int designed) const;
   void CheckNegativeEffects(int id);
   void StatsPageButton();
   void StatusPageButton();

@@ -334,6 +334,10 @@ void TeamManagement_Script::RemovePlayer(int id) {
 }
 
 void TeamManagement_Script::SwitchMenusButton(int id) {
+  if (id != 0 && id != 1) return;
+  // The open tab wears the picked look.
+  SetSprite("TeamTabButton", chScrTabSprites[id == 0 ? 1 : 0]);
+  SetSprite("GymTabButton", chScrTabSprites[id == 1 ? 1 : 0]);
   if (id == 1) {
     menuName = "Gym";
     StartCoroutine(ShowGymScreen(), "ShowGymScreen");

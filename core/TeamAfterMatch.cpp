@@ -45,9 +45,9 @@ void SpendSquadEnergy(GameData& d) {
 }
 
 void RestTheBench(GameData& d, const AfterMatchRules& rules) {
-  const int n = std::min({static_cast<int>(rules.namesEN.size()),
-                          static_cast<int>(d.ch_Energy.size()),
-                          static_cast<int>(d.character_AUnlocked.size())});
+  const int n =
+      std::min({static_cast<int>(rules.namesEN.size()), static_cast<int>(d.ch_Energy.size()),
+                static_cast<int>(d.character_AUnlocked.size())});
   for (int c = 0; c < n; ++c) {
     if (!d.character_AUnlocked[c]) continue;
     bool inTeam = false;

@@ -154,7 +154,8 @@ engine::Routine ShowingGatekeeperInfo_Script::NumberSplitter(int id, bool upgrad
   for (int i = 0; i < 4; ++i) {
     const std::string name = prefix + std::to_string(i);
     if (TeamManagement_Script::HasDeciamal(stats[i])) {
-      m.SetLabel(name, TeamManagement_Script::StatText(stats[i], m.FractionSize(name, gkScreen ? 34 : 30)));
+      m.SetLabel(name, TeamManagement_Script::StatText(stats[i],
+                                                       m.FractionSize(name, gkScreen ? 34 : 30)));
       m.SetTint(name, tc::kYellow);
       co_await engine::NextFrame();
     } else {

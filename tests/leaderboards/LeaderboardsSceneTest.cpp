@@ -383,8 +383,7 @@ TEST_F(LeaderboardsTest, RowsCarryTheSquadsTheirPlayersPublished) {
                                    backend::UserDataPermission::Public)
                   .Ok());
   SaveSystem::LoadDailyGoalLeadeboard();
-  for (int row = 0; row < 23; ++row)
-    Record().dlyGlTeamFormationString[row] = "stale";
+  for (int row = 0; row < 23; ++row) Record().dlyGlTeamFormationString[row] = "stale";
   SaveSystem::SaveDailyGoalLearderboard();
   OpenBoards();
   SaveSystem::LoadDailyGoalLeadeboard();  // what was saved, not only what is in memory

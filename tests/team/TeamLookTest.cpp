@@ -53,8 +53,7 @@ TEST_F(TeamLookTest, TheCardAndItsRemedies) {
   Team()->StatusPageButton();
   Frames(90);
   Check("card-status", 3);
-  const char* remedies[] = {"remedy-injury", "remedy-penalty", "remedy-energy",
-                            "remedy-readiness"};
+  const char* remedies[] = {"remedy-injury", "remedy-penalty", "remedy-energy", "remedy-readiness"};
   for (int k = 0; k < 4; ++k) {
     Team()->StatusScreenButtons(k);
     ASSERT_TRUE(Shown("RemedyScreen")) << remedies[k];

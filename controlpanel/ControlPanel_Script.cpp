@@ -164,7 +164,10 @@ void ControlPanel_Script::SyncSavedVariablesWithInputfileds() {
     if (e != EntryError::None) {
       Log::Warning(std::string("Control panel: ") + v.name + " entry \"" + text + "\" is " +
                    EntryProblem(e) + "; nothing applied");
-      Status(std::string(v.name) + " " + EntryProblemFa(e) + "؛ هیچ مقداری اعمال نشد");
+      const engine::Label* caption = tuningCaptions[i].get();
+      const std::string row =
+          caption && !caption->text().empty() ? caption->text() : std::string("یک مقدار");
+      Status(row + " " + EntryProblemFa(e) + "؛ هیچ مقداری اعمال نشد");
       Sfx("Error1");
       return;
     }

@@ -46,6 +46,7 @@ struct LocalStore::State {
   long serial = 0;
   std::vector<PurchaseResult> pending;
   std::vector<std::string> acknowledged;
+  std::vector<std::string> refused;  // finished as not delivered (refunded)
   Receiver receiver;
   Controls controls;
   int purchases = 0;
@@ -75,6 +76,9 @@ struct LocalStore::State {
     if (auto it = doc->find("acknowledged"); it != doc->end() && it->is_array())
       for (const auto& t : *it)
         if (t.is_string()) acknowledged.push_back(t.get<std::string>());
+    if (auto it = doc->find("refused"); it != doc->end() && it->is_array())
+      for (const auto& t : *it)
+        if (t.is_string()) refused.push_back(t.get<std::string>());
   }
 
   bool Write() {
@@ -85,6 +89,7 @@ struct LocalStore::State {
       list.push_back(engine::Json{{"token", p.token}, {"product", ProductId(p.product)}});
     doc["pending"] = std::move(list);
     doc["acknowledged"] = acknowledged;
+    doc["refused"] = refused;
     std::string error;
     if (!engine::WriteFileAtomic(file, doc.dump(1), &error)) {
       engine::Log::Error("Store: the purchase list could not be written: " + error);
@@ -187,6 +192,25 @@ void LocalStore::Acknowledge(const std::string& token) {
   if (state_->acknowledged.size() > kAcknowledgedKept)
     state_->acknowledged.erase(state_->acknowledged.begin());
   state_->Write();
+}
+
+void LocalStore::Refuse(const std::string& token) {
+  state_->Load();
+  if (state_->controls.ignoreAcknowledgements) return;
+  auto& p = state_->pending;
+  const auto it =
+      std::find_if(p.begin(), p.end(), [&](const PurchaseResult& r) { return r.token == token; });
+  if (it == p.end()) return;
+  p.erase(it);
+  state_->refused.push_back(token);
+  if (state_->refused.size() > kAcknowledgedKept) state_->refused.erase(state_->refused.begin());
+  state_->Write();
+}
+
+bool LocalStore::WasRefused(const std::string& token) const {
+  state_->Load();
+  const auto& r = state_->refused;
+  return std::find(r.begin(), r.end(), token) != r.end();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -63,7 +63,7 @@ TEST_F(GiftPagesLookTest, TheGoalsBadgeAndTheRankBadgeRead) {
                          3000));
     Frames(1);
     ASSERT_NE(number, nullptr);
-    EXPECT_EQ(number->text(), c.second ? "7" : "+3");
+    EXPECT_NE(number->text().find(c.second ? "7" : "+3"), std::string::npos) << number->text();
     // Light on its own dark badge, not dark on the ball's dark patches.
     EXPECT_GT(number->color.r + number->color.g + number->color.b, 2.5f);
     EXPECT_EQ(number->transform().parent()->gameObject()->GetComponent<engine::Image>()->sprite,

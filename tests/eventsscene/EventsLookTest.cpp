@@ -99,8 +99,8 @@ TEST_F(EventsLookTest, EachPageOfTheMatchTab) {
   engine::Label* countdown = e->nextRoundTimeText.get();
   ASSERT_NE(countdown, nullptr);
   EXPECT_EQ(countdown->fontSize, 113);
-  // Seconds, minutes, hours: nearly ten hours to go.
-  EXPECT_NE(countdown->text().find(" : 59 : 9"), std::string::npos) << countdown->text();
+  // Nearly ten hours to go.
+  EXPECT_NE(countdown->text().find("9 : 59 : 5"), std::string::npos) << countdown->text();
   Look("match-waiting");
   // The countdown stands on the paper, clear of the start button.
   const engine::UIElement::Rect text = TextRect(look_.drawer(), countdown);

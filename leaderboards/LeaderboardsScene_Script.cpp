@@ -288,6 +288,8 @@ void LeaderboardsScene_Script::Populate(int i) {
     SetText(record, g.names, r, std::nullopt);
     SetText(record, g.ids, r, std::nullopt);
     SetInt(record, g.score, r, 0);
+    // A row's squad comes with its player's data (the row's picture fetches it).
+    if (i == 0) SetText(record, &LeaderboardList_Script::dlyGlTeamFormationString, r, std::nullopt);
   }
   if (b.entries->empty()) {
     if (auto* m = messageOnTheList.get()) {

@@ -359,3 +359,50 @@ TEST_F(LeaderboardsTest, BanNoteKeysAndCountdownTexts) {
   EXPECT_GE(PlayerPrefs::GetFloat("UpdateTimeWM"), coolDown - 1);
   EXPECT_FALSE(Scene().testMode);  // the scene was loaded again
 }
+
+// A squad is published as public player data when the team screen writes it, and every
+// daily-goal row fetched carries the squad its player published: a string that is not a squad
+// is not kept, and a row never keeps the squad of whoever held it before.
+TEST_F(LeaderboardsTest, RowsCarryTheSquadsTheirPlayersPublished) {
+  LogIn();
+  const std::string own =
+      "1,2,3,4,5,6,7,0,1,2,3,4,5,6,0,0,0,0,0,0,0,0,0,0,0,0,0,0,90,90,90,90,90,90,90,"
+      "100,100,100,100,100,100,100,2,3,30";
+  ASSERT_NE(PlayFab_Login_Script::instance, nullptr);
+  PlayFab_Login_Script::instance->UpdateTeamFormation(own);
+  Settle();
+  const auto seen = service->GetUserData(others[0], PlayerId(), {"TeamFormation"});
+  ASSERT_TRUE(seen.Ok());
+  ASSERT_EQ(seen.Value().data.count("TeamFormation"), 1u) << "public: another player reads it";
+  EXPECT_EQ(seen.Value().data.at("TeamFormation").value, own);
+
+  // Every seeded player published one; make one of them unreadable, and leave stale squads in
+  // the cached record before the board is fetched.
+  ASSERT_TRUE(service
+                  ->UpdateUserData(others[3], {{"TeamFormation", "1,2,3"}},
+                                   backend::UserDataPermission::Public)
+                  .Ok());
+  SaveSystem::LoadDailyGoalLeadeboard();
+  for (int row = 0; row < 23; ++row) Record().dlyGlTeamFormationString[row] = "stale";
+  SaveSystem::SaveDailyGoalLearderboard();
+  OpenBoards();
+  SaveSystem::LoadDailyGoalLeadeboard();  // what was saved, not only what is in memory
+  LeaderboardList_Script& r = Record();
+  int squads = 0;
+  for (int row = 0; row < 20; ++row) {
+    const auto id = TextCell(r, DailyGoalGroup().ids, row);
+    ASSERT_TRUE(id.has_value()) << row;
+    const auto squad = r.dlyGlTeamFormationString[row];
+    const auto published = service->GetUserData(others[0], *id, {"TeamFormation"});
+    ASSERT_TRUE(published.Ok());
+    const auto it = published.Value().data.find("TeamFormation");
+    if (*id == others[3] || it == published.Value().data.end()) {
+      EXPECT_FALSE(squad.has_value()) << row;
+      continue;
+    }
+    ASSERT_TRUE(squad.has_value()) << row;
+    EXPECT_EQ(*squad, it->second.value) << row;
+    ++squads;
+  }
+  EXPECT_GE(squads, 18);
+}

@@ -199,3 +199,57 @@ TEST_F(EvaluationTest, AFitSquadStartsIntoMatchmakingWithItsStringSaved) {
   EXPECT_EQ((*v)[42], 2);
   EXPECT_EQ((*v)[44], 100);
 }
+
+// A new player owns one character and no gatekeeper: six characters and a gatekeeper rented,
+// the gatekeeper starts too tired to play, one of the first-run energy drinks makes him fit, and
+// with the rents paid the match starts. Through the screen's own buttons.
+TEST_F(EvaluationTest, ANewPlayersRentedSquadGetsItsGatekeeperFitWithAFirstRunDrink) {
+  EditStored([](GameData& d, StableGameData&) { d.totalCoin = 700; });
+  Open(90);
+  EXPECT_EQ(Data().energyDrink, 3);
+  for (int k = 0; k < 7; ++k) {
+    Click("PositionButton" + std::to_string(k));
+    Click("CharButton" + std::to_string(k));
+    Click("ConfirmButton");
+    if (k > 0) Click("RentButton");
+    ASSERT_TRUE(Data().tp_Set[k]) << k;
+  }
+  Click("GatekeeperButton");
+  Click("GkEntry1");
+  Click("GkSelConfirm");
+  Click("RentButton");
+  ASSERT_TRUE(Data().gk_Set);
+  EXPECT_FLOAT_EQ(Data().gk_Energy[1], 0);
+
+  Click("EvaluateButton");
+  Frames(150);
+  EXPECT_FALSE(Team()->canStartTheGame) << "a gatekeeper at energy 0";
+  Click("EvalCloseButton");
+  Click("GatekeeperButton");
+  Click("GkStatusTab");
+  Click("GkEnergyButton");
+  ASSERT_TRUE(Shown("RemedyScreen"));
+  EXPECT_EQ(Text("RemedyButton"), "مصرف انرژی زا");
+  Click("RemedyButton");
+  EXPECT_FLOAT_EQ(Stored().gk_Energy[1], 30);
+  EXPECT_EQ(Stored().energyDrink, 2);
+  Click("RemedyCloseButton");
+  Click("GkCloseButton");
+
+  Click("EvaluateButton");
+  Frames(150);
+  ASSERT_TRUE(Team()->canStartTheGame);
+  Click("EvalCloseButton");
+  Click("MatchButton");
+  Frames(60);
+  ASSERT_TRUE(Shown("PayRentScreen"));
+  Click("PayRentButton");
+  Frames(60 * 6);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "MatchMakingScene");
+  const GameData stored = Stored();
+  EXPECT_EQ(stored.totalCoin, 0) << "seven rents of 100 coins";
+  const auto v = team::ParseFormation(stored.teamFormation.value_or(""));
+  ASSERT_TRUE(v.has_value());
+  EXPECT_EQ((*v)[team::kKeeperIdAt], 1);
+  EXPECT_EQ((*v)[team::kKeeperEnergyAt], 30);
+}

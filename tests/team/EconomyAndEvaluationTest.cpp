@@ -207,43 +207,48 @@ TEST_F(EvaluationTest, ANewPlayersRentedSquadGetsItsGatekeeperFitWithAFirstRunDr
   EditStored([](GameData& d, StableGameData&) { d.totalCoin = 700; });
   Open(90);
   EXPECT_EQ(Data().energyDrink, 3);
+  // A tap, then the time the box it opens takes to grow in.
+  const auto Tap = [](const std::string& name) {
+    Click(name);
+    Frames(45);
+  };
   for (int k = 0; k < 7; ++k) {
-    Click("PositionButton" + std::to_string(k));
-    Click("CharButton" + std::to_string(k));
-    Click("ConfirmButton");
-    if (k > 0) Click("RentButton");
+    Tap("PositionButton" + std::to_string(k));
+    Tap("CharButton" + std::to_string(k));
+    Tap("ConfirmButton");
+    if (k > 0) Tap("RentButton");  // only character 0 is owned
     ASSERT_TRUE(Data().tp_Set[k]) << k;
   }
-  Click("GatekeeperButton");
-  Click("GkEntry1");
-  Click("GkSelConfirm");
-  Click("RentButton");
+  Tap("GatekeeperButton");
+  Tap("GkEntry1");
+  Tap("GkSelConfirm");
+  Tap("RentButton");
   ASSERT_TRUE(Data().gk_Set);
   EXPECT_FLOAT_EQ(Data().gk_Energy[1], 0);
 
-  Click("EvaluateButton");
+  Tap("EvaluateButton");
   Frames(150);
   EXPECT_FALSE(Team()->canStartTheGame) << "a gatekeeper at energy 0";
-  Click("EvalCloseButton");
-  Click("GatekeeperButton");
-  Click("GkStatusTab");
-  Click("GkEnergyButton");
+  Tap("EvalCloseButton");
+  Tap("GatekeeperButton");
+  Tap("GkStatusTab");
+  Tap("GkEnergyButton");
   ASSERT_TRUE(Shown("RemedyScreen"));
   EXPECT_EQ(Text("RemedyButton"), "مصرف انرژی زا");
-  Click("RemedyButton");
+  Tap("RemedyButton");
   EXPECT_FLOAT_EQ(Stored().gk_Energy[1], 30);
   EXPECT_EQ(Stored().energyDrink, 2);
-  Click("RemedyCloseButton");
-  Click("GkCloseButton");
+  Tap("RemedyCloseButton");
+  Tap("GkCloseButton");
 
-  Click("EvaluateButton");
+  Tap("EvaluateButton");
   Frames(150);
   ASSERT_TRUE(Team()->canStartTheGame);
-  Click("EvalCloseButton");
-  Click("MatchButton");
+  Tap("EvalCloseButton");
+  Tap("MatchButton");
   Frames(60);
   ASSERT_TRUE(Shown("PayRentScreen"));
-  Click("PayRentButton");
+  Tap("PayRentButton");
   Frames(60 * 6);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "MatchMakingScene");
   const GameData stored = Stored();

@@ -302,13 +302,17 @@ TEST_F(TeamScreenTest, FortyGatekeepersListedTwelveAPage) {
     EXPECT_EQ(Shown("GkPageNext"), p < 3);
   };
   Keeper()->SwapButton();
+  Frames(60);  // the list grows in
   page(2);  // gatekeeper 30 is on the third page
   Click("GkPageNext");
   page(3);
   Click("GkEntry39");
   EXPECT_EQ(Keeper()->selectedGkId, 39);
   EXPECT_EQ(Text("GkSelName0"), Team()->gatekprScrpts[39].nameFA);
-  for (int k = 0; k < 3; ++k) Click("GkPagePrev");
+  for (int k = 0; k < 3; ++k) {
+    Frames(2);
+    Click("GkPagePrev");
+  }
   page(0);
   Keeper()->GkPageButton(-1);
   page(0);

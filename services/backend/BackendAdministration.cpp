@@ -211,11 +211,14 @@ Outcome<std::vector<std::string>> BackendService::SeedPlayers(const SeedOptions&
       s.SetUserValue(row, "ProfilePic", RandomProfilePic(random), true);
       s.SetUserValue(row, "Achievements", RandomAchievements(random), true);
       s.SetUserValue(row, "TeamFormation", RandomFormation(random), true);
-      s.SubmitStatistic(*goals, row, Draw(random, options.minDailyGoals, options.maxDailyGoals));
-      s.SubmitStatistic(*breaks, row, Draw(random, options.minDailyBreaks, options.maxDailyBreaks));
-      s.SubmitStatistic(*meters, row,
-                        Draw(random, options.minWeeklyMeters, options.maxWeeklyMeters));
-      s.MarkPlayed(row);
+      const int64_t scores[3] = {Draw(random, options.minDailyGoals, options.maxDailyGoals),
+                                 Draw(random, options.minDailyBreaks, options.maxDailyBreaks),
+                                 Draw(random, options.minWeeklyMeters, options.maxWeeklyMeters)};
+      const StatisticDefinition* boards[3] = {goals, breaks, meters};
+      for (int b = 0; b < 3; ++b) {
+        s.SubmitStatistic(*boards[b], row, scores[b]);
+        s.NoteBoardScore(*boards[b], row, scores[b], true);
+      }
       auto id = s.Stmt("SELECT player_id FROM players WHERE id = ?1");
       id.Bind(1, row);
       id.Step();
@@ -318,7 +321,7 @@ Outcome<bool> BackendService::SetStatistic(const std::string& playFabId,
     s.RollOverDue();
     SqliteTransaction transaction(s.db);
     s.SubmitStatistic(*statistic, *row, value);
-    if (statistic->submission == ClientSubmission::Kept) s.MarkPlayed(*row);
+    s.NoteBoardScore(*statistic, *row, value);
     transaction.Commit();
     return true;
   });

@@ -250,17 +250,25 @@ void BackendService::Impl::CreateSchema() {
       stat TEXT NOT NULL, version INTEGER NOT NULL, rank INTEGER NOT NULL,
       player_id TEXT NOT NULL, display_name TEXT, score INTEGER NOT NULL,
       PRIMARY KEY(stat, version, rank)) WITHOUT ROWID;
-    CREATE TABLE IF NOT EXISTS played(player INTEGER PRIMARY KEY);
+    CREATE TABLE IF NOT EXISTS board_scored(
+      player INTEGER NOT NULL, stat TEXT NOT NULL, version INTEGER NOT NULL,
+      at_ticks INTEGER NOT NULL, PRIMARY KEY(player, stat)) WITHOUT ROWID;
     CREATE TABLE IF NOT EXISTS bans(
       player INTEGER PRIMARY KEY, count INTEGER NOT NULL, ends_ticks INTEGER NOT NULL);
     INSERT OR IGNORE INTO meta(key, value) VALUES('schema_version', '1');
   )sql");
-  // A database from before these tables: who has a board score has played, and a ban token
-  // held without a timer gets the shortest ban from now.
-  db.Exec(R"sql(
-    INSERT OR IGNORE INTO played(player) SELECT DISTINCT player FROM statistic_values
-      WHERE stat IN ('DailyGoalScores', 'DailyBreaksScores', 'WeeklyMetersScores');
-  )sql");
+  // A database from before these tables: a board score above 0 it holds counts as one of an
+  // earlier period (once, when the table is new), and a ban token held without a timer gets the
+  // shortest ban from now.
+  if (!Stmt("SELECT 1 FROM meta WHERE key = 'board_scored_filled'").Step()) {
+    db.Exec(R"sql(
+      INSERT OR IGNORE INTO board_scored(player, stat, version, at_ticks)
+        SELECT player, stat, -1, 0 FROM statistic_values
+        WHERE stat IN ('DailyGoalScores', 'DailyBreaksScores', 'WeeklyMetersScores') AND value > 0;
+      INSERT OR REPLACE INTO meta(key, value) VALUES('board_scored_filled', '1');
+      DROP TABLE IF EXISTS played;
+    )sql");
+  }
   Stmt(
       "INSERT OR IGNORE INTO bans(player, count, ends_ticks) "
       "SELECT player, 1, ?1 FROM currencies WHERE code = 'DS' AND balance > 0")

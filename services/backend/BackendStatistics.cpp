@@ -360,7 +360,7 @@ Outcome<UpdateStatisticsResult> BackendService::UpdatePlayerStatistics(
       const StatisticDefinition& statistic = *FindStatistic(update.statisticName);
       if (statistic.submission != ClientSubmission::Kept) continue;
       s.SubmitStatistic(statistic, *row, update.value);
-      s.MarkPlayed(*row);
+      s.NoteBoardScore(statistic, *row, update.value);
     }
     transaction.Commit();
     return UpdateStatisticsResult{};

@@ -203,6 +203,7 @@ TEST_F(BackendTest, ReadOnlyDataBelongsToItsOwner) {
   std::string target = Login("target");
   std::string reporter = Login("reporter");
   ASSERT_TRUE(service->UpdatePlayerStatistics(reporter, {{"DailyBreaksScores", 9}}).Ok());
+  Advance(86400);  // reports count from a board score of an earlier day
   ASSERT_TRUE(service
                   ->ExecuteCloudScript(reporter, "reportThePlayer",
                                        {{"targetPlayerId", target}, {"score", 1}})

@@ -101,9 +101,10 @@ std::vector<BackendService::PlayerSummary> BackendService::ListPlayers(int limit
 
 Outcome<BackendService::PlayerDetails> BackendService::GetPlayerDetails(
     const std::string& playFabId) {
+  // The operator's reads change nothing: a period past its end stays open until a client's
+  // call or `roll` closes it.
   return Guarded<PlayerDetails>(kAdmin, [&]() -> Outcome<PlayerDetails> {
     Impl& s = *impl_;
-    s.RollOverDue();
     auto row = s.PlayerRow(playFabId);
     if (!row) return Fail(BackendErrorCode::AccountNotFound, "no such player", kAdmin);
     PlayerDetails details;
@@ -146,7 +147,7 @@ Outcome<BackendService::PlayerDetails> BackendService::GetPlayerDetails(
 }
 
 std::map<std::string, std::string> BackendService::AllTitleData() {
-  auto data = GetTitleData({});
+  auto data = ReadTitleData({}, false);
   if (!data.Ok()) return {};
   auto all = data.Value().data;
   // The operator sees the secret codes themselves, where clients see their hashes.
@@ -233,7 +234,6 @@ std::vector<BackendService::PeriodInfo> BackendService::ListPeriods() {
   std::vector<PeriodInfo> periods;
   Impl& s = *impl_;
   Guarded<bool>(kAdmin, [&]() -> Outcome<bool> {
-    s.RollOverDue();
     for (const auto& statistic : kStatistics) {
       PeriodInfo info;
       info.statisticName = statistic.name;

@@ -490,9 +490,15 @@ Outcome<LoginResult> BackendService::LoginWithCustomId(std::string_view customId
 }
 
 Outcome<TitleDataResult> BackendService::GetTitleData(const std::vector<std::string>& keys) {
+  return ReadTitleData(keys, true);
+}
+
+Outcome<TitleDataResult> BackendService::ReadTitleData(const std::vector<std::string>& keys,
+                                                       bool closeDuePeriods) {
   return Guarded<TitleDataResult>("GetTitleData", [&]() -> Outcome<TitleDataResult> {
     Impl& s = *impl_;
-    s.RollOverDue();  // the winners keys must show the period just closed
+    // A client's read: the winners keys must show the period just closed.
+    if (closeDuePeriods) s.RollOverDue();
     TitleDataResult result;
     if (keys.empty()) {
       auto all = s.Stmt("SELECT key, value FROM title_data");

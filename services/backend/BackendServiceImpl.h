@@ -27,6 +27,12 @@ struct BackendService::Impl {
   // The earliest reset of any statistic, so most calls skip the roll-over query.
   int64_t earliestReset = 0;
   int reportThreshold = 5;
+  // Per player: how many keys of user data, and how many bytes of keys and values together
+  // (service.json "playerDataLimits"). A board serves a public value only up to its own limit
+  // ("boardValueBytes"), so no player can make another's board read large.
+  int64_t maxPlayerDataKeys = 50;
+  int64_t maxPlayerDataBytes = 1 << 20;
+  int64_t maxBoardValueBytes = 4096;
   std::vector<std::string> secretKeys;
 
   // A prepared statement kept for reuse, ready to bind. Fixed SQL text only.

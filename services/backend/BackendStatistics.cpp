@@ -319,9 +319,11 @@ Outcome<LeaderboardResult> BackendService::GetLeaderboard(const std::string& cal
     if (!request.profileKeys.empty()) {
       for (size_t i = 0; i < rows.size(); ++i) {
         for (const auto& key : request.profileKeys) {
-          auto value =
-              s.Stmt("SELECT value FROM user_data WHERE player = ?1 AND key = ?2 AND public = 1");
-          value.Bind(1, rows[i]).Bind(2, key);
+          // A value past the board's limit is not served: no row can swell another's read.
+          auto value = s.Stmt(
+              "SELECT value FROM user_data WHERE player = ?1 AND key = ?2 AND public = 1 "
+              "AND length(CAST(value AS BLOB)) <= ?3");
+          value.Bind(1, rows[i]).Bind(2, key).Bind(3, s.maxBoardValueBytes);
           if (value.Step()) result.leaderboard[i].profileData[key] = value.Text(0);
         }
       }

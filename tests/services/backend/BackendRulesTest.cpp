@@ -294,6 +294,18 @@ TEST_F(RulesTest, DisplayNamesWithHiddenCharactersAreRefusedAsBadNames) {
       {"half-space at the end", "علی\u200C"},
       {"two half-spaces", "علی\u200C\u200Cرضا"},
       {"half-space beside a space", "علی \u200Cرضا"},
+      // Names that show as nothing, or as something that is no name.
+      {"all spaces", "     "},
+      {"no-break and ideographic spaces", "\u00A0\u3000\u00A0"},
+      {"braille blanks", "\u2800\u2800\u2800"},
+      {"punctuation only", "...---"},
+      {"noncharacter U+FFFE", "ali\uFFFE"},
+      {"noncharacter U+FDD0", "\uFDD0ali"},
+      {"noncharacter of a high plane", "ali\U0010FFFF"},
+      {"marks without a letter", "\u064E\u0650\u064F"},
+      {"21 combining marks on one letter",
+       "a" + [] { std::string m; for (int i = 0; i < 21; ++i) m += "\u0301"; return m; }() + "b"},
+      {"four marks on one letter", "ali\u0651\u064E\u064B\u0650"},
   };
   for (const Case& c : refused) {
     auto reply = setName(c.name);
@@ -303,6 +315,12 @@ TEST_F(RulesTest, DisplayNamesWithHiddenCharactersAreRefusedAsBadNames) {
               "the display name must be 3 to 25 characters of plain text")
         << c.what;
   }
+  // Names that read, with the marks Persian puts on a letter, are taken.
+  for (const std::string name : {"علیّ", "مُحَمَّد", "Ali 7", "۱۲۳", "a\u2800b"}) {
+    auto reply = setName(name);
+    EXPECT_TRUE(reply.value) << name;
+  }
+  ASSERT_TRUE(setName("علی\u200Cرضا").value);
   // The other player still sees the name that was taken.
   const std::string id = player.LoggedInPlayerId();
   auto info = Call<backend::AccountInfoResult>(

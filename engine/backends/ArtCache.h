@@ -21,6 +21,8 @@ class ArtCache {
                const Affine& toScreen, const Color& base);
   // Drops images not drawn for a while.
   void EndFrame();
+  // Drops every image.
+  void Clear();
   size_t images() const { return entries_.size(); }
   size_t bytes() const { return bytes_; }
 

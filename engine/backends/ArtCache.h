@@ -28,7 +28,7 @@ class ArtCache {
 
   static constexpr int kMinArea = 16 * 16;       // smaller drawings are cheap to fill directly
   static constexpr int kMaxSide = 4096;          // larger ones fill directly too
-  static constexpr size_t kMaxBytes = 16u << 20;  // all cached images together
+  static constexpr size_t kMaxBytes = 12u << 20;  // all cached images together
   static constexpr int kKeepFrames = 60;
 
  private:

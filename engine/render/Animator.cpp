@@ -39,10 +39,10 @@ Animator::State& Animator::StateNamed(const std::string& name) {
   auto it = stateIndex_.find(name);
   if (it == stateIndex_.end()) {
     it = stateIndex_.emplace(name, static_cast<int>(states_.size())).first;
-    states_.emplace_back();
+    states_.push_back(std::make_unique<State>());
     if (name == currentName_) current_ = it->second;  // played before it was added
   }
-  return states_[static_cast<size_t>(it->second)];
+  return *states_[static_cast<size_t>(it->second)];
 }
 
 void Animator::AddState(const std::string& state, float length, bool loop) {
@@ -53,7 +53,7 @@ void Animator::AddState(const std::string& state, float length, bool loop) {
 }
 
 void Animator::AddEvent(const std::string& state, float time, std::function<void()> fn) {
-  StateNamed(state).events.push_back({time, std::move(fn)});
+  StateNamed(state).events.push_back(std::make_unique<Event>(Event{time, std::move(fn)}));
   if (state == currentName_) PlanNextDue();
 }
 
@@ -65,15 +65,15 @@ void Animator::FireEntryEvents(State& s, unsigned entry) {
   // Only the events there when the state was entered; one that switches state ends the walk.
   const size_t count = s.events.size();
   for (size_t i = 0; i < count && entry == entries_; ++i)
-    if (s.events[i].time <= 0) s.events[i].fn();
+    if (s.events[i]->time <= 0) s.events[i]->fn();
 }
 
 void Animator::PlanNextDue() {
   nextDue_ = kNever;
   if (current_ < 0) return;
-  const State& s = states_[static_cast<size_t>(current_)];
-  for (const Event& e : s.events)
-    if (e.time > stateTime_ && e.time < nextDue_) nextDue_ = e.time;
+  const State& s = *states_[static_cast<size_t>(current_)];
+  for (const auto& e : s.events)
+    if (e->time > stateTime_ && e->time < nextDue_) nextDue_ = e->time;
   if (s.loop && s.length > 0 && s.length < nextDue_) nextDue_ = s.length;
 }
 
@@ -85,7 +85,7 @@ void Animator::Play(const std::string& state) {
   current_ = it == stateIndex_.end() ? -1 : it->second;
   PlanNextDue();
   if (current_ < 0) return;
-  FireEntryEvents(states_[static_cast<size_t>(current_)], entry);  // events at time 0 fire on entry
+  FireEntryEvents(*states_[static_cast<size_t>(current_)], entry);  // events at time 0 fire on entry
   if (entry == entries_) PlanNextDue();
 }
 
@@ -97,10 +97,10 @@ void Animator::Update() {
   stateTime_ += dt;
   if (stateTime_ < nextDue_) return;  // nothing due: the clock only moves on
   const unsigned entry = entries_;
-  State& s = states_[static_cast<size_t>(current_)];
+  State& s = *states_[static_cast<size_t>(current_)];
   const size_t count = s.events.size();
   for (size_t i = 0; i < count; ++i) {
-    const Event& e = s.events[i];
+    const Event& e = *s.events[i];
     if (e.time > before && e.time <= stateTime_) {
       e.fn();
       if (entry != entries_) return;  // the event switched state

@@ -1,8 +1,8 @@
 #pragma once
-#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,11 +45,12 @@ class Animator : public Component {
     float time;
     std::function<void()> fn;
   };
-  // Deques, so an event that adds a state or an event leaves the ones being walked in place.
+  // Each state and event in a block of its own, so an event that adds a state or an event
+  // leaves the ones being walked in place.
   struct State {
     float length = 1;
     bool loop = false;
-    std::deque<Event> events;
+    std::vector<std::unique_ptr<Event>> events;
   };
   static constexpr float kNever = std::numeric_limits<float>::infinity();
   State& StateNamed(const std::string& name);  // added when new
@@ -61,7 +62,7 @@ class Animator : public Component {
   std::map<std::string, int, std::less<>> ints_;
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, int, std::less<>> stateIndex_;
-  std::deque<State> states_;
+  std::vector<std::unique_ptr<State>> states_;
   std::map<std::string, std::string, std::less<>> transitions_;
   std::vector<std::string> history_;
   std::string currentName_;

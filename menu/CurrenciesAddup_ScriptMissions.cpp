@@ -1,11 +1,13 @@
 // The companion's missions clock: the day ends when the missions timer passes, won prizes that
 // were not claimed go to the stash, and the tracker rolls the next day's missions. Also the
 // stash screen, the new-missions badges and the developer fast-forward of the clock.
+#include <algorithm>
 #include <string>
 
 #include "core/AudioManager_Script.h"
 #include "core/MissionManager_Script.h"
 #include "core/SaveSystem.h"
+#include "core/TimeWords.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
@@ -41,11 +43,9 @@ void CurrenciesAddup_Script::CheckMissionsTimer() {
     const long left = static_cast<long>(d2.missionsTimer.TotalSecondsSince(now));
     const long hours = (left / 3600) % 24, minutes = (left / 60) % 60;
     if (hours <= 0) {
-      SetText(missionsTimer, "<color=yellow>" + std::to_string(minutes) + "</color> دقیقه");
+      SetText(missionsTimer, timewords::One(minutes, timewords::kMinutes, "yellow"));
     } else {
-      SetText(missionsTimer, "<color=yellow>" + std::to_string(hours) +
-                                 "</color> ساعت و <color=yellow>" + std::to_string(minutes) +
-                                 "</color> دقیقه");
+      SetText(missionsTimer, timewords::HoursMinutes(hours, minutes, "yellow"));
     }
     return;
   }
@@ -137,7 +137,11 @@ void CurrenciesAddup_Script::GiveSelectedTeward(int type, int amount) {
 
 void CurrenciesAddup_Script::NewMissionsNoticed() {
   for (const auto& sign : newSigns) Show(sign, false);
-  std::fill(S().newMissionSigns.begin(), S().newMissionSigns.end(), false);
+  auto& signs = S().newMissionSigns;
+  if (std::none_of(signs.begin(), signs.end(), [](bool b) { return b; })) return;
+  std::fill(signs.begin(), signs.end(), false);
+  // Noticed once is noticed for good: the badges must not come back with the next launch.
+  SaveSystem::SaveTheGame();
 }
 
 void CurrenciesAddup_Script::PulsatingStars() {

@@ -4,6 +4,7 @@
 #include "core/MissionManager_Script.h"
 #include "services/ads/AdsConfig.h"
 #include "services/ads/LocalAdNetwork.h"
+#include "engine/text/NumberText.h"
 
 namespace {
 
@@ -79,6 +80,22 @@ TEST_F(MenuMissionsTest, TheFirstDayAfterTheTutorialRollsMissionsZeroOneTwo) {
   for (bool sign : Data2().newMissionSigns) EXPECT_FALSE(sign);
 }
 
+// The badges a player has put away by opening the table stay away in the next launch.
+TEST_F(MenuMissionsTest, ARelaunchAfterOpeningTheTableShowsNoNewMissionsBadge) {
+  DayEnded();
+  OpenMenu(300);  // the menu's start-up checks have saved what they change
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Shown("NewMissionSign" + std::to_string(i)));
+  Click("MissionsButton");
+  Frames(1);
+  // The game is left with the table open: a new process on the same data folder.
+  Relaunch(7);
+  test_support::ResetRecords();
+  RegisterGameScenes();
+  OpenMenu(30);
+  for (bool sign : Data2().newMissionSigns) EXPECT_FALSE(sign);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(Shown("NewMissionSign" + std::to_string(i))) << i;
+}
+
 TEST_F(MenuMissionsTest, TheDayWaitsForTheTutorialAndForAnOpenSaveConflict) {
   EditStored([](GameData& d, StableGameData& s) {
     ReturningPlayer(d, s);
@@ -120,8 +137,9 @@ TEST_F(MenuMissionsTest, TableShowsEachSlotByItsState) {
   OpenMenu(30);
   Menu()->OpenMissionsTable();
   Frames(40);
-  EXPECT_EQ(Text("MissionProg0"), "<color=yellow>2</color>" +
-                                      std::to_string(Data2().secondInt[0]) + "/");
+  // Done on the left of the target as read: "2/12".
+  EXPECT_EQ(Text("MissionProg0"), engine::FractionText("<color=yellow>2</color>",
+                                                       std::to_string(Data2().secondInt[0])));
   EXPECT_TRUE(Shown("SwitchButton0"));
   EXPECT_FALSE(Shown("PrizeButton0"));
   EXPECT_FALSE(Shown("SwitchButton1"));  // won: no reroll, a prize to claim

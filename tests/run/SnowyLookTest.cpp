@@ -250,7 +250,9 @@ TEST_F(SnowyLookTest, EveryStopOfThePolarBearLiesInsideTheView) {
   const std::pair<const char*, Vec3> stops[] = {
       {"snowy_bear_stop_a", s.destinationA}, {"snowy_bear_stop_b", s.destinationB},
       {"snowy_bear_stop_c", s.destinationC}};
-  for (const auto& [name, at] : stops) {
+  for (const auto& stop : stops) {
+    const char* name = stop.first;
+    const Vec3 at = stop.second;
     SCOPED_TRACE(name);
     ASSERT_GT(RunUntil([&] { return (s.thePolarBear->transform().position() - at).Length() < 1e-3f; },
                        60 * 10),

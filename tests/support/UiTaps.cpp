@@ -1,5 +1,7 @@
 #include "tests/support/UiTaps.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "engine/input/Input.h"
@@ -78,6 +80,52 @@ bool Click(const std::string& name) {
     return false;
   }
   return Tap(*e, name);
+}
+
+bool Press(const std::string& name, int limit) {
+  for (int i = 0; i < limit && !TapBlocker(name).empty(); ++i) engine::Engine::Step();
+  return Click(name);
+}
+
+bool ScrollIntoView(const std::string& name) {
+  using engine::Vec2;
+  engine::UIElement* e = TapTarget(name);
+  if (!e) return false;
+  engine::ScrollView* view = nullptr;
+  for (engine::Transform* t = e->transform().parent(); t && !view; t = t->parent())
+    view = t->gameObject()->GetComponent<engine::ScrollView>();
+  if (!view || !view->isActiveAndEnabled()) return false;
+  for (int drag = 0; drag < 40; ++drag) {
+    const engine::UIElement::Rect area = engine::EventSystem::VisibleRect(*view);
+    if (area.Empty()) return false;
+    const Vec2 mid{area.x + area.w / 2, area.y + area.h / 2};
+    const Vec2 c = e->CanvasCentre();
+    Vec2 want{view->horizontal ? mid.x - c.x : 0, view->vertical ? mid.y - c.y : 0};
+    const engine::UIElement::Rect shown = engine::EventSystem::VisibleRect(*e);
+    if (!shown.Empty() && shown.Contains(c)) return true;
+    // One stroke of at most 40 % of the view, centred on it.
+    want.x = std::clamp(want.x, -0.4f * area.w, 0.4f * area.w);
+    want.y = std::clamp(want.y, -0.4f * area.h, 0.4f * area.h);
+    if (std::abs(want.x) < 1 && std::abs(want.y) < 1) return false;  // at the end of the view
+    const Vec2 from{mid.x - want.x / 2, mid.y - want.y / 2};
+    const engine::UIElement* hit = engine::EventSystem::Raycast(from);
+    if (!hit || hit->gameObject()->GetComponentInParent<engine::ScrollView>() != view) {
+      ADD_FAILURE() << "cannot drag the scroll view of \"" << name << "\": covered by \""
+                    << (hit ? hit->gameObject()->name : std::string("nothing")) << "\"";
+      return false;
+    }
+    const engine::Vec3 before = view->content.get() ? view->content->transform().localPosition : engine::Vec3{};
+    engine::Input::QueuePointer(engine::PointerPhase::Down, engine::EventSystem::CanvasToScreen(from));
+    for (int k = 1; k <= 4; ++k)
+      engine::Input::QueuePointer(engine::PointerPhase::Move,
+                                  engine::EventSystem::CanvasToScreen({from.x + want.x * k / 4, from.y + want.y * k / 4}));
+    engine::Input::QueuePointer(engine::PointerPhase::Up,
+                                engine::EventSystem::CanvasToScreen({from.x + want.x, from.y + want.y}));
+    engine::Engine::Step();
+    const engine::Vec3 after = view->content.get() ? view->content->transform().localPosition : engine::Vec3{};
+    if (after.x == before.x && after.y == before.y) return false;
+  }
+  return false;
 }
 
 void CallHandler(const std::string& name) {

@@ -37,6 +37,13 @@ std::string TapBlocker(const std::string& name);
 // failure naming `name` and what is in the way, when none can press it.
 bool Tap(const engine::UIElement& e, const std::string& name);
 bool Click(const std::string& name);
+// A player who waits: steps frames (at most `limit`) until a finger can press the element (a
+// blocker lifted, a panel's tween far enough), then taps it; fails as Click does if it never can.
+bool Press(const std::string& name, int limit);
+// Drags the scroll view around the element with a finger until the element's centre shows in
+// it (a scroll view's content is reached that way); false when it has no scroll view or the drag
+// cannot bring it in.
+bool ScrollIntoView(const std::string& name);
 // The button's handlers called directly (not a tap); fails the test when there is no button.
 void CallHandler(const std::string& name);
 
@@ -67,6 +74,7 @@ struct ScreenDriver {
   // The text of the label on the object, or else of the first label under it ("<none>").
   static std::string Text(const std::string& name);
   static bool Click(const std::string& name) { return test_support::Click(name); }
+  static bool Press(const std::string& name, int limit) { return test_support::Press(name, limit); }
   static std::string TapBlocker(const std::string& name) { return test_support::TapBlocker(name); }
   static bool Tappable(const std::string& name) { return test_support::TapBlocker(name).empty(); }
   static void CallHandler(const std::string& name) { test_support::CallHandler(name); }

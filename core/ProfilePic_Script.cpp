@@ -2,6 +2,7 @@
 
 #include "core/ProfileFormats.h"
 #include "core/SaveSystem.h"
+#include "core/TeamFormation.h"
 #include "engine/loop/DataValues.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/UiKit.h"
@@ -189,8 +190,11 @@ void ProfilePic_Script::GetPlayerData(const std::string& playFabId,
   if (!g || !client) return;
   Handle<ProfilePic_Script> self(this);
   const int board = g->boardIndex;
+  // The daily-goal rows also carry the player's squad, the rivals of matchmaking.
+  std::vector<std::string> keys = {"ProfilePic", "Achievements"};
+  if (board == 0) keys.push_back("TeamFormation");
   client->GetUserData(
-      playFabId, {"ProfilePic", "Achievements"},
+      playFabId, keys,
       [self, board](const backend::UserDataResult& result) {
         // A reply for a picture that is gone (the scene was left) is dropped.
         ProfilePic_Script* s = self.get();
@@ -241,6 +245,22 @@ void ProfilePic_Script::OnData(const BoardGroup& g, const backend::UserDataResul
   } else {
     Log::Info("No data found for this player.");
   }
+  if (g.boardIndex == 0) TakeTeamFormation(result);
+}
+
+void ProfilePic_Script::TakeTeamFormation(const backend::UserDataResult& result) {
+  // The row's squad is the one its player published, or none: a row taken over by another
+  // player must not keep the squad of the one before. Only a readable string is kept.
+  std::optional<std::string> squad;
+  if (auto it = result.data.find("TeamFormation"); it != result.data.end()) {
+    if (team::ParseFormation(it->second.value))
+      squad = it->second.value;
+    else
+      Log::Warning(RowText(profileIndex) + " team formation is not 45 integers; not kept");
+  }
+  SetText(*SaveSystem::dailyGoalBoardList, &LeaderboardList_Script::dlyGlTeamFormationString,
+          profileIndex, std::move(squad));
+  SaveSystem::SaveDailyGoalLearderboard();
 }
 
 void ProfilePic_Script::OnDataSuccess(const backend::UserDataResult& result) {

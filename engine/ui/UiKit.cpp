@@ -135,7 +135,9 @@ GameObject* BuildElement(const Json& e, GameObject* parent, const std::string& w
   }
   if (custom != Kinds().end()) custom->second(*g, e);
   if (kind != "input") {
-    if (const std::string text = Str(e, "text", ""); !text.empty() || kind == "label") {
+    // A "text" entry makes the caption even when empty, so a caption written later shows.
+    if (const std::string text = Str(e, "text", "");
+        !text.empty() || kind == "label" || e.contains("text")) {
       const bool own = kind == "label";
       GameObject* holder = own ? g : GameObject::Create(Str(e, "textName", name + "Text"), g);
       if (!own) holder->transform().localPosition = V3(e, "textPos", {});

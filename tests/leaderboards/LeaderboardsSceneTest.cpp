@@ -2,6 +2,7 @@
 #include "core/ProfileFormats.h"
 #include "engine/input/Input.h"
 #include "tests/leaderboards/LeaderboardsTestSupport.h"
+#include "engine/text/NumberText.h"
 
 using engine::PlayerPrefs;
 
@@ -50,9 +51,9 @@ TEST_F(LeaderboardsTest, FirstVisitCachesTwentyRowsWithProfilesAndCountdowns) {
   EXPECT_EQ(PlayerPrefs::GetInt("GotDGTimer"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("DGNextResetH"), 3);
   EXPECT_EQ(PlayerPrefs::GetInt("DGNextResetMin"), 30);
-  const std::string dg = lb.dailyGoalsTimer->text();
+  const std::string dg = engine::WithoutDirectionMarks(lb.dailyGoalsTimer->text());
   EXPECT_NE(dg, "--:--:--");
-  EXPECT_EQ(dg.substr(dg.rfind(':') + 1), "13");  // 13 h 57 min and some seconds left
+  EXPECT_EQ(dg.substr(0, dg.find(':')), "13");  // 13 h 57 min and some seconds left
   EXPECT_NE(lb.weeklyMetersTimer->text().find(" روز و "), std::string::npos);
   // Only the first daily-goal row whose profile arrived is drawn before a tab is pressed.
   EXPECT_TRUE(lb.defaultLbShowed);
@@ -336,9 +337,15 @@ TEST_F(LeaderboardsTest, BanNoteKeysAndCountdownTexts) {
   using engine::DateTime;
   const int64_t h = DateTime::TicksPerHour, m = DateTime::TicksPerMinute,
                 s = DateTime::TicksPerSecond;
-  EXPECT_EQ(LeaderboardsScene_Script::ShortCountdown(5 * h + 3 * m + 9 * s), "9:3:5");
-  EXPECT_EQ(LeaderboardsScene_Script::ShortCountdown(23 * h + 59 * m + 59 * s), "59:59:23");
-  EXPECT_EQ(LeaderboardsScene_Script::ShortCountdown(-5 * s), "-5:0:0");
+  // Hours, minutes, seconds as read left to right; a passed end reads with its minus in front.
+  auto plain = [](int64_t ticks) {
+    return engine::WithoutDirectionMarks(LeaderboardsScene_Script::ShortCountdown(ticks));
+  };
+  EXPECT_EQ(plain(5 * h + 3 * m + 9 * s), "5:3:9");
+  EXPECT_EQ(plain(23 * h + 59 * m + 59 * s), "23:59:59");
+  EXPECT_EQ(plain(-5 * s), "-0:0:5");
+  EXPECT_EQ(plain(-(4 * h)), "-4:0:0");
+  EXPECT_EQ(LeaderboardsScene_Script::ShortCountdown(-5 * s), engine::ClockText(-5));
   EXPECT_EQ(LeaderboardsScene_Script::WeeklyCountdown(2 * DateTime::TicksPerDay + 5 * h + 7 * m),
             "2 روز و 5 ساعت و 7 دقیقه");
   EXPECT_EQ(LeaderboardsScene_Script::WeeklyCountdown(6 * DateTime::TicksPerDay),
@@ -351,4 +358,51 @@ TEST_F(LeaderboardsTest, BanNoteKeysAndCountdownTexts) {
   engine::Engine::RunFrames(1);
   EXPECT_GE(PlayerPrefs::GetFloat("UpdateTimeWM"), coolDown - 1);
   EXPECT_FALSE(Scene().testMode);  // the scene was loaded again
+}
+
+// A squad is published as public player data when the team screen writes it, and every
+// daily-goal row fetched carries the squad its player published: a string that is not a squad
+// is not kept, and a row never keeps the squad of whoever held it before.
+TEST_F(LeaderboardsTest, RowsCarryTheSquadsTheirPlayersPublished) {
+  LogIn();
+  const std::string own =
+      "1,2,3,4,5,6,7,0,1,2,3,4,5,6,0,0,0,0,0,0,0,0,0,0,0,0,0,0,90,90,90,90,90,90,90,"
+      "100,100,100,100,100,100,100,2,3,30";
+  ASSERT_NE(PlayFab_Login_Script::instance, nullptr);
+  PlayFab_Login_Script::instance->UpdateTeamFormation(own);
+  Settle();
+  const auto seen = service->GetUserData(others[0], PlayerId(), {"TeamFormation"});
+  ASSERT_TRUE(seen.Ok());
+  ASSERT_EQ(seen.Value().data.count("TeamFormation"), 1u) << "public: another player reads it";
+  EXPECT_EQ(seen.Value().data.at("TeamFormation").value, own);
+
+  // Every seeded player published one; make one of them unreadable, and leave stale squads in
+  // the cached record before the board is fetched.
+  ASSERT_TRUE(service
+                  ->UpdateUserData(others[3], {{"TeamFormation", "1,2,3"}},
+                                   backend::UserDataPermission::Public)
+                  .Ok());
+  SaveSystem::LoadDailyGoalLeadeboard();
+  for (int row = 0; row < 23; ++row) Record().dlyGlTeamFormationString[row] = "stale";
+  SaveSystem::SaveDailyGoalLearderboard();
+  OpenBoards();
+  SaveSystem::LoadDailyGoalLeadeboard();  // what was saved, not only what is in memory
+  LeaderboardList_Script& r = Record();
+  int squads = 0;
+  for (int row = 0; row < 20; ++row) {
+    const auto id = TextCell(r, DailyGoalGroup().ids, row);
+    ASSERT_TRUE(id.has_value()) << row;
+    const auto squad = r.dlyGlTeamFormationString[row];
+    const auto published = service->GetUserData(others[0], *id, {"TeamFormation"});
+    ASSERT_TRUE(published.Ok());
+    const auto it = published.Value().data.find("TeamFormation");
+    if (*id == others[3] || it == published.Value().data.end()) {
+      EXPECT_FALSE(squad.has_value()) << row;
+      continue;
+    }
+    ASSERT_TRUE(squad.has_value()) << row;
+    EXPECT_EQ(*squad, it->second.value) << row;
+    ++squads;
+  }
+  EXPECT_GE(squads, 18);
 }

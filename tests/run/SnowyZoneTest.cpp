@@ -10,6 +10,7 @@
 #include "engine/platform/Png.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Random.h"
+#include "run/IceCube_Script.h"
 #include "run/PolarBear_Script.h"
 #include "run/Snowball_Script.h"
 #include "run/SnowyScene.h"
@@ -50,6 +51,18 @@ class SnowyZoneTest : public BallSceneTest {
 
   static void SetSize(float s) {
     Snow().ballSizePivot->transform().localScale = {s, s, s};
+  }
+
+  // Seeds the random source so that its next draw of 0..99 is `r`.
+  static void FixNextDraw(int r) {
+    for (uint64_t seed = 1; seed < 100000; ++seed) {
+      Random::InitState(seed);
+      if (Random::Range(0, 100) == r) {
+        Random::InitState(seed);
+        return;
+      }
+    }
+    FAIL() << "no seed draws " << r;
   }
 
   // Runs the zone's clock out and plays to the zone's end; `taps` taps on each bar once the
@@ -101,33 +114,44 @@ TEST_F(SnowyZoneTest, EntryAppliesTheAdvantagesOnceAndTheEndRestoresTheValuesBef
 }
 
 TEST_F(SnowyZoneTest, ZoneLevelFollowsTheGoalsAndTheRecords) {
+  // Each row's bounds with the level's draw fixed on either side of them.
   struct Case {
     bool test;
-    int testLevel, goals, totalSnowy, high;
-    std::vector<int> allowed;
+    int testLevel, goals, totalSnowy, high, draw, want;
   } cases[] = {
-      {true, 7, 0, 0, 30, {3}},    // a stored level out of range is clamped
-      {true, -2, 0, 0, 30, {1}},
-      {false, 0, 0, 9, 30, {1}},
-      {false, 0, 1, 1, 30, {1}},
-      {false, 0, 1, 3, 30, {1, 2}},
-      {false, 0, 1, 9, 30, {1, 2, 3}},
-      {false, 0, 2, 0, 100, {3}},  // the bound is inclusive
-      {false, 0, 5, 0, 0, {3}},
+      {true, 7, 0, 0, 30, 0, 3},  // a stored level out of range is clamped
+      {true, -2, 0, 0, 30, 99, 1},
+      {false, 0, 0, 9, 30, 99, 1},
+      {false, 0, 1, 1, 30, 99, 1},  // one snowy goal so far: level 1 whatever the draw
+      {false, 0, 1, 2, 30, 49, 1},
+      {false, 0, 1, 2, 30, 50, 2},
+      {false, 0, 1, 4, 30, 49, 1},
+      {false, 0, 1, 4, 30, 50, 2},
+      {false, 0, 1, 5, 30, 39, 1},
+      {false, 0, 1, 5, 30, 40, 2},
+      {false, 0, 1, 5, 30, 79, 2},
+      {false, 0, 1, 5, 30, 80, 3},
+      {false, 0, 2, 0, 30, 30, 3},  // a draw equal to the chance: the bound is inclusive
+      {false, 0, 2, 0, 30, 31, 2},
+      {false, 0, 2, 0, 0, 0, 3},
+      {false, 0, 2, 0, 0, 1, 2},
+      {false, 0, 3, 0, 0, 99, 3},
+      {false, 0, 5, 0, 0, 50, 3},
   };
   GameLogic& gl = Run(1);
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "goals " << c.goals << " snowy goals " << c.totalSnowy
+                                    << " chance " << c.high << " draw " << c.draw);
     SaveSystem::saveData->snowyTest = c.test;
     SaveSystem::saveData->snowyDiffLevel = c.testLevel;
     SaveSystem::saveData->snowyTotalGoals = c.totalSnowy;
     gl.goals = c.goals;
     Snow().highDiffChance = c.high;
     Snow().canSpawnBear = false;
+    FixNextDraw(c.draw);
     Snow().SetDifficultyLevel();
-    const int got = Snow().difficultyLevel;
-    EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), got), c.allowed.end())
-        << "goals " << c.goals << " got " << got;
-    EXPECT_EQ(Snow().canSpawnBear, got >= 2);
+    EXPECT_EQ(Snow().difficultyLevel, c.want);
+    EXPECT_EQ(Snow().canSpawnBear, c.want >= 2);
   }
 }
 
@@ -174,6 +198,24 @@ TEST_F(SnowyZoneTest, SizeBonusIsAShareOfTheRangeAndNeverPassesTheTarget) {
   EXPECT_NEAR(Snow().BallSize(), 1 + (T - 1) / 10, 1e-4f);
   for (int i = 0; i < 12; ++i) Snow().BallSizeBonus(10);
   EXPECT_FLOAT_EQ(Snow().BallSize(), T);
+}
+
+TEST_F(SnowyZoneTest, ABonusThatWouldPassTheTargetEndsOnIt) {
+  GameLogic& gl = Run(3);
+  ASSERT_TRUE(EnterZone(gl));
+  Snow().canSpawnBear = false;
+  const float T = Snow().TargetSize();
+  const float step = (T - 1) / 10;  // a 10 % bonus
+  SetSize(T - step * 0.4f);         // 4 % short of the target
+  Snow().BallSizeBonus(10);
+  const Vec3 scale = Snow().ballSizePivot->transform().localScale;
+  EXPECT_EQ(scale.x, T);
+  EXPECT_EQ(scale.y, T);
+  EXPECT_EQ(scale.z, T);
+  // Short of the target it adds the whole share.
+  SetSize(1.0f);
+  Snow().BallSizeBonus(3);
+  EXPECT_NEAR(Snow().BallSize(), 1 + (T - 1) * 0.03f, 1e-5f);
 }
 
 TEST_F(SnowyZoneTest, BigBallWinsTheMiniGameScoresAndReturnsToTheRun) {
@@ -336,6 +378,75 @@ TEST_F(SnowyZoneTest, HitRewardsFollowTheTableAndLateBombsCountTheDefeatOnce) {
   EXPECT_EQ(sd.ticketToAdd, sd.bearTicketReward);
   ASSERT_GT(RunUntil([&] { return !s.thePolarBear; }, 60 * 12), 0);
   EXPECT_EQ(SaveSystem::saveData->bearDefeats, 1);
+}
+
+TEST_F(SnowyZoneTest, EachHitAtEachBandEdgeOfTheRewardTablePaysItsKind) {
+  enum Kind { Coins, Gems, Tokens, Tickets };
+  struct Case {
+    int hits, draw;
+    Kind kind;
+  } cases[] = {
+      {1, 0, Coins},   {1, 79, Coins},  {1, 80, Gems},    {1, 86, Gems},    {1, 87, Tokens},
+      {1, 93, Tokens}, {1, 94, Tickets}, {1, 99, Tickets}, {2, 0, Coins},    {2, 66, Coins},
+      {2, 67, Gems},   {2, 76, Gems},   {2, 77, Tokens},  {2, 86, Tokens},  {2, 87, Tickets},
+      {2, 99, Tickets},
+  };
+  GameLogic& gl = Run(2);
+  ASSERT_TRUE(EnterZone(gl));
+  Snowball_Script& s = Snow();
+  s.runTime = s.bearSpawnTime + 0.01f;
+  s.canSpawnBear = true;
+  ASSERT_GT(RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12), 0);
+  PolarBear_Script& bear = *s.bearScript.get();
+  const StableGameData& sd = *SaveSystem::saveData2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "hit " << c.hits << " draw " << c.draw);
+    const int paidBefore[4] = {gl.coinsCollected, sd.bearGemReward, sd.bearTokenReward,
+                               sd.bearTicketReward};
+    const int reward[4] = {s.bearCoinReward, s.bearGemReward, s.bearTokenReward,
+                           s.bearTicketReward};
+    bear.hits = c.hits;
+    FixNextDraw(c.draw);
+    bear.HitReward();
+    const int paidAfter[4] = {gl.coinsCollected, sd.bearGemReward, sd.bearTokenReward,
+                              sd.bearTicketReward};
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(paidAfter[k] - paidBefore[k], k == c.kind ? reward[k] : 0) << "kind " << k;
+  }
+}
+
+TEST_F(SnowyZoneTest, ADashBreaksTheIceCubeOnlyInItsOwnLaneAndThrowsTheBomb) {
+  GameLogic& gl = Run(2);
+  ASSERT_TRUE(EnterZone(gl));
+  Snowball_Script& s = Snow();
+  s.runTime = s.bearSpawnTime + 0.01f;
+  s.canSpawnBear = true;
+  ASSERT_GT(RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12), 0);
+  PolarBear_Script& bear = *s.bearScript.get();
+  bear.spawnTimer = 1000;  // no placements of its own in the way
+  const int cubeLane = gl.activeLane == 0 ? 2 : 0;
+  GameObject* cube = Instantiate(bear.obsPrefabs[0], {-5, gl.lanesPos[cubeLane].y, 0});
+  ASSERT_NE(cube, nullptr);
+  ASSERT_NE(cube->GetComponent<IceCube_Script>(), nullptr) << "entry 0 is the ice cube";
+  cube->GetComponent<LayerOrder_Script>()->laneID = cubeLane;
+  cube->GetComponent<LayerOrder_Script>()->autoMove = false;
+  Handle<GameObject> cubeHandle(cube);
+  Engine::RunFrames(20);  // the cube has taken its lane
+
+  gl.dashing = true;  // a dash in the player's lane, not the cube's
+  Engine::RunFrames(10);
+  EXPECT_TRUE(cubeHandle.get()) << "the cube stands";
+  EXPECT_FALSE(s.theBomb.get()) << "no bomb";
+  EXPECT_EQ(bear.hits, 0);
+  EXPECT_EQ(bear.health, 2);
+
+  gl.activeLane = cubeLane;  // the dash now runs through the cube's lane
+  Engine::RunFrames(2);
+  EXPECT_FALSE(cubeHandle.get()) << "the cube breaks";
+  EXPECT_TRUE(s.theBomb.get()) << "and the snowball throws the bomb";
+  gl.dashing = false;
+  ASSERT_GT(RunUntil([&] { return bear.hits == 1; }, 60 * 3), 0) << "the bomb reaches the bear";
+  EXPECT_EQ(bear.health, 1);
 }
 
 TEST_F(SnowyZoneTest, BearRewardsReachTheSaveThroughTheResultsScene) {

@@ -32,7 +32,6 @@
 #include "engine/ui/UiKit.h"
 #include "services/analytics/JsonLinesAnalytics.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/support/UiTaps.h"
 
 // The test's main menu: on opening it reloads the records and runs the events calls; once a frame
 // it runs the daily check.
@@ -74,7 +73,7 @@ inline void BuildTestMenu() {
   menu->eventManager = AddMenuEventsManager(canvas, link);
 }
 
-class EventsTest : public test_support::FreshEngineTest, public test_support::ScreenDriver {
+class EventsTest : public test_support::FreshEngineTest {
  protected:
   EventsTest() : FreshEngineTest({.area = "events", .seed = 3, .clock = Start()}) {}
 
@@ -170,6 +169,8 @@ class EventsTest : public test_support::FreshEngineTest, public test_support::Sc
     for (const auto& e : engine::Log::Captured()) n += e.text == text;
     return n;
   }
+
+  static engine::GameObject* Find(const std::string& name) { return engine::World::Get().Find(name); }
 
   std::filesystem::path dir_;
   analytics::JsonLinesAnalytics* analytics_ = nullptr;

@@ -246,6 +246,14 @@ void ProfilePic_Script::OnData(const BoardGroup& g, const backend::UserDataResul
     Log::Info("No data found for this player.");
   }
   if (g.boardIndex == 0) TakeTeamFormation(result);
+  // Every board keeps what its reply brought, so a revisit inside the refresh window (which
+  // reads the stored record instead of fetching) shows every row's picture and achievements.
+  SaveSystem::SaveDailyGoalLearderboard();
+  // A row of the board on show takes its picture as soon as it arrives.
+  const bool shown = (g.boardIndex == 0 && dailyGoal) || (g.boardIndex == 1 && dailyBreaks) ||
+                     (g.boardIndex == 2 && weeklyMeters);
+  if (shown && dynamic_cast<LeaderboardRowsLink*>(leaderboarSceneManager.get()))
+    UpdateProfilePic(profileIndex);
 }
 
 void ProfilePic_Script::TakeTeamFormation(const backend::UserDataResult& result) {

@@ -317,6 +317,9 @@ void LeaderboardsScene_Script::Populate(int i) {
   PlayerPrefs::SetFloat(k.coolDown, leaderboardsUpdateTime);
   PlayerPrefs::SetInt(k.data, 1);
   CensorReportedPlayers(i == 0, i == 1, i == 2);
+  // The board on show is drawn whole as soon as it arrives (header and every row; each row's
+  // picture follows as its profile comes), not one row until a tab is pressed.
+  if (BoardIndexOfSelected() == i) BoardTab(i);
 }
 
 void LeaderboardsScene_Script::OnLeaderboardUpdateError(const backend::BackendError& error) {

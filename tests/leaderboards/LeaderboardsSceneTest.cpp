@@ -99,6 +99,55 @@ TEST_F(LeaderboardsTest, TabsDrawRowsHighlightTheOwnRowAndShowTheViewer) {
   EXPECT_FALSE(lb.profilePics[0]->dailyGoal);
 }
 
+// The first visit of a launch shows the whole board as it arrives: the header and every row's
+// name, score and picture, without a tab being pressed.
+TEST_F(LeaderboardsTest, TheFirstVisitDrawsTheWholeBoardOnArrival) {
+  LogIn();
+  OpenBoards();
+  LeaderboardsScene_Script& lb = Scene();
+  EXPECT_EQ(lb.selectedLbName, "DG");
+  EXPECT_EQ(lb.mainHeaderText[0]->text(), "بیست نفر اول رقابت گلزنی روزانه");
+  for (int row = 0; row < 20; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_FLOAT_EQ(lb.listEntries[row]->transform().localScale.x, 1);
+    EXPECT_EQ(lb.playersName[row]->text(), Record().dlyGlRnkNms[row].value_or("?"));
+    EXPECT_EQ(lb.numberOfGoals[row]->text(), std::to_string(Record().dlyGlGoals[row]));
+    EXPECT_EQ(lb.profilePics[row]->frame->sprite,
+              lb.profilePics[row]->frameSprites[Record().dlyGlPpFrm[row]]);
+  }
+}
+
+// A revisit inside the refresh window reads the stored record: the weekly board, which has no
+// previous winners yet, shows every row's picture and achievements as the first visit fetched.
+TEST_F(LeaderboardsTest, AWeeklyMetersRevisitInsideTheRefreshWindowShowsEveryPicture) {
+  LogIn();
+  OpenBoards();
+  const LeaderboardList_Script fetched = Record();
+  engine::SceneManager::LoadScene("Empty");
+  engine::Engine::RunFrames(2);
+  // Nothing of the visit survives in memory but what was saved.
+  SaveSystem::LoadDailyGoalLeadeboard();
+  engine::SceneManager::LoadScene(kLeaderboardsSceneName);
+  engine::Engine::RunFrames(2);
+  EXPECT_EQ(client->PendingCount(), 0u);  // no request: the cached record is used
+  LeaderboardsScene_Script& lb = Scene();
+  lb.WeeklyMetersEventButton();
+  engine::Engine::RunFrames(150);
+  const LeaderboardList_Script& r = Record();
+  for (int row = 0; row < 20; ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(fetched.wklyMtrProfileString[row].has_value());
+    EXPECT_EQ(r.wklyMtrProfileString[row], fetched.wklyMtrProfileString[row]);
+    EXPECT_EQ(r.wklyMtrPpFrm[row], fetched.wklyMtrPpFrm[row]);
+    EXPECT_EQ(r.wklyMtrCntrSgn[row], fetched.wklyMtrCntrSgn[row]);
+    EXPECT_EQ(r.wklyMtrTtlGoal[row], fetched.wklyMtrTtlGoal[row]);
+    EXPECT_EQ(lb.profilePics[row]->frame->sprite,
+              lb.profilePics[row]->frameSprites[fetched.wklyMtrPpFrm[row]]);
+    EXPECT_EQ(lb.profilePics[row]->centerSign->sprite,
+              lb.profilePics[row]->centerSignSprites[fetched.wklyMtrCntrSgn[row]]);
+  }
+}
+
 TEST_F(LeaderboardsTest, SecondVisitWithinTheCoolDownUsesTheCache) {
   LogIn();
   OpenBoards();

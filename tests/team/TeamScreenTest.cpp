@@ -277,3 +277,43 @@ TEST_F(TeamScreenTest, GymGainsFollowTheDeviceClock) {
   Team()->UpdateTheGym();
   Team()->RegenerateReadiness();
 }
+
+// Forty gatekeepers, twelve a page: only the open page's entries can be touched, next and
+// previous turn it and stop at the ends, and the list opens on the page of the chosen one.
+TEST_F(TeamScreenTest, FortyGatekeepersListedTwelveAPage) {
+  EditStored([](GameData& d, StableGameData&) {
+    d.gk_Set = true;
+    d.gk_ID = 30;
+    d.gk_unlocked[30] = true;
+  });
+  Open();
+  ASSERT_EQ(Keeper()->Count(), 40);
+  for (int id = 0; id < 40; ++id) {
+    EXPECT_FALSE(Team()->gatekprScrpts[id].nameFA.empty()) << id;
+    EXPECT_FALSE(Team()->gatekprsSprites[id].empty()) << id;
+    ASSERT_LT(id, static_cast<int>(Keeper()->buyPrices.size()));
+    EXPECT_GT(Keeper()->buyPrices[id], 0) << id;
+  }
+  const auto page = [&](int p) {
+    for (int id = 0; id < 40; ++id)
+      EXPECT_EQ(Shown("GkEntry" + std::to_string(id)), id / 12 == p) << id << " on page " << p;
+    EXPECT_EQ(Text("GkPageText"), std::to_string(p + 1) + "/4");
+    EXPECT_EQ(Shown("GkPagePrev"), p > 0);
+    EXPECT_EQ(Shown("GkPageNext"), p < 3);
+  };
+  Keeper()->SwapButton();
+  Frames(60);  // the list grows in
+  page(2);  // gatekeeper 30 is on the third page
+  Click("GkPageNext");
+  page(3);
+  Click("GkEntry39");
+  EXPECT_EQ(Keeper()->selectedGkId, 39);
+  EXPECT_EQ(Text("GkSelName0"), Team()->gatekprScrpts[39].nameFA);
+  for (int k = 0; k < 3; ++k) {
+    Frames(2);
+    Click("GkPagePrev");
+  }
+  page(0);
+  Keeper()->GkPageButton(-1);
+  page(0);
+}

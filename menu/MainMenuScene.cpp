@@ -94,8 +94,17 @@ void BindSideButtons(MainMenu_Script& m, CurrenciesAddup_Script& c, const Screen
   };
   for (const Side& side : sides) {
     const std::string scene = side.scene;
-    s.OnClick(side.name,
-              OnMenu(m, [scene](MainMenu_Script& menu) { menu.GoToSceneButton(scene); }));
+    const std::string name = side.name;
+    // The two event buttons open the events scene on their own tab.
+    s.OnClick(side.name, OnMenu(m, [scene, name](MainMenu_Script& menu) {
+                MenuEventsLink* events = menu.eventManager.get();
+                if (events && name == "MatchEventButton")
+                  events->MatchEventIntroButton(0);
+                else if (events && name == "DailyEventButton")
+                  events->DailyEventIntroButton();
+                else
+                  menu.GoToSceneButton(scene);
+              }));
     s.Bind(m.*side.field, side.name);
     if (side.badge >= 0) {
       const std::string badge = std::string(side.name) + "Alert";

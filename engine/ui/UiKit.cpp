@@ -4,6 +4,7 @@
 
 #include "engine/loop/DataValues.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Animator.h"
 
 namespace engine::ui {
 
@@ -118,6 +119,14 @@ GameObject* BuildElement(const Json& e, GameObject* parent, const std::string& w
     img->raycastTarget = touchable || Bool(e, "blocksTouches", false);
   }
   if (touchable) g->AddComponent<Button>()->size = size;
+  // "burst": seconds. The image is a particle effect's particle: it bursts for that long each time
+  // it is switched on, is drawn only while it bursts and never takes a touch.
+  if (const float burst = Float(e, "burst", 0); burst > 0) {
+    auto* fx = g->AddComponent<ParticleEffect>();
+    fx->duration = burst;
+    fx->playOnAwake = true;
+    if (auto* img = g->GetComponent<Image>()) img->raycastTarget = false;
+  }
   if (kind == "blocker") g->AddComponent<TouchBlocker>();
   if (kind == "input") {
     auto* f = g->AddComponent<InputField>();

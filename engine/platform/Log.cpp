@@ -16,6 +16,9 @@ struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
     std::filesystem::path filePath;
+    // A write to the file failed (a full disk, a size limit): said once on stderr, so a log that
+    // stays empty is never taken for a quiet run. Lines go on being tried.
+    bool fileWriteFailed = false;
     bool echo = true;
     bool reportEcho = true;
     LogLevel minEcho = LogLevel::Info;
@@ -94,8 +97,19 @@ void WriteLocked(LogState& s, LogLevel level, int frame, std::string_view text, 
         const std::string line = "frame " + std::to_string(frame) + " [" + Log::LevelName(level) + "] " + OneLine(text) + "\n";
         if (toEcho) std::fwrite(line.data(), 1, line.size(), stderr);
         if (toFile) {
-            std::fwrite(line.data(), 1, line.size(), s.file);
-            std::fflush(s.file);
+            errno = 0;
+            const bool written = std::fwrite(line.data(), 1, line.size(), s.file) == line.size();
+            const bool flushed = std::fflush(s.file) == 0;
+            if ((!written || !flushed) && !s.fileWriteFailed) {
+                s.fileWriteFailed = true;
+                const int why = errno;
+                std::clearerr(s.file);
+                const std::string report = "frame " + std::to_string(frame) + " [Error] The log file " +
+                                           s.filePath.string() + " could not be written (" +
+                                           (why ? std::strerror(why) : "write failed") +
+                                           "); its lines from here on may be missing\n";
+                std::fwrite(report.data(), 1, report.size(), stderr);
+            }
         }
     }
     if (s.capturing) s.captured.push_back(LogEntry{level, frame, std::string(text)});
@@ -117,6 +131,7 @@ bool Log::OpenFile(const std::filesystem::path& path, std::string* error) {
         std::filesystem::rename(path, old, ec);
     }
     s.file = std::fopen(path.c_str(), "w");
+    s.fileWriteFailed = false;
     if (!s.file && error) *error = std::strerror(errno);
     s.filePath = s.file ? path : std::filesystem::path();
     return s.file != nullptr;

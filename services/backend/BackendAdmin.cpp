@@ -121,8 +121,6 @@ int Title(Context& c, const std::vector<std::string>& a) {
     return 0;
   }
   if (verb == "get" && a.size() == 2) {
-    auto data = c.service.GetTitleData({a[1]});
-    if (!data.Ok()) return Failed(c, data.Error());
     // The operator's view: a secret code itself, not the hash that clients get.
     auto all = c.service.AllTitleData();
     auto it = all.find(a[1]);

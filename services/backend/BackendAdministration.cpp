@@ -101,9 +101,10 @@ std::vector<BackendService::PlayerSummary> BackendService::ListPlayers(int limit
 
 Outcome<BackendService::PlayerDetails> BackendService::GetPlayerDetails(
     const std::string& playFabId) {
+  // The operator's reads change nothing: a period past its end stays open until a client's
+  // call or `roll` closes it.
   return Guarded<PlayerDetails>(kAdmin, [&]() -> Outcome<PlayerDetails> {
     Impl& s = *impl_;
-    s.RollOverDue();
     auto row = s.PlayerRow(playFabId);
     if (!row) return Fail(BackendErrorCode::AccountNotFound, "no such player", kAdmin);
     PlayerDetails details;
@@ -146,7 +147,7 @@ Outcome<BackendService::PlayerDetails> BackendService::GetPlayerDetails(
 }
 
 std::map<std::string, std::string> BackendService::AllTitleData() {
-  auto data = GetTitleData({});
+  auto data = ReadTitleData({}, false);
   if (!data.Ok()) return {};
   auto all = data.Value().data;
   // The operator sees the secret codes themselves, where clients see their hashes.
@@ -211,11 +212,14 @@ Outcome<std::vector<std::string>> BackendService::SeedPlayers(const SeedOptions&
       s.SetUserValue(row, "ProfilePic", RandomProfilePic(random), true);
       s.SetUserValue(row, "Achievements", RandomAchievements(random), true);
       s.SetUserValue(row, "TeamFormation", RandomFormation(random), true);
-      s.SubmitStatistic(*goals, row, Draw(random, options.minDailyGoals, options.maxDailyGoals));
-      s.SubmitStatistic(*breaks, row, Draw(random, options.minDailyBreaks, options.maxDailyBreaks));
-      s.SubmitStatistic(*meters, row,
-                        Draw(random, options.minWeeklyMeters, options.maxWeeklyMeters));
-      s.MarkPlayed(row);
+      const int64_t scores[3] = {Draw(random, options.minDailyGoals, options.maxDailyGoals),
+                                 Draw(random, options.minDailyBreaks, options.maxDailyBreaks),
+                                 Draw(random, options.minWeeklyMeters, options.maxWeeklyMeters)};
+      const StatisticDefinition* boards[3] = {goals, breaks, meters};
+      for (int b = 0; b < 3; ++b) {
+        s.SubmitStatistic(*boards[b], row, scores[b]);
+        s.NoteBoardScore(*boards[b], row, scores[b], true);
+      }
       auto id = s.Stmt("SELECT player_id FROM players WHERE id = ?1");
       id.Bind(1, row);
       id.Step();
@@ -230,7 +234,6 @@ std::vector<BackendService::PeriodInfo> BackendService::ListPeriods() {
   std::vector<PeriodInfo> periods;
   Impl& s = *impl_;
   Guarded<bool>(kAdmin, [&]() -> Outcome<bool> {
-    s.RollOverDue();
     for (const auto& statistic : kStatistics) {
       PeriodInfo info;
       info.statisticName = statistic.name;
@@ -318,7 +321,7 @@ Outcome<bool> BackendService::SetStatistic(const std::string& playFabId,
     s.RollOverDue();
     SqliteTransaction transaction(s.db);
     s.SubmitStatistic(*statistic, *row, value);
-    if (statistic->submission == ClientSubmission::Kept) s.MarkPlayed(*row);
+    s.NoteBoardScore(*statistic, *row, value);
     transaction.Commit();
     return true;
   });

@@ -28,13 +28,25 @@ Target ReadTarget(BackendService::Impl& s, const engine::Json& parameter) {
 
 }  // namespace
 
-void BackendService::Impl::MarkPlayed(int64_t player) {
-  Stmt("INSERT OR IGNORE INTO played(player) VALUES(?1)").Bind(1, player).Run();
+void BackendService::Impl::NoteBoardScore(const StatisticDefinition& statistic, int64_t player,
+                                          int64_t value, bool established) {
+  if (value <= 0 || !statistic.prizeCurrency || statistic.submission != ClientSubmission::Kept)
+    return;
+  Stmt("INSERT OR IGNORE INTO board_scored(player, stat, version, at_ticks) "
+       "VALUES(?1, ?2, ?3, ?4)")
+      .Bind(1, player)
+      .Bind(2, statistic.name)
+      .Bind(3, established ? -1 : StatisticVersion(statistic.name))
+      .Bind(4, established ? 0 : Now())
+      .Run();
 }
 
-bool BackendService::Impl::HasPlayed(int64_t player) {
-  auto query = Stmt("SELECT 1 FROM played WHERE player = ?1");
+bool BackendService::Impl::MayReport(int64_t player) {
+  auto query = Stmt(
+      "SELECT 1 FROM board_scored b JOIN statistics s ON s.name = b.stat "
+      "WHERE b.player = ?1 AND (b.version < s.version OR b.at_ticks <= ?2) LIMIT 1");
   query.Bind(1, player);
+  query.Bind(2, Now() - engine::DateTime::TicksPerDay);
   return query.Step();
 }
 
@@ -130,9 +142,10 @@ Outcome<ScriptResult> BackendService::ExecuteCloudScript(const std::string& call
       if (*target.row == *callerRow)
         return Fail(BackendErrorCode::InvalidParams, "a player cannot report himself", call);
       // One report per reporter and target in each period of "Reported", whatever the score
-      // sent, so no single player can ban another; and only from an account that has played,
-      // so a handful of new accounts cannot ban anyone. Either way the call succeeds.
-      if (!s.HasPlayed(*callerRow)) {
+      // sent, so no single player can ban another; and only from an account with a board score
+      // of an earlier period or day, so a handful of new accounts cannot ban anyone. Either way
+      // the call succeeds.
+      if (!s.MayReport(*callerRow)) {
         result.functionResult = {{"counted", false}};
         return result;
       }

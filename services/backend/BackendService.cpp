@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "engine/platform/SecureRandom.h"
+#include "engine/text/CharClass.h"
 #include "services/backend/BackendServiceImpl.h"
 #include "services/backend/Sha256.h"
 
@@ -87,14 +89,25 @@ bool IsBlankInName(char32_t c) {
   return c == 0x20 || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x3000;
 }
 
-// A display name: plain UTF-8 without a hidden character. The Persian half-space is a hidden
+// Persian writes at most a few marks on a letter (a shadda and a vowel); a pile of them is
+// drawn over the rows around it.
+constexpr int kMaxMarksPerLetter = 3;
+
+// A display name: plain UTF-8 without a hidden character or a noncharacter, with at least one
+// letter or digit to show and no pile of combining marks. The Persian half-space is a hidden
 // character that names need, so it is taken between two letters, never at an end, beside a
 // space or twice in a row.
 bool IsPlainDisplayName(std::string_view name) {
   if (!engine::IsValidUtf8(name)) return false;
   std::vector<char32_t> points = CodePoints(name);
+  bool shows = false;
+  int marks = 0;
   for (size_t i = 0; i < points.size(); ++i) {
     char32_t c = points[i];
+    if (engine::text::IsNoncharacter(c)) return false;
+    marks = engine::text::IsCombiningMark(c) ? marks + 1 : 0;
+    if (marks > kMaxMarksPerLetter) return false;
+    shows = shows || engine::text::IsLetterOrDigit(c);
     if (c == kHalfSpace) {
       if (i == 0 || i + 1 == points.size()) return false;
       char32_t before = points[i - 1], after = points[i + 1];
@@ -103,7 +116,7 @@ bool IsPlainDisplayName(std::string_view name) {
     }
     if (IsHiddenInName(c)) return false;
   }
-  return true;
+  return shows;
 }
 
 bool ValidKey(const std::string& key) {
@@ -136,6 +149,8 @@ const char* BackendErrorCodeName(BackendErrorCode code) {
       return "ScriptNotFound";
     case BackendErrorCode::PermissionDenied:
       return "PermissionDenied";
+    case BackendErrorCode::PlayerDataLimitExceeded:
+      return "PlayerDataLimitExceeded";
     case BackendErrorCode::InternalError:
       return "InternalError";
   }
@@ -179,6 +194,13 @@ std::filesystem::path DefaultSeedFolder() {
 
 BackendService::Impl::Impl(BackendClock& clockRef, const BackendOptions& options)
     : clock(clockRef), db(options.databasePath) {
+  // A damaged file may open and still break pages later on; it is found out here, whole.
+  {
+    auto check = Stmt("PRAGMA quick_check");
+    const std::string verdict = check.Step() ? check.Text(0) : std::string("no answer");
+    if (verdict != "ok")
+      throw SqliteError("the database fails its check: " + verdict, /*SQLITE_CORRUPT*/ 11);
+  }
   CreateSchema();
   {
     auto get = Stmt("SELECT value FROM meta WHERE key = 'credential_salt'");
@@ -250,17 +272,25 @@ void BackendService::Impl::CreateSchema() {
       stat TEXT NOT NULL, version INTEGER NOT NULL, rank INTEGER NOT NULL,
       player_id TEXT NOT NULL, display_name TEXT, score INTEGER NOT NULL,
       PRIMARY KEY(stat, version, rank)) WITHOUT ROWID;
-    CREATE TABLE IF NOT EXISTS played(player INTEGER PRIMARY KEY);
+    CREATE TABLE IF NOT EXISTS board_scored(
+      player INTEGER NOT NULL, stat TEXT NOT NULL, version INTEGER NOT NULL,
+      at_ticks INTEGER NOT NULL, PRIMARY KEY(player, stat)) WITHOUT ROWID;
     CREATE TABLE IF NOT EXISTS bans(
       player INTEGER PRIMARY KEY, count INTEGER NOT NULL, ends_ticks INTEGER NOT NULL);
     INSERT OR IGNORE INTO meta(key, value) VALUES('schema_version', '1');
   )sql");
-  // A database from before these tables: who has a board score has played, and a ban token
-  // held without a timer gets the shortest ban from now.
-  db.Exec(R"sql(
-    INSERT OR IGNORE INTO played(player) SELECT DISTINCT player FROM statistic_values
-      WHERE stat IN ('DailyGoalScores', 'DailyBreaksScores', 'WeeklyMetersScores');
-  )sql");
+  // A database from before these tables: a board score above 0 it holds counts as one of an
+  // earlier period (once, when the table is new), and a ban token held without a timer gets the
+  // shortest ban from now.
+  if (!Stmt("SELECT 1 FROM meta WHERE key = 'board_scored_filled'").Step()) {
+    db.Exec(R"sql(
+      INSERT OR IGNORE INTO board_scored(player, stat, version, at_ticks)
+        SELECT player, stat, -1, 0 FROM statistic_values
+        WHERE stat IN ('DailyGoalScores', 'DailyBreaksScores', 'WeeklyMetersScores') AND value > 0;
+      INSERT OR REPLACE INTO meta(key, value) VALUES('board_scored_filled', '1');
+      DROP TABLE IF EXISTS played;
+    )sql");
+  }
   Stmt(
       "INSERT OR IGNORE INTO bans(player, count, ends_ticks) "
       "SELECT player, 1, ?1 FROM currencies WHERE code = 'DS' AND balance > 0")
@@ -306,6 +336,21 @@ void BackendService::Impl::LoadSeed(const std::filesystem::path& folder) {
                                                it->get<int64_t>() <= 1000) {
     reportThreshold = it->get<int>();
   }
+  auto limit = [&](const engine::Json& from, const char* key, int64_t& into, int64_t most) {
+    const auto it = from.find(key);
+    if (it == from.end()) return;
+    if (it->is_number_integer() && it->get<int64_t>() >= 1 && it->get<int64_t>() <= most)
+      into = it->get<int64_t>();
+    else
+      engine::Log::Error(std::string("backend: service.json \"") + key +
+                         "\" must be a whole number from 1 to " + std::to_string(most) +
+                         "; the default " + std::to_string(into) + " is used");
+  };
+  if (auto it = json->find("playerDataLimits"); it != json->end() && it->is_object()) {
+    limit(*it, "keys", maxPlayerDataKeys, 100'000);
+    limit(*it, "bytes", maxPlayerDataBytes, int64_t{1} << 30);
+  }
+  limit(*json, "boardValueBytes", maxBoardValueBytes, int64_t{1} << 20);
   // Title-data values that are secrets come from the environment, never from the repository.
   // Unset, the service makes up one value and keeps it; the admin command can read it.
   if (auto it = json->find("settingKeys"); it != json->end() && it->is_object()) {
@@ -482,9 +527,15 @@ Outcome<LoginResult> BackendService::LoginWithCustomId(std::string_view customId
 }
 
 Outcome<TitleDataResult> BackendService::GetTitleData(const std::vector<std::string>& keys) {
+  return ReadTitleData(keys, true);
+}
+
+Outcome<TitleDataResult> BackendService::ReadTitleData(const std::vector<std::string>& keys,
+                                                       bool closeDuePeriods) {
   return Guarded<TitleDataResult>("GetTitleData", [&]() -> Outcome<TitleDataResult> {
     Impl& s = *impl_;
-    s.RollOverDue();  // the winners keys must show the period just closed
+    // A client's read: the winners keys must show the period just closed.
+    if (closeDuePeriods) s.RollOverDue();
     TitleDataResult result;
     if (keys.empty()) {
       auto all = s.Stmt("SELECT key, value FROM title_data");
@@ -542,6 +593,26 @@ Outcome<UpdateUserDataResult> BackendService::UpdateUserData(
         return Fail(BackendErrorCode::InvalidParams,
                     "the value of \"" + key + "\" must be UTF-8 text of at most 512 KiB", call);
     }
+    // What the player keeps once this request is stored, against the service's limits.
+    int64_t keys = 0, bytes = 0;
+    {
+      auto kept = s.Stmt("SELECT key, length(CAST(value AS BLOB)) FROM user_data WHERE player = ?1");
+      kept.Bind(1, *row);
+      while (kept.Step()) {
+        if (data.count(kept.Text(0))) continue;
+        ++keys;
+        bytes += static_cast<int64_t>(kept.Text(0).size()) + kept.Int(1);
+      }
+    }
+    for (const auto& [key, value] : data) {
+      ++keys;
+      bytes += static_cast<int64_t>(key.size() + value.size());
+    }
+    if (keys > s.maxPlayerDataKeys || bytes > s.maxPlayerDataBytes)
+      return Fail(BackendErrorCode::PlayerDataLimitExceeded,
+                  "a player keeps at most " + std::to_string(s.maxPlayerDataKeys) +
+                      " keys and " + std::to_string(s.maxPlayerDataBytes) + " bytes of data",
+                  call);
     bool isPublic = permission.value_or(UserDataPermission::Private) == UserDataPermission::Public;
     SqliteTransaction transaction(s.db);
     for (const auto& [key, value] : data) s.SetUserValue(*row, key, value, isPublic);

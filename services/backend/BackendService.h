@@ -128,6 +128,9 @@ class BackendService {
   struct Impl;
 
  private:
+  // Title data; a client's read closes the periods that are due first, the operator's does not.
+  Outcome<TitleDataResult> ReadTitleData(const std::vector<std::string>& keys,
+                                         bool closeDuePeriods);
   BackendClock clock_;
   std::unique_ptr<Impl> impl_;
 };

@@ -27,6 +27,12 @@ struct BackendService::Impl {
   // The earliest reset of any statistic, so most calls skip the roll-over query.
   int64_t earliestReset = 0;
   int reportThreshold = 5;
+  // Per player: how many keys of user data, and how many bytes of keys and values together
+  // (service.json "playerDataLimits"). A board serves a public value only up to its own limit
+  // ("boardValueBytes"), so no player can make another's board read large.
+  int64_t maxPlayerDataKeys = 50;
+  int64_t maxPlayerDataBytes = 1 << 20;
+  int64_t maxBoardValueBytes = 4096;
   std::vector<std::string> secretKeys;
 
   // A prepared statement kept for reuse, ready to bind. Fixed SQL text only.
@@ -64,8 +70,14 @@ struct BackendService::Impl {
   void GrantAtLeast(int64_t player, std::string_view code, int amount);
 
   // An account that has submitted a board score; only such accounts' reports count.
-  void MarkPlayed(int64_t player);
-  bool HasPlayed(int64_t player);
+  // A board score above 0 accepted for the player: the first one of each board is kept with its
+  // period and time, which is what lets the player report others later.
+  // A seeded player's scores stand for ones of earlier periods (`established`).
+  void NoteBoardScore(const StatisticDefinition& statistic, int64_t player, int64_t value,
+                      bool established = false);
+  // Reports count only from a player whose board score above 0 was accepted in an earlier
+  // period or at least a day ago, so a batch of fresh accounts cannot ban anyone.
+  bool MayReport(int64_t player);
   // Gives the ban token and, when the player held none, starts the service's own timer of that
   // ban (the next ban of his count).
   void StartBan(int64_t player);

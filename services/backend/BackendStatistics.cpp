@@ -319,9 +319,11 @@ Outcome<LeaderboardResult> BackendService::GetLeaderboard(const std::string& cal
     if (!request.profileKeys.empty()) {
       for (size_t i = 0; i < rows.size(); ++i) {
         for (const auto& key : request.profileKeys) {
-          auto value =
-              s.Stmt("SELECT value FROM user_data WHERE player = ?1 AND key = ?2 AND public = 1");
-          value.Bind(1, rows[i]).Bind(2, key);
+          // A value past the board's limit is not served: no row can swell another's read.
+          auto value = s.Stmt(
+              "SELECT value FROM user_data WHERE player = ?1 AND key = ?2 AND public = 1 "
+              "AND length(CAST(value AS BLOB)) <= ?3");
+          value.Bind(1, rows[i]).Bind(2, key).Bind(3, s.maxBoardValueBytes);
           if (value.Step()) result.leaderboard[i].profileData[key] = value.Text(0);
         }
       }
@@ -360,7 +362,7 @@ Outcome<UpdateStatisticsResult> BackendService::UpdatePlayerStatistics(
       const StatisticDefinition& statistic = *FindStatistic(update.statisticName);
       if (statistic.submission != ClientSubmission::Kept) continue;
       s.SubmitStatistic(statistic, *row, update.value);
-      s.MarkPlayed(*row);
+      s.NoteBoardScore(statistic, *row, update.value);
     }
     transaction.Commit();
     return UpdateStatisticsResult{};

@@ -26,6 +26,7 @@ enum class BackendErrorCode {
   InsufficientFunds,
   ScriptNotFound,
   PermissionDenied,  // a server script asked to act for another player
+  PlayerDataLimitExceeded,  // the player's stored data would pass the service's limits
   InternalError,
 };
 

@@ -7,8 +7,10 @@
 #include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Network.h"
+#include "services/backend/SqliteDb.h"
 
 namespace backend {
 
@@ -61,13 +63,52 @@ const char* BackendOperationName(BackendOperation operation) {
 
 namespace {
 std::shared_ptr<BackendService> OpenDefaultService(std::optional<engine::DateTime> startClock) {
-  const std::string path = engine::DataFolder::File("backend.db").string();
+  const std::filesystem::path file = engine::DataFolder::File("backend.db");
+  const std::string path = file.string();
   try {
     return std::make_shared<BackendService>(BackendOptions{path, DefaultSeedFolder(), startClock});
   } catch (const std::exception& e) {
-    // The game runs on without its backend, as when offline; the file is left for inspection.
-    engine::Log::Error("backend: the database " + path + " cannot be used: " + e.what());
-    return nullptr;
+    // A damaged database would leave the game offline for good. It is set aside whole (with its
+    // journal files) for a person to look at, and a new one takes its place: the local save
+    // stays, the player logs in as a new account and the next upload brings the cloud copy.
+    // Any other failure (a full disk, a lock) leaves the file alone and the game offline.
+    std::error_code ec;
+    const auto* sqlite = dynamic_cast<const SqliteError*>(&e);
+    const bool damaged =
+        (sqlite && sqlite->Damaged()) || std::filesystem::is_directory(file, ec);
+    if (!damaged) {
+      engine::Log::Error("backend: the database " + path + " cannot be used: " + e.what());
+      return nullptr;
+    }
+    std::optional<std::filesystem::path> aside;
+    {
+      aside = engine::SetFileAside(file);
+      for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path extra = file;
+        extra += suffix;
+        if (aside && std::filesystem::exists(extra, ec)) {
+          std::filesystem::path to = *aside;
+          to += suffix;
+          std::filesystem::rename(extra, to, ec);
+        }
+      }
+    }
+    if (!aside) {
+      engine::Log::Report("backend: the database " + path + " cannot be used (" + e.what() +
+                          ") and could not be set aside; the game plays offline");
+      return nullptr;
+    }
+    engine::Log::Report("backend: the database " + path + " was damaged (" + e.what() +
+                        "); set aside as " + aside->filename().string() +
+                        ", a new one is started and the player logs in afresh");
+    try {
+      return std::make_shared<BackendService>(
+          BackendOptions{path, DefaultSeedFolder(), startClock});
+    } catch (const std::exception& again) {
+      engine::Log::Error("backend: a new database " + path + " cannot be made either: " +
+                         again.what());
+      return nullptr;
+    }
   }
 }
 }  // namespace

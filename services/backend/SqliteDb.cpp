@@ -4,10 +4,14 @@
 
 namespace backend {
 
+bool SqliteError::Damaged() const {
+  return (code_ & 0xFF) == SQLITE_CORRUPT || (code_ & 0xFF) == SQLITE_NOTADB;
+}
+
 SqliteStatement::SqliteStatement(SqliteDb& db, std::string_view sql) : db_(db) {
   if (sqlite3_prepare_v2(db.Handle(), sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) !=
       SQLITE_OK) {
-    throw SqliteError("prepare failed: " + db.ErrorMessage());
+    throw SqliteError("prepare failed: " + db.ErrorMessage(), sqlite3_errcode(db.Handle()));
   }
 }
 
@@ -17,20 +21,20 @@ SqliteStatement::~SqliteStatement() {
 
 SqliteStatement& SqliteStatement::Bind(int index, int64_t value) {
   if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK)
-    throw SqliteError("bind failed: " + db_.ErrorMessage());
+    throw SqliteError("bind failed: " + db_.ErrorMessage(), sqlite3_errcode(db_.Handle()));
   return *this;
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::string_view value) {
   if (sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT,
                           SQLITE_UTF8) != SQLITE_OK)
-    throw SqliteError("bind failed: " + db_.ErrorMessage());
+    throw SqliteError("bind failed: " + db_.ErrorMessage(), sqlite3_errcode(db_.Handle()));
   return *this;
 }
 
 SqliteStatement& SqliteStatement::BindNull(int index) {
   if (sqlite3_bind_null(stmt_, index) != SQLITE_OK)
-    throw SqliteError("bind failed: " + db_.ErrorMessage());
+    throw SqliteError("bind failed: " + db_.ErrorMessage(), sqlite3_errcode(db_.Handle()));
   return *this;
 }
 
@@ -42,7 +46,7 @@ bool SqliteStatement::Step() {
   int rc = sqlite3_step(stmt_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  throw SqliteError("step failed: " + db_.ErrorMessage());
+  throw SqliteError("step failed: " + db_.ErrorMessage(), sqlite3_errcode(db_.Handle()));
 }
 
 void SqliteStatement::Run() {
@@ -76,13 +80,15 @@ bool SqliteStatement::IsNull(int column) const {
 }
 
 SqliteDb::SqliteDb(const std::string& path) {
-  if (sqlite3_open_v2(path.c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
+  if (const int rc = sqlite3_open_v2(path.c_str(), &db_,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE |
+                                         SQLITE_OPEN_NOMUTEX,
+                                     nullptr);
+      rc != SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
-    throw SqliteError("cannot open database: " + message);
+    throw SqliteError("cannot open database: " + message, rc);
   }
   // The game and the administration command may hold the file at the same time.
   sqlite3_busy_timeout(db_, 3000);
@@ -94,10 +100,10 @@ SqliteDb::~SqliteDb() {
 
 void SqliteDb::Exec(const char* fixedSql) {
   char* error = nullptr;
-  if (sqlite3_exec(db_, fixedSql, nullptr, nullptr, &error) != SQLITE_OK) {
+  if (const int rc = sqlite3_exec(db_, fixedSql, nullptr, nullptr, &error); rc != SQLITE_OK) {
     std::string message = error ? error : "unknown error";
     sqlite3_free(error);
-    throw SqliteError(message);
+    throw SqliteError(message, rc);
   }
 }
 

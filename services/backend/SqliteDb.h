@@ -15,7 +15,16 @@ namespace backend {
 // Thrown for any SQLite failure; the service turns it into an error reply.
 class SqliteError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit SqliteError(const std::string& message, int code = 0)
+      : std::runtime_error(message), code_(code) {}
+  // SQLite's result code (0 when unknown).
+  int code() const { return code_; }
+  // The file is not a database, or its pages are broken: not a passing failure (a full disk,
+  // a lock) but a file to be set aside.
+  bool Damaged() const;
+
+ private:
+  int code_;
 };
 
 class SqliteDb;

@@ -1,19 +1,23 @@
 #include "services/store/LocalStore.h"
 
-#include <algorithm>
-#include <chrono>
+#include "services/store/StoreFile.h"
 
+#include <algorithm>
+
+#include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
+#include "engine/platform/SecureRandom.h"
 
 namespace store {
 
 namespace {
 
 constexpr size_t kAcknowledgedKept = 500;
+constexpr size_t kMaxFileBytes = size_t{4} << 20;
 const char* const kIds[kProductCount] = {"gem_pack_0", "gem_pack_1", "gem_pack_2",
                                          "ad_token_pack", "vip_ticket"};
 
@@ -50,43 +54,39 @@ struct LocalStore::State {
   Controls controls;
   int purchases = 0;
 
+  // The file is outside input: a damaged one is set aside with its bytes kept, reported once,
+  // and replaced at once by what could be read of it (every well-formed pending purchase), so
+  // a purchase already paid is still delivered.
   void Load() {
     if (loaded) return;
     loaded = true;
     engine::ReadStatus status{};
-    auto text = engine::ReadWholeFile(file, size_t{4} << 20, &status);
-    if (!text) return;
-    std::string error;
-    auto doc = engine::ParseJson(*text, &error);
-    if (!doc || !doc->is_object()) {
-      engine::Log::Error("Store: " + file.filename().string() + " is not readable; set aside");
-      engine::SetFileAside(file);
-      return;
+    std::string readError;
+    auto text = engine::ReadWholeFile(file, kMaxFileBytes, &status, &readError);
+    if (status == engine::ReadStatus::Missing) return;
+    StoreFileContents contents;
+    if (text) {
+      contents = ReadStoreFile(*text);
+    } else {
+      contents.damaged = true;
+      contents.why = status == engine::ReadStatus::TooLarge ? "it is too large" : readError;
     }
-    serial = doc->value("serial", 0L);
-    if (auto it = doc->find("pending"); it != doc->end() && it->is_array())
-      for (const auto& p : *it) {
-        if (!p.is_object()) continue;
-        auto product = ProductFromId(p.value("product", ""));
-        const std::string token = p.value("token", "");
-        if (!product || token.empty()) continue;
-        pending.push_back({*product, Outcome::Confirmed, token, {}});
-      }
-    if (auto it = doc->find("acknowledged"); it != doc->end() && it->is_array())
-      for (const auto& t : *it)
-        if (t.is_string()) acknowledged.push_back(t.get<std::string>());
+    serial = contents.serial;
+    pending = std::move(contents.pending);
+    acknowledged = std::move(contents.acknowledged);
+    if (!contents.damaged) return;
+    const auto aside = engine::SetFileAside(file);
+    engine::Log::Report("Store: " + file.filename().string() + " is damaged (" + contents.why +
+                        "); " + (aside ? "set aside as " + aside->filename().string()
+                                       : std::string("it could not be set aside")) +
+                        ", " + std::to_string(pending.size()) + " pending purchase(s) kept");
+    if (aside) Write();
   }
 
   bool Write() {
-    engine::Json doc = engine::Json::object();
-    doc["serial"] = serial;
-    engine::Json list = engine::Json::array();
-    for (const auto& p : pending)
-      list.push_back(engine::Json{{"token", p.token}, {"product", ProductId(p.product)}});
-    doc["pending"] = std::move(list);
-    doc["acknowledged"] = acknowledged;
     std::string error;
-    if (!engine::WriteFileAtomic(file, doc.dump(1), &error)) {
+    if (!engine::WriteFileAtomic(file, WriteStoreFile({serial, pending, acknowledged, false, {}}),
+                                 &error)) {
       engine::Log::Error("Store: the purchase list could not be written: " + error);
       return false;
     }
@@ -144,10 +144,11 @@ void LocalStore::Purchase(Product product, std::function<void(const PurchaseResu
     r.outcome = outcome;
     if (outcome == Outcome::Failed) r.error = s->controls.failure;
     if (outcome == Outcome::Confirmed) {
-      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
-      r.token = "LS-" + std::to_string(++s->serial) + "-" + std::to_string(ms);
+      // From the device clock and the id stream, so a run with a fixed seed and clock repeats
+      // its tokens; the random part keeps them unique even across a lost serial.
+      const int64_t ms = static_cast<int64_t>(engine::DeviceClock::UtcNow().ToUnixSeconds() * 1000);
+      r.token = "LS-" + std::to_string(++s->serial) + "-" + std::to_string(ms) + "-" +
+                engine::SecureRandom::Hex(8);
       s->pending.push_back(r);
       // Kept before anyone hears of it: a stop from here on delivers it again.
       if (!s->Write()) {

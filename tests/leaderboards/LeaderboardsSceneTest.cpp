@@ -212,10 +212,12 @@ TEST_F(LeaderboardsTest, RepliesAfterTheSceneIsLeftAreDropped) {
 }
 
 TEST_F(LeaderboardsTest, ReportReachesTheBackendOnceAndIsCensored) {
-  // Only a player with a board score of his own is heard.
+  // Only a player with a board score of his own from an earlier period (or day) is heard.
   SaveSystem::saveData->dailyGoal = 4;
   SaveSystem::SaveTheGame();
   LogIn();
+  ASSERT_TRUE(service->SetStatistic(PlayerId(), "WeeklyMetersScores", 30).Ok());
+  ASSERT_TRUE(service->RollPeriodNow("WeeklyMetersScores").Ok());
   OpenBoards();
   LeaderboardsScene_Script& lb = Scene();
   lb.DailygoalsEventButton();

@@ -295,9 +295,10 @@ TEST_F(BoardsTest, MyReportScoreComesFromTheReadOnlyDataAndIsSubmitted) {
   for (const char* device : {"reporter-1", "reporter-2"}) {
     auto reporter = service->LoginWithCustomId(device, true);
     ASSERT_TRUE(reporter.Ok());
-    // Reports count only from players who have played.
+    // Reports count only from players with a board score of an earlier period or day.
     ASSERT_TRUE(
-        service->UpdatePlayerStatistics(reporter.Value().playFabId, {{"DailyGoalScores", 2}}).Ok());
+        service->UpdatePlayerStatistics(reporter.Value().playFabId, {{"WeeklyMetersScores", 2}}).Ok());
+    ASSERT_TRUE(service->RollPeriodNow("WeeklyMetersScores").Ok());
     ASSERT_TRUE(service
                     ->ExecuteCloudScript(reporter.Value().playFabId, "reportThePlayer",
                                          {{"targetPlayerId", self}, {"score", 1}})

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -105,4 +110,51 @@ TEST(Log, WritesOneLinePerEntryToFile) {
     old += ".old";
     EXPECT_EQ(read(old), "frame 12 [Info] first\nframe 12 [Debug] two lines\n");
     EXPECT_EQ(read(path), "frame 12 [Error] second session\n");
+}
+
+TEST(Log, AFileWriteThatFailsIsSaidOnceOnStderr) {
+    // A child process with files limited to 300 bytes, as a full disk would leave the log: its
+    // lines pass the limit early, and stderr (a pipe) says so once however many lines follow.
+    const test_support::TempFolder folder("log");
+    const auto path = folder.path / "velkara.log";
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(pipeEnds[1], 2);
+        ::close(pipeEnds[0]);
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{300, 300};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        Log::SetEcho(false);
+        if (!Log::OpenFile(path)) ::_exit(3);
+        for (int i = 0; i < 40; ++i) Log::Info("a line of the log that fills the file " + std::to_string(i));
+        Log::CloseFile();
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string err;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) err.append(buffer, static_cast<size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("[Error] The log file " + path.string() + " could not be written (File too large)"),
+              std::string::npos)
+        << err;
+    EXPECT_LE(std::filesystem::file_size(path), 300u);
+
+    // A log that is written as it should says nothing.
+    const auto good = folder.path / "good.log";
+    ::testing::internal::CaptureStderr();
+    Log::SetEcho(false);
+    ASSERT_TRUE(Log::OpenFile(good));
+    for (int i = 0; i < 40; ++i) Log::Info("a line " + std::to_string(i));
+    Log::CloseFile();
+    Log::SetEcho(true);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }

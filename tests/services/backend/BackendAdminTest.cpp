@@ -144,6 +144,41 @@ TEST_F(AdminTest, RollClosesPeriodsAndPrizesTheTopThree) {
   EXPECT_EQ(winners.size(), 3u);
 }
 
+TEST_F(AdminTest, ReadCommandsLeaveAPeriodPastItsEndOpen) {
+  // Periods set up long ago on the service's clock: the real clock is far past their ends.
+  std::string someone;
+  {
+    backend::BackendService old({db, backend::DefaultSeedFolder(),
+                                 engine::DateTime::FromParts(2020, 1, 6, 12, 0, 0, 0,
+                                                             engine::DateTimeKind::Utc)});
+    auto ids = old.SeedPlayers({.count = 4});
+    ASSERT_TRUE(ids.Ok());
+    someone = ids.Value()[0];
+  }
+  auto snapshot = [&] {
+    backend::BackendService service({db, backend::DefaultSeedFolder()});
+    std::string text;
+    for (const auto& p : service.ListPeriods())
+      text += p.statisticName + " v" + std::to_string(p.version) + " " +
+              std::to_string(p.entries) + "\n";
+    for (const auto& p : service.ListPlayers(10, 0))
+      for (const auto& [code, balance] : p.currencies) text += code + std::to_string(balance);
+    return text;
+  };
+  const std::string before = snapshot();
+  const std::vector<std::vector<std::string>> reads = {
+      {"players"}, {"player", someone}, {"periods"}, {"title", "list"}, {"title", "get", "Prices"}};
+  for (const auto& read : reads) {
+    SCOPED_TRACE(read[0]);
+    EXPECT_EQ(Run(read), 0) << err.str();
+    EXPECT_EQ(snapshot(), before);
+  }
+  EXPECT_NE(before.find("DailyGoalScores v0 4"), std::string::npos) << before;
+  // Only roll closes them.
+  ASSERT_EQ(Run({"roll", "all"}), 0) << err.str();
+  EXPECT_NE(snapshot(), before);
+}
+
 TEST_F(AdminTest, UsageErrorsExitWithTwo) {
   const std::vector<std::vector<std::string>> cases = {{},
                                                        {"launch"},

@@ -84,7 +84,7 @@ class RulesTest : public BackendTest {
       for (const auto& row : reply.value->leaderboard) board[row.playFabId] = row.statValue;
     return board;
   }
-  // Clients that have played (a board score each), ready to report.
+  // Clients that have played (a board score each, a day ago), ready to report.
   std::vector<EmbeddedBackend*> Players(const std::string& prefix, int count) {
     std::vector<EmbeddedBackend*> out;
     for (int i = 0; i < count; ++i) {
@@ -92,6 +92,7 @@ class RulesTest : public BackendTest {
       EXPECT_TRUE(Submit(c, "DailyGoalScores", 3 + i).value.has_value());
       out.push_back(&c);
     }
+    Advance(kDay);
     return out;
   }
 
@@ -154,12 +155,14 @@ TEST_F(RulesTest, AReportCountsOnlyFromAPlayerWhoHasPlayedAndOncePerPair) {
       {"WeeklyGoalScores", 3, false},
       {"DailyGoalScores", -5, false},
       {"DailyGoalScores", 100'001, false},
+      {"DailyBreaksScores", 0, false},  // what the game never sends, and puppets would
       {"DailyBreaksScores", 7, true},
   };
   EmbeddedBackend& newcomer = *fresh[0];
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.statistic) + " " + std::to_string(c.value));
     Submit(newcomer, c.statistic, c.value);
+    Advance(kDay);
     auto reply = Report(newcomer, targetId);
     ASSERT_TRUE(reply.value);
     EXPECT_EQ(reply.value->functionResult["counted"], c.counts);
@@ -167,6 +170,57 @@ TEST_F(RulesTest, AReportCountsOnlyFromAPlayerWhoHasPlayedAndOncePerPair) {
   // Once per reporter and reported player in the period.
   EXPECT_EQ(Report(newcomer, targetId).value->functionResult["counted"], false);
   EXPECT_EQ(ReportedBoard(target).at(targetId), 1);
+}
+
+TEST_F(RulesTest, AReportCountsOnlyFromABoardScoreOfAnEarlierPeriodOrDay) {
+  EmbeddedBackend& target = Client("target");
+  const std::string targetId = target.LoggedInPlayerId();
+  struct Step {
+    enum Kind { Score, Wait, NextPeriod } kind;
+    const char* statistic = "";
+    int value = 0;
+    double seconds = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool counts;
+  };
+  const Case cases[] = {
+      {"a score just now", {{Step::Score, "WeeklyMetersScores", 50}}, false},
+      {"a score an hour ago", {{Step::Score, "WeeklyMetersScores", 50}, {Step::Wait, "", 0, 3600}},
+       false},
+      {"a score a day less a second ago",
+       {{Step::Score, "WeeklyMetersScores", 50}, {Step::Wait, "", 0, kDay - 1}}, false},
+      {"a score a day ago", {{Step::Score, "WeeklyMetersScores", 50}, {Step::Wait, "", 0, kDay}},
+       true},
+      {"a score of the last period",
+       {{Step::Score, "DailyGoalScores", 2}, {Step::NextPeriod, "DailyGoalScores"}}, true},
+      {"0, a day ago", {{Step::Score, "DailyBreaksScores", 0}, {Step::Wait, "", 0, kDay}}, false},
+      {"0, last period",
+       {{Step::Score, "DailyBreaksScores", 0}, {Step::NextPeriod, "DailyBreaksScores"}}, false},
+      {"0 a day ago, then a score just now",
+       {{Step::Score, "DailyGoalScores", 0},
+        {Step::Wait, "", 0, kDay},
+        {Step::Score, "DailyGoalScores", 4}},
+       false},
+      {"a score of the last period of another board",
+       {{Step::Score, "DailyGoalScores", 3}, {Step::NextPeriod, "WeeklyMetersScores"}}, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmbeddedBackend& reporter = Client("reporter" + std::to_string(n++));
+    for (const Step& s : c.steps) {
+      if (s.kind == Step::Score) EXPECT_TRUE(Submit(reporter, s.statistic, s.value).value);
+      if (s.kind == Step::Wait) Advance(s.seconds);
+      if (s.kind == Step::NextPeriod) ASSERT_TRUE(service->RollPeriodNow(s.statistic).Ok());
+    }
+    auto reply = Report(reporter, targetId);
+    ASSERT_TRUE(reply.value);
+    EXPECT_EQ(reply.value->functionResult["counted"], c.counts);
+    ASSERT_TRUE(service->RollPeriodNow("Reported").Ok());  // each case reports afresh
+  }
 }
 
 TEST_F(RulesTest, TheBanTokenComesBackOnlyWhenTheServicesBanHasRunOut) {
@@ -240,6 +294,18 @@ TEST_F(RulesTest, DisplayNamesWithHiddenCharactersAreRefusedAsBadNames) {
       {"half-space at the end", "علی\u200C"},
       {"two half-spaces", "علی\u200C\u200Cرضا"},
       {"half-space beside a space", "علی \u200Cرضا"},
+      // Names that show as nothing, or as something that is no name.
+      {"all spaces", "     "},
+      {"no-break and ideographic spaces", "\u00A0\u3000\u00A0"},
+      {"braille blanks", "\u2800\u2800\u2800"},
+      {"punctuation only", "...---"},
+      {"noncharacter U+FFFE", "ali\uFFFE"},
+      {"noncharacter U+FDD0", "\uFDD0ali"},
+      {"noncharacter of a high plane", "ali\U0010FFFF"},
+      {"marks without a letter", "\u064E\u0650\u064F"},
+      {"21 combining marks on one letter",
+       "a" + [] { std::string m; for (int i = 0; i < 21; ++i) m += "\u0301"; return m; }() + "b"},
+      {"four marks on one letter", "ali\u0651\u064E\u064B\u0650"},
   };
   for (const Case& c : refused) {
     auto reply = setName(c.name);
@@ -249,6 +315,12 @@ TEST_F(RulesTest, DisplayNamesWithHiddenCharactersAreRefusedAsBadNames) {
               "the display name must be 3 to 25 characters of plain text")
         << c.what;
   }
+  // Names that read, with the marks Persian puts on a letter, are taken.
+  for (const std::string name : {"علیّ", "مُحَمَّد", "Ali 7", "۱۲۳", "a\u2800b"}) {
+    auto reply = setName(name);
+    EXPECT_TRUE(reply.value) << name;
+  }
+  ASSERT_TRUE(setName("علی\u200Cرضا").value);
   // The other player still sees the name that was taken.
   const std::string id = player.LoggedInPlayerId();
   auto info = Call<backend::AccountInfoResult>(

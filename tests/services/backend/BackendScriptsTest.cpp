@@ -11,9 +11,10 @@ class ScriptsTest : public BackendTest {
                                               engine::Json parameter) {
     return service->ExecuteCloudScript(caller, name, parameter);
   }
-  // A board score, so that the player's reports count.
+  // A board score a day old, so that the player's reports count.
   void Play(const std::string& player) {
     ASSERT_TRUE(service->UpdatePlayerStatistics(player, {{"WeeklyMetersScores", 120}}).Ok());
+    Advance(86400);
   }
   std::string ReadOnly(const std::string& player, const char* key) {
     auto data = service->GetUserReadOnlyData(player, "", {}).Value().data;

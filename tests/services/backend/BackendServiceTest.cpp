@@ -203,6 +203,7 @@ TEST_F(BackendTest, ReadOnlyDataBelongsToItsOwner) {
   std::string target = Login("target");
   std::string reporter = Login("reporter");
   ASSERT_TRUE(service->UpdatePlayerStatistics(reporter, {{"DailyBreaksScores", 9}}).Ok());
+  Advance(86400);  // reports count from a board score of an earlier day
   ASSERT_TRUE(service
                   ->ExecuteCloudScript(reporter, "reportThePlayer",
                                        {{"targetPlayerId", target}, {"score", 1}})
@@ -288,4 +289,70 @@ TEST(BackendCredential, HashMatchesTheStandardVectors) {
        "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
   for (const auto& c : cases) EXPECT_EQ(backend::Sha256Hex(c.input), c.digest);
+}
+
+TEST_F(BackendTest, EachPlayersStoredDataStaysWithinTheServicesLimits) {
+  // The shipped limits: 50 keys and 1 MiB of keys and values per player; 4 KiB per public value
+  // served with a board row.
+  const std::string player = Login("hoarder");
+  const std::string big(400 * 1024, 'x');
+  struct Step {
+    const char* what;
+    std::map<std::string, std::string> data;
+    bool stored;
+  };
+  auto keys = [](int from, int count, const std::string& value) {
+    std::map<std::string, std::string> out;
+    for (int i = from; i < from + count; ++i) out["K" + std::to_string(i)] = value;
+    return out;
+  };
+  const Step steps[] = {
+      {"two large values", {{"A", big}, {"B", big}}, true},
+      {"a third passes the bytes", {{"C", big}}, false},
+      {"one of them again, as large", {{"A", big}}, true},
+      {"one of them replaced by a small one", {{"A", "small"}}, true},
+      {"now the third fits", {{"C", big}}, true},
+      {"47 small keys more fill the keys", keys(0, 10, "1"), true},
+      {"", keys(10, 10, "1"), true},
+      {"", keys(20, 10, "1"), true},
+      {"", keys(30, 10, "1"), true},
+      {"", keys(40, 7, "1"), true},
+      {"a 51st key", {{"K99", "1"}}, false},
+      {"a key kept, rewritten", {{"K3", "2"}}, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    auto reply = service->UpdateUserData(player, s.data, std::nullopt);
+    EXPECT_EQ(reply.Ok(), s.stored);
+    if (!reply.Ok()) {
+      EXPECT_EQ(reply.Error().code, BackendErrorCode::PlayerDataLimitExceeded);
+      // A refused request stores none of its keys.
+      auto own = service->GetUserData(player, "", {});
+      for (const auto& [key, value] : s.data)
+        if (own.Value().data.count(key)) EXPECT_NE(own.Value().data.at(key).value, value);
+    }
+  }
+  auto own = service->GetUserData(player, "", {});
+  ASSERT_TRUE(own.Ok());
+  EXPECT_EQ(own.Value().data.size(), 50u);
+
+  // A board row serves public values up to 4 KiB, and leaves a larger one out.
+  const std::string small = Login("small");
+  const std::string large = Login("large");
+  ASSERT_TRUE(service->UpdatePlayerStatistics(small, {{"DailyGoalScores", 5}}).Ok());
+  ASSERT_TRUE(service->UpdatePlayerStatistics(large, {{"DailyGoalScores", 9}}).Ok());
+  ASSERT_TRUE(service
+                  ->UpdateUserData(small, {{"ProfilePic", std::string(4096, '1')}},
+                                   UserDataPermission::Public)
+                  .Ok());
+  ASSERT_TRUE(service
+                  ->UpdateUserData(large, {{"ProfilePic", std::string(4097, '1')}},
+                                   UserDataPermission::Public)
+                  .Ok());
+  auto board = service->GetLeaderboard(player, {"DailyGoalScores", 0, 10, {"ProfilePic"}});
+  ASSERT_TRUE(board.Ok());
+  ASSERT_EQ(board.Value().leaderboard.size(), 2u);
+  EXPECT_EQ(board.Value().leaderboard[0].playFabId, large);
+  EXPECT_TRUE(board.Value().leaderboard[0].profileData.empty());
+  EXPECT_EQ(board.Value().leaderboard[1].profileData.at("ProfilePic").size(), 4096u);
 }

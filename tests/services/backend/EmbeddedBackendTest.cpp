@@ -276,29 +276,24 @@ class EmbeddedBackendDefault : public test_support::FreshEngineTest {
   EmbeddedBackendDefault() : FreshEngineTest({.area = "backend", .frameLoop = false}) {}
 };
 
-TEST_F(EmbeddedBackendDefault, ADamagedDatabaseLeavesTheGameRunningWithoutItsBackend) {
+TEST_F(EmbeddedBackendDefault, ADamagedDatabaseIsSetAsideAndAFreshOneServes) {
   const std::filesystem::path& dir = folder();
   const std::string garbage(4096, 'x');
   { std::ofstream(dir / "backend.db", std::ios::binary) << garbage; }
-  {
-    EmbeddedBackend client;
-    EXPECT_FALSE(client.IsAvailable());
-    Reply<LoginResult> login;
-    client.LoginWithCustomId("device", true, login.OnResult(), login.OnError());
-    EXPECT_FALSE(login.Arrived());
-    client.Pump();
-    ASSERT_TRUE(login.error.has_value());
-    EXPECT_EQ(login.error->code, BackendErrorCode::ServiceUnavailable);
-  }
-  EXPECT_TRUE(engine::Log::Contains("cannot be used"));
-  std::ifstream in(dir / "backend.db", std::ios::binary);
+  EmbeddedBackend client;
+  EXPECT_TRUE(client.IsAvailable());
+  Reply<LoginResult> login;
+  client.LoginWithCustomId("device", true, login.OnResult(), login.OnError());
+  client.Pump();
+  ASSERT_TRUE(login.value.has_value());
+  EXPECT_EQ(engine::Log::Count("was damaged"), 1u);
+  // The damaged file is kept whole beside the new one, never overwritten.
+  std::vector<std::filesystem::path> aside;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename().string().rfind("backend.db.unreadable-", 0) == 0) aside.push_back(e.path());
+  ASSERT_EQ(aside.size(), 1u);
+  std::ifstream in(aside[0], std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
-  EXPECT_EQ(bytes.str(), garbage);  // left for inspection, never overwritten
-
-  // A usable folder gives a working client on backend.db.
-  std::filesystem::remove(dir / "backend.db");
-  EmbeddedBackend fresh;
-  EXPECT_TRUE(fresh.IsAvailable());
-  EXPECT_TRUE(std::filesystem::exists(dir / "backend.db"));
+  EXPECT_EQ(bytes.str(), garbage);
 }

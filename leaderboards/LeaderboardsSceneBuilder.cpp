@@ -94,7 +94,7 @@ void BuildPrizeTables(Lb& lb, const Json& doc, const Screen& screen) {
   for (int k = 0; k < 4; ++k) {
     const Json& kind = kinds.is_array() && k < static_cast<int>(kinds.size()) ? kinds[k] : Json();
     GameObject* table = GameObject::Create("PrizeTable" + std::to_string(k), holder);
-    table->transform().localPosition = {data::Float(kind, "x", -465.0f + 310.0f * k), 0, 0};
+    table->transform().localPosition = {data::Float(kind, "x", 465.0f - 310.0f * k), 0, 0};
     table->SetActive(false);
     Screen parts = Screen::Build(templ, table, std::string(kFile) + " prize table");
     if (auto* title = parts.Get<engine::Label>("Title"))

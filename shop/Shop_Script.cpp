@@ -358,8 +358,16 @@ void Shop_Script::OnStorePurchase(const store::PurchaseResult& purchase) {
   }
   if (purchase.product == store::Product::VipTicket) {
     if (const std::string why = VipRefusal(); !why.empty()) {
-      // Not granted and not acknowledged: the store keeps it (a billing platform refunds it).
-      Log::Warning("Store: the VIP ticket was confirmed but cannot be granted now");
+      if (engine::DeviceClock::Now() >= D().goalFestivalClock.AddSeconds(-timeLimit)) {
+        // Its time ran out while the store answered: it can never be given for this season, so
+        // it goes back to the store as not delivered (refunded), and the notice shows once.
+        Log::Warning("Store: the VIP ticket was confirmed after its deadline; refused back to "
+                     "the store, not delivered");
+        store::Client().Refuse(purchase.token);
+      } else {
+        // Held already: the store keeps it until it can be given.
+        Log::Warning("Store: the VIP ticket was confirmed but cannot be granted now");
+      }
       PromptMessagePopup(false, why);
       return;
     }

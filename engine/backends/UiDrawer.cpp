@@ -5,6 +5,7 @@
 
 #include "engine/render/Animator.h"
 #include "engine/render/Screen.h"
+#include "engine/text/LayoutCache.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/GameObject.h"
 
@@ -143,6 +144,31 @@ void UiDrawer::DrawImage(DrawContext& ctx, const Image& img, const Affine& m) {
   DrawSpriteVisual(ctx, img.sprite, size, m, tint, fill, &img);
 }
 
+// The largest font size, from the label's own down to its minimum share, at which its text stays
+// inside its box: no line wider than the box, the lines no taller than it.
+static float FittedFontSize(const Label& label, TextStyle style) {
+  const float w = std::abs(label.size.x), h = std::abs(label.size.y);
+  Label::Fit& f = label.fit;
+  if (f.version == label.version() && f.fontSize == label.fontSize && f.width == w &&
+      f.height == h && f.wrap == label.wrap)
+    return f.size;
+  f = {label.version(), label.fontSize, w, h, label.wrap, label.fontSize};
+  if (w <= 0 || h <= 0) return f.size;
+  auto fits = [&](float size) {
+    style.fontSize = size;
+    const LayoutResult& l = LayoutCache::Shared().Get(label.text(), style);
+    float widest = 0;
+    for (const TextLine& line : l.lines) widest = std::max(widest, line.width);
+    return widest <= w + 0.5f && l.height <= h + 0.5f;
+  };
+  if (fits(label.fontSize)) return f.size;
+  const float floor = std::clamp(label.minFitShare, 0.1f, 1.0f);
+  for (float k = 0.95f; k > floor; k -= 0.05f) {
+    if (fits(label.fontSize * k)) return f.size = label.fontSize * k;
+  }
+  return f.size = label.fontSize * floor;
+}
+
 // An image that carries a particle effect is that effect's particle: while the effect plays,
 // copies of it fly out from the element's centre to its edge, shrinking and fading; otherwise it
 // is not drawn at all.
@@ -181,6 +207,7 @@ void UiDrawer::DrawLabel(DrawContext& ctx, const Label& label, const Affine& m) 
   style.rightToLeft = label.rightToLeft;
   style.richText = label.richText;
   style.boxWidth = label.wrap ? std::abs(label.size.x) : 0;
+  style.fontSize = FittedFontSize(label, style);
   const float scale = ctx.raster.height() / Screen::kReferenceHeight;
   const TextImage& text = ctx.texts.Get(label.text(), style, scale);
   const float w = std::abs(label.size.x), h = std::abs(label.size.y);

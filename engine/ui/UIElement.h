@@ -97,6 +97,18 @@ class Label : public UIElement, public Tintable {
   bool richText = true;
   bool rightToLeft = true;
   int version() const { return version_; }  // changes with the text: the shaped layout's key
+  // A text too big for the box is drawn smaller, down to this share of fontSize, so it never
+  // spills over what lies around it (a long name, a prompt's last word).
+  float minFitShare = 0.45f;
+
+  // What the drawer worked out for the current text and box (it keeps it here between frames).
+  struct Fit {
+    int version = -1;
+    float fontSize = 0, width = 0, height = 0;
+    bool wrap = false;
+    float size = 0;  // the font size the text is drawn at
+  };
+  mutable Fit fit;
 
   engine::Color GetColor() const override { return color; }
   void SetColor(engine::Color c) override { color = c; }

@@ -50,6 +50,7 @@ struct LocalStore::State {
   long serial = 0;
   std::vector<PurchaseResult> pending;
   std::vector<std::string> acknowledged;
+  std::vector<std::string> refused;  // finished as not delivered (refunded), this process only
   Receiver receiver;
   Controls controls;
   int purchases = 0;
@@ -188,6 +189,25 @@ void LocalStore::Acknowledge(const std::string& token) {
   if (state_->acknowledged.size() > kAcknowledgedKept)
     state_->acknowledged.erase(state_->acknowledged.begin());
   state_->Write();
+}
+
+void LocalStore::Refuse(const std::string& token) {
+  state_->Load();
+  if (state_->controls.ignoreAcknowledgements) return;
+  auto& p = state_->pending;
+  const auto it =
+      std::find_if(p.begin(), p.end(), [&](const PurchaseResult& r) { return r.token == token; });
+  if (it == p.end()) return;
+  p.erase(it);
+  state_->refused.push_back(token);
+  if (state_->refused.size() > kAcknowledgedKept) state_->refused.erase(state_->refused.begin());
+  state_->Write();
+}
+
+bool LocalStore::WasRefused(const std::string& token) const {
+  state_->Load();
+  const auto& r = state_->refused;
+  return std::find(r.begin(), r.end(), token) != r.end();
 }
 
 // ---------------------------------------------------------------------------------------------

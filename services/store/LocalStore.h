@@ -30,10 +30,12 @@ class LocalStore : public StoreClient {
   void Purchase(Product product, std::function<void(const PurchaseResult&)> onAnswer) override;
   std::vector<PurchaseResult> Pending() const override;
   void Acknowledge(const std::string& token) override;
+  void Refuse(const std::string& token) override;
 
   Controls& controls();
   int purchaseCount() const;
   bool WasAcknowledged(const std::string& token) const;
+  bool WasRefused(const std::string& token) const;
   const std::filesystem::path& file() const;
 
   struct State;

@@ -50,6 +50,10 @@ class StoreClient {
 
   // The grant of `token` is stored; the purchase is finished and never delivered again.
   virtual void Acknowledge(const std::string& token) = 0;
+  // The goods of `token` can no longer be given (an offer whose time ran out while the purchase
+  // was on its way): the purchase is finished as not delivered, so the platform refunds it, and
+  // it is never delivered again.
+  virtual void Refuse(const std::string& token) = 0;
 };
 
 // The process's store: a LocalStore on the data folder unless another was installed.

@@ -130,3 +130,31 @@ TEST_F(CharactersLookTest, TheStartingCharacterAndEachSkinAsDrawn) {
   EXPECT_GT(MeanDifference(skins[0], skins[2]), 6.0) << "C beside A";
   EXPECT_GT(MeanDifference(skins[1], skins[2]), 6.0) << "C beside B";
 }
+
+// Every prompt of the character scene and its outfit editor fits its box, the counted ones with
+// a large count too (the medal refusal used to lose its last word).
+TEST_F(CharactersLookTest, EveryPromptFitsItsBox) {
+  test_support::LookSurface look;
+  EditStored([](GameData& d, StableGameData&) {
+    d.character_AUnlocked[4] = true;
+    d.characterID = 4;
+  });
+  Open("CharacterScene", 60);
+  ASSERT_NE(Editor(), nullptr);
+  Editor()->selectedPrice = 12345;
+  const char* keys[] = {"Coin",  "Gem",   "Token", "MaxLevel", "Goal",  "VIP",
+                        "Skin",  "Pants", "Socks", "Shoes",    "Snowy", "Medal",
+                        "Trophy", "DailyG", "DailyB", "WeeklyM"};
+  const char* texts[] = {"برای این بازیکن ممکن نیست", "آیتم خریداری شد", "لباس تغییر کرد"};
+  auto check = [&](bool fixed, const std::string& message) {
+    SCOPED_TRACE(message);
+    Scene()->PromptMessagePopup(fixed, message, true);
+    Frames(40);
+    const engine::GameObject* g = Find("PromptMessage");
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(test_support::DrawnInsideItsBox(look.drawer(), *g->GetComponent<engine::Label>()));
+    if (message == "Medal") look.Keep("characters-prompt-medal");
+  };
+  for (const char* k : keys) check(true, k);
+  for (const char* t : texts) check(false, t);
+}

@@ -43,3 +43,27 @@ TEST_F(LeaderboardsTest, EveryPageAsDrawn) {
     look.Keep("leaderboards-viewer");
   }
 }
+
+// A name as long as the backend allows (25 characters), with the Persian half-space in it, on
+// the player's own row: drawn whole inside its row, the half-space kept.
+TEST_F(LeaderboardsTest, ALongNameWithAHalfSpaceFitsItsRow) {
+  test_support::LookSurface look;
+  test_support::PlayersOwnText names({"Name", "NameOutline", "ViewerName", "ViewerNameOutline"});
+  const std::string name = "علی\u200Cرضا محمدی\u200Cنژاد کرمانی";  // 25 code points
+  SaveSystem::saveData->playerName = name;
+  SaveSystem::saveData->dailyGoal = 99;  // the first row
+  SaveSystem::SaveTheGame();
+  LogIn();
+  OpenBoards(40);
+  LeaderboardsScene_Script& lb = Scene();
+  lb.DailygoalsEventButton();
+  engine::Engine::RunFrames(150);
+  ASSERT_EQ(Record().dlyGlPlyrID[0], PlayerId());
+  EXPECT_EQ(lb.playersName[0]->text(), name);
+  for (int row = 0; row < 20; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_TRUE(test_support::DrawnInsideItsBox(look.drawer(), *lb.playersName[row].get()));
+  }
+  test_support::ExpectThePlayersLook(look.drawer());
+  look.Keep("leaderboards-long-name");
+}

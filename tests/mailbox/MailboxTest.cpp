@@ -102,6 +102,28 @@ TEST_F(MailboxTest, PictureIsDownloadedOnceCachedAndShownAfterARestartWithoutThe
   EXPECT_FALSE(Active(m->mailIconAlert));
 }
 
+// A cached picture whose file has gone (the player cleared the game's files) is fetched and
+// cached again, though the message's address is the one already stored.
+TEST_F(MailboxTest, ACachedPictureWhoseFileIsGoneIsDownloadedAgain) {
+  PictureServer server;
+  SetMessage('A', "خبر تازه", "متن پیام تازه", "none", server.Url("/a.png"));
+  LogInAndOpenMenu();
+  PlayFab_Manager_Script* m = Mailbox();
+  ASSERT_NE(m, nullptr);
+  m->CheckServerForMails();
+  Pump();
+  ASSERT_EQ(server.Hits("/a.png"), 1);
+  ASSERT_TRUE(std::filesystem::remove(CacheFile('A')));
+  ASSERT_EQ(PlayerPrefs::GetString("MessageImage_A"), server.Url("/a.png"));
+  ASSERT_TRUE(service->SetTitleData("MessageTitle_A", "خبر دوم").Ok());
+  m->CheckServerForMails();
+  Pump();
+  EXPECT_EQ(server.Hits("/a.png"), 2);
+  auto cached = engine::ReadWholeFile(CacheFile('A'));
+  ASSERT_TRUE(cached);
+  EXPECT_TRUE(CheckMailPicture(*cached));
+}
+
 TEST_F(MailboxTest, BadPicturesLeaveTheMailboxAndTheCacheAsTheyWere) {
   PictureServer server;
   SetMessage('A', "پیام", "متن", "https://example.org/a", server.Url("/a.png"));

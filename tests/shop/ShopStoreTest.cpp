@@ -189,7 +189,7 @@ TEST_F(ShopTest, VipTicketIsRefusedBeforeTheChargeAndGrantedWithItsSeasonChanges
   }
 }
 
-TEST_F(ShopTest, VipTicketConfirmedAfterItsDeadlineIsNeitherGrantedNorAcknowledged) {
+TEST_F(ShopTest, VipTicketConfirmedAfterItsDeadlineIsRefusedBackToTheStoreAndToldOnce) {
   EditStored([](GameData& d, StableGameData&) {
     d.goalFestStarted = true;
     d.goalFestivalClock = Start().AddMinutes(5).AddSeconds(2);
@@ -201,7 +201,14 @@ TEST_F(ShopTest, VipTicketConfirmedAfterItsDeadlineIsNeitherGrantedNorAcknowledg
   Frames(245);
   EXPECT_FALSE(Stored().goalFestVIPaccess);
   EXPECT_EQ(Prompt(), "مهلت خرید تمام شده");
-  EXPECT_EQ(store_->Pending().size(), 1u);
+  // Finished as not delivered, with one log line: never pending again, never granted.
+  EXPECT_EQ(store_->Pending().size(), 0u);
+  EXPECT_EQ(engine::Log::Count("refused back to the store"), 1u);
+  // The next visit neither tells it again nor grants it.
+  OpenShop(120);
+  EXPECT_NE(Prompt(), "مهلت خرید تمام شده");
+  EXPECT_FALSE(Stored().goalFestVIPaccess);
+  EXPECT_EQ(engine::Log::Count("refused back to the store"), 1u);
 }
 
 TEST_F(ShopTest, APurchaseWhoseSaveFailsStaysPendingUntilASaveHoldsIt) {

@@ -354,3 +354,24 @@ size_t ExpectThePlayersLook(const engine::SceneDrawer& drawer) {
 }
 
 }  // namespace test_support
+
+namespace test_support {
+bool DrawnInsideItsBox(const engine::SceneDrawer& drawer, const engine::Label& label) {
+  const engine::DrawnText* d = drawer.FindDrawnText(&label);
+  if (!d || !d->image) return false;
+  const float k = static_cast<float>(engine::Screen::height) / engine::Screen::kReferenceHeight;
+  const float w = std::abs(label.size.x * label.transform().lossyScale().x) * k;
+  const float h = std::abs(label.size.y * label.transform().lossyScale().y) * k;
+  float widest = 0;
+  for (const engine::TextLine& line : d->image->layout.lines) widest = std::max(widest, line.width);
+  const float s = d->image->layout.width > 0
+                      ? static_cast<float>(d->box.x1 - d->box.x0) / d->image->layout.width
+                      : 1.0f;
+  const bool fits = widest * s <= w + 1.5f && static_cast<float>(d->box.y1 - d->box.y0) <= h + 1.5f;
+  if (!fits)
+    ADD_FAILURE() << "the text of " << label.gameObject()->name << " (\"" << label.text()
+                  << "\") spills over its box: " << widest * s << " x " << (d->box.y1 - d->box.y0)
+                  << " in " << w << " x " << h;
+  return fits;
+}
+}  // namespace test_support

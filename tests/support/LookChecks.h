@@ -73,3 +73,9 @@ class PlayersOwnText {
 size_t ExpectThePlayersLook(const engine::SceneDrawer& drawer);
 
 }  // namespace test_support
+
+namespace test_support {
+// The label's text, as last drawn, stays inside the label's box (its lines no wider, its height
+// no taller). False when the label was not drawn.
+bool DrawnInsideItsBox(const engine::SceneDrawer& drawer, const engine::Label& label);
+}  // namespace test_support

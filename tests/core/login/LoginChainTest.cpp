@@ -3,12 +3,28 @@
 #include <optional>
 
 #include "LoginTestSupport.h"
+#include "core/ProfileFormats.h"
 #include "core/RecordJson.h"
 #include "services/backend/Sha256.h"
 
 namespace {
 
 using engine::PlayerPrefs;
+
+// A new player's picture is the same to everyone: the record the menu draws from and the string
+// the first login publishes say the same thing.
+TEST_F(LoginTest, ANewPlayersPictureIsPublishedAtTheFirstLoginAsTheRecordHasIt) {
+  test_support::FirstRunRecords();
+  EXPECT_EQ(BuildProfilePicString(Player()), Player().profilePicString.value_or(""));
+  StartConnection();
+  engine::Engine::RunFrames(kLoginFrame + 1 - engine::Time::frameCount);
+  Settle();
+  auto details = Details(PlayerId());
+  ASSERT_TRUE(details.userData.count("ProfilePic"));
+  EXPECT_EQ(details.userData["ProfilePic"].value, BuildProfilePicString(Player()));
+  EXPECT_EQ(details.userData["ProfilePic"].value, "0,0,1,1,1,1,0,0,0");
+  EXPECT_TRUE(Player().profilePicUpdated);
+}
 
 TEST_F(LoginTest, LoginOneSecondAfterTheStartRunsTheWholeChain) {
   Player().playerName = "کاربر شماره 4321";

@@ -69,7 +69,7 @@ inline const FirstRunRow gameDataRows[] = {
     {"nameVersion", "int", R"(0)"},
     {"ppFrame", "int", R"(0)"},
     {"ppCenterSign", "int", R"(0)"},
-    {"ppColors", "int[3]", R"(0*3)"},
+    {"ppColors", "int[3]", R"(1,1,1)"},
     {"verticalPp", "int", R"(0)"},
     {"numberOfColors", "int", R"(1)"},
     {"patternID", "int", R"(0)"},

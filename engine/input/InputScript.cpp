@@ -171,18 +171,21 @@ void InputScript::Apply(int frame) {
         break;
       case Event::Kind::Text: Input::QueueText(e.arg); break;
       case Event::Kind::Click: {
-        Button* target = nullptr;
-        for (Button* b : World::Get().FindObjectsOfType<Button>())
-          if (b->gameObject()->name == e.arg) { target = b; break; }
+        // A real tap where a finger can press the element; refused when none can.
+        UIElement* target = EventSystem::FindTapTarget(e.arg);
         if (!target) {
-          Log::Warning("input script: no active button \"" + e.arg + "\" at frame " +
-                       std::to_string(frame));
+          Log::Warning(std::string(kClickRefused) + " \"" + e.arg + "\" at frame " +
+                       std::to_string(frame) + ": no such element");
           break;
         }
-        // A real tap at the button's centre, so blockers and covering panels still count.
-        Vec2 p = target->ScreenCentre();
-        Input::QueuePointer(PointerPhase::Down, p);
-        Input::QueuePointer(PointerPhase::Up, p);
+        TapPoint tap = EventSystem::FindTapPoint(*target);
+        if (!tap.reachable) {
+          Log::Warning(std::string(kClickRefused) + " \"" + e.arg + "\" at frame " +
+                       std::to_string(frame) + ": " + tap.blocker);
+          break;
+        }
+        Input::QueuePointer(PointerPhase::Down, tap.screen);
+        Input::QueuePointer(PointerPhase::Up, tap.screen);
         break;
       }
     }

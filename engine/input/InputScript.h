@@ -8,7 +8,8 @@ namespace engine {
 
 // A script of frame-numbered input events, one per line:
 //   120 key down Space        120 key up Space        200 key press W   (down, up a frame later)
-//   300 click PlayButton      (taps the centre of the active button of that name)
+//   300 click PlayButton      (a finger's tap on the element of that name, where one can press
+//                              it; refused with one log line saying what stands in the way)
 //   310 pointer down 640 296  315 pointer move 700 296  320 pointer up 700 296   (screen pixels)
 //   310 pointer 2 down 640 296   (a finger of its own, 0 .. 9; without the number, pointer 0)
 //   400 text سلام             (types UTF-8 text into the focused field)
@@ -18,6 +19,8 @@ namespace engine {
 class InputScript {
  public:
   static constexpr int kMaxFrame = 10'000'000;  // about 46 hours at 60 frames a second
+  // How each refused click's log line starts (tests fail on it).
+  static constexpr const char* kClickRefused = "input script: tap refused on";
 
   struct Event {
     int frame;

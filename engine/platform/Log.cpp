@@ -26,6 +26,7 @@ struct LogState {
     bool capturing = false;
     std::vector<LogEntry> captured;
     std::function<int()> frameSource;
+    std::function<void(LogLevel, std::string_view)> listener;
 };
 
 LogState& State() {
@@ -40,6 +41,8 @@ std::string OneLine(std::string_view text) {
         if (c == '\n' || c == '\r') c = ' ';
     return out;
 }
+
+void WriteLocked(LogState& s, LogLevel level, int frame, std::string_view text, bool toStderr);
 
 }  // namespace
 
@@ -65,18 +68,33 @@ void Log::Report(std::string_view text) { WriteLine(LogLevel::Error, text, true)
 void Log::WriteLine(LogLevel level, std::string_view text, bool toStderr) {
     LogState& s = State();
     std::function<int()> source;
+    std::function<void(LogLevel, std::string_view)> listener;
     {
         std::lock_guard lock(s.mutex);
         source = s.frameSource;
+        listener = s.listener;
     }
     // The frame source is called outside the lock so it may log itself without deadlocking.
     const int frame = source ? source() : 0;
+    {
+        std::lock_guard lock(s.mutex);
+        WriteLocked(s, level, frame, text, toStderr);
+    }
+    if (listener) listener(level, text);
+}
 
+void Log::SetListener(std::function<void(LogLevel, std::string_view)> listener) {
+    LogState& s = State();
     std::lock_guard lock(s.mutex);
+    s.listener = std::move(listener);
+}
+
+namespace {
+void WriteLocked(LogState& s, LogLevel level, int frame, std::string_view text, bool toStderr) {
     const bool toEcho = (toStderr && s.reportEcho) || (s.echo && level >= s.minEcho);
     const bool toFile = s.file && level >= s.minFile;
     if (toEcho || toFile) {
-        const std::string line = "frame " + std::to_string(frame) + " [" + LevelName(level) + "] " + OneLine(text) + "\n";
+        const std::string line = "frame " + std::to_string(frame) + " [" + Log::LevelName(level) + "] " + OneLine(text) + "\n";
         if (toEcho) std::fwrite(line.data(), 1, line.size(), stderr);
         if (toFile) {
             errno = 0;
@@ -96,6 +114,7 @@ void Log::WriteLine(LogLevel level, std::string_view text, bool toStderr) {
     }
     if (s.capturing) s.captured.push_back(LogEntry{level, frame, std::string(text)});
 }
+}  // namespace
 
 bool Log::OpenFile(const std::filesystem::path& path, std::string* error) {
     LogState& s = State();

@@ -50,6 +50,10 @@ public:
     static bool Contains(std::string_view substring);
     static size_t Count(std::string_view substring);
 
+    // Called with every line after it is written, outside the log's lock (so it may log); one
+    // listener, empty for none. Tests use it to fail on lines that mean a failed test.
+    static void SetListener(std::function<void(LogLevel, std::string_view)> listener);
+
     // Where the frame number of each line comes from (the frame loop installs it).
     static void SetFrameSource(std::function<int()> source);
 

@@ -187,16 +187,147 @@ Vec2 EventSystem::CanvasToScreen(Vec2 c) {
   return {c.x * k + Screen::width / 2.0f, c.y * k + Screen::height / 2.0f};
 }
 
-UIElement* EventSystem::Raycast(Vec2 p) {
+UIElement::Rect UIElement::Rect::Intersect(const Rect& o) const {
+  float x0 = std::max(x, o.x), y0 = std::max(y, o.y);
+  float x1 = std::min(x + w, o.x + o.w), y1 = std::min(y + h, o.y + o.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+static UIElement::Rect ViewRect() {
+  Vec2 lo = EventSystem::ScreenToCanvas({0, 0});
+  Vec2 hi = EventSystem::ScreenToCanvas({static_cast<float>(Screen::width), static_cast<float>(Screen::height)});
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+UIElement::Rect EventSystem::VisibleRect(const UIElement& e) {
+  UIElement::Rect r = e.CanvasRect();
+  if (r.Empty()) return {r.x, r.y, 0, 0};
+  r = r.Intersect(ViewRect());
+  for (const Transform* t = e.transform().parent(); t && !r.Empty(); t = t->parent()) {
+    const ScrollView* v = t->gameObject()->GetComponent<ScrollView>();
+    if (v && v->isActiveAndEnabled()) r = r.Intersect(v->CanvasRect());
+  }
+  return r;
+}
+
+namespace {
+// The elements that take touches, front to back, with the part of each a finger can touch.
+struct TouchTarget {
+  UIElement* e;
+  UIElement::Rect area;
+  bool everywhere;  // a touch blocker: the whole view
+};
+std::vector<TouchTarget> TouchTargets() {
   std::vector<UIElement*> all;
   CollectUIInDrawOrder(all);
+  std::vector<TouchTarget> out;
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     UIElement* e = *it;
     if (!e->raycastTarget) continue;
-    if (dynamic_cast<TouchBlocker*>(e)) return e;
-    if (e->CanvasRect().Contains(p)) return e;
+    if (dynamic_cast<TouchBlocker*>(e)) {
+      Vec3 s = e->transform().lossyScale();
+      if (s.x != 0 && s.y != 0) out.push_back({e, {}, true});
+      continue;
+    }
+    UIElement::Rect r = EventSystem::VisibleRect(*e);
+    if (!r.Empty()) out.push_back({e, r, false});
   }
+  return out;
+}
+UIElement* HitAt(const std::vector<TouchTarget>& targets, Vec2 p) {
+  if (!ViewRect().Contains(p)) return nullptr;
+  for (const TouchTarget& t : targets)
+    if (t.everywhere || t.area.Contains(p)) return t.e;
   return nullptr;
+}
+template <class T>
+T* InParents(GameObject* g) {
+  return g ? g->GetComponentInParent<T>() : nullptr;
+}
+// Whether a press on `hit` is a press on `target`: a button takes the presses of its own drawing
+// and of its children that are not buttons of their own; another element those on itself and
+// its children.
+bool Reaches(const UIElement* hit, const UIElement& target) {
+  if (!hit) return false;
+  if (const auto* b = dynamic_cast<const Button*>(&target))
+    return InParents<Button>(hit->gameObject()) == b;
+  for (const Transform* t = &hit->transform(); t; t = t->parent())
+    if (t == &target.transform()) return true;
+  return false;
+}
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+}  // namespace
+
+UIElement* EventSystem::Raycast(Vec2 p) { return HitAt(TouchTargets(), p); }
+
+TapPoint EventSystem::FindTapPoint(const UIElement& target) {
+  TapPoint out;
+  if (!target.IsAlive() || !target.isActiveAndEnabled()) {
+    // Name the object that hides it when that is not the element itself.
+    const GameObject* off = nullptr;
+    for (const Transform* t = &target.transform(); t; t = t->parent())
+      if (!t->gameObject()->activeSelf()) off = t->gameObject();
+    out.blocker = off && off != target.gameObject() ? "inactive (" + Quoted(off->name) + " is hidden)"
+                                                    : "inactive";
+    return out;
+  }
+  std::vector<UIElement*> drawn;
+  CollectUIInDrawOrder(drawn);
+  if (std::find(drawn.begin(), drawn.end(), &target) == drawn.end()) {
+    out.blocker = "inactive (on no shown canvas)";
+    return out;
+  }
+  if (target.CanvasRect().Empty()) {
+    const GameObject* flat = nullptr;
+    for (const Transform* t = &target.transform(); t; t = t->parent())
+      if (t->localScale.x == 0 || t->localScale.y == 0) flat = t->gameObject();
+    out.blocker = flat ? "zero size (" + Quoted(flat->name) + " scaled to 0)" : "zero size";
+    return out;
+  }
+  const UIElement::Rect area = VisibleRect(target);
+  if (area.Empty()) {
+    out.blocker = target.CanvasRect().Intersect(ViewRect()).Empty() ? "off screen"
+                                                                    : "outside its scroll view";
+    return out;
+  }
+  const std::vector<TouchTarget> targets = TouchTargets();
+  // The centre first, then a grid over the visible part, inset from its edges.
+  std::vector<Vec2> points{{area.x + area.w / 2, area.y + area.h / 2}};
+  constexpr int kGrid = 7;
+  for (int j = 0; j < kGrid; ++j)
+    for (int i = 0; i < kGrid; ++i)
+      points.push_back({area.x + area.w * (i + 0.5f) / kGrid, area.y + area.h * (j + 0.5f) / kGrid});
+  UIElement* first = nullptr;
+  for (Vec2 p : points) {
+    UIElement* hit = HitAt(targets, p);
+    if (Reaches(hit, target)) {
+      out.reachable = true;
+      out.screen = CanvasToScreen(p);
+      return out;
+    }
+    if (!first) first = hit;
+  }
+  out.blocker = first ? "covered by " + Quoted(first->gameObject()->name) : "takes no touches";
+  return out;
+}
+
+UIElement* EventSystem::FindTapTarget(const std::string& name) {
+  UIElement* best = nullptr;
+  int bestRank = -1;
+  for (GameObject* g : World::Get().objects()) {
+    if (!g->IsAlive() || g->name != name) continue;
+    for (auto& c : g->components()) {
+      auto* e = dynamic_cast<UIElement*>(c.get());
+      if (!e || !e->IsAlive()) continue;
+      int rank = (dynamic_cast<Button*>(e) ? 2 : 0) + (e->isActiveAndEnabled() ? 1 : 0);
+      if (rank >= 3 && FindTapPoint(*e).reachable) rank += 4;
+      if (rank > bestRank) {
+        best = e;
+        bestRank = rank;
+      }
+    }
+  }
+  return best;
 }
 
 namespace {
@@ -211,10 +342,6 @@ using PointerStates = std::array<PointerState, Input::kMaxPointers>;
 PointerStates& PS() {
   static PointerStates s;
   return s;
-}
-template <class T>
-T* InParents(GameObject* g) {
-  return g ? g->GetComponentInParent<T>() : nullptr;
 }
 }  // namespace
 

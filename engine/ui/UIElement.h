@@ -27,7 +27,11 @@ class UIElement : public Component {
 
   struct Rect {
     float x, y, w, h;  // canvas units, bottom-left corner
-    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    // Half-open, so a rect of no width or height holds no point, and two rects side by side
+    // never share one.
+    bool Contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+    bool Empty() const { return !(w > 0) || !(h > 0); }
+    Rect Intersect(const Rect& o) const;
   };
   Rect CanvasRect() const;
   Vec2 CanvasCentre() const;
@@ -164,11 +168,32 @@ class TouchBlocker : public UIElement {
   TouchBlocker() { size = {100000, 100000}; }
 };
 
-// Routes pointer events to the topmost element under the pointer.
+// Where a finger would press an element, or what stands in its way.
+struct TapPoint {
+  bool reachable = false;
+  Vec2 screen{};        // pixels, origin bottom-left: where a finger presses it
+  std::string blocker;  // when not reachable: inactive, zero size, off screen, covered by "X"
+};
+
+// Routes pointer events to the topmost element under the pointer. A press lands on an element
+// as a finger's would: the element is active, has a size on screen (its parents' scale
+// included), lies in the view (and inside the scroll views around it), and is the top-most
+// element that takes touches at that point. Input scripts' taps go through the same test.
 class EventSystem {
  public:
   static void ProcessPointer();  // frame loop, after input
+  // The element a finger at that canvas point presses (nullptr outside the view).
   static UIElement* Raycast(Vec2 canvasPoint);
+  // Where a tap reaches the element (for a button: a press that this button takes), or why none
+  // can. Tries the centre of its visible part first, then a grid over that part.
+  static TapPoint FindTapPoint(const UIElement& target);
+  // The element of that name a tap is meant for, inactive ones included so a refusal can say
+  // why: a reachable one before one that is not, a button before another element, an active
+  // one before an inactive one. nullptr when no element has the name.
+  static UIElement* FindTapTarget(const std::string& name);
+  // The part of the element that is drawn: its rect inside the view and the scroll views
+  // around it (canvas units; empty when nothing of it shows).
+  static UIElement::Rect VisibleRect(const UIElement& e);
   static Vec2 ScreenToCanvas(Vec2 screen);
   static Vec2 CanvasToScreen(Vec2 canvas);
   static void Reset();

@@ -46,8 +46,16 @@ TEST(ShopPurchaseRoad, TheSamePurchaseRoadTwiceLeavesTheSameDataFolder) {
   {
     std::ofstream out(input);
     out << test_support::ReadFile(fs::path(VELKARA_SOURCE_DIR) / "data/run/tutorial_input.txt");
-    out << "7700 click ShopButton\n"
-           "7900 click GemPackBuy0\n"
+    // The gem packs lie to the right along the shop's scroll view: four strokes to the left.
+    out << "7700 click ShopButton\n";
+    for (int stroke = 0; stroke < 4; ++stroke) {
+      const int f = 7880 + 4 * stroke;
+      out << f << " pointer down 1000 266\n"
+          << f + 1 << " pointer move 800 266\n"
+          << f + 2 << " pointer move 475 266\n"
+          << f + 3 << " pointer up 475 266\n";
+    }
+    out << "7900 click GemPackBuy0\n"
            "8000 click ClosePurchaseButton\n";
   }
   ASSERT_EQ(RunProgram(first.path, input), 0) << test_support::ReadFile(first.path / "out.txt");

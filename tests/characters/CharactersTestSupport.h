@@ -26,8 +26,9 @@
 #include "engine/ui/UIElement.h"
 #include "services/analytics/JsonLinesAnalytics.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UiTaps.h"
 
-class CharactersTest : public test_support::FreshEngineTest {
+class CharactersTest : public test_support::FreshEngineTest, public test_support::ScreenDriver {
  public:
   CharactersTest()
       : FreshEngineTest({.area = "characters",
@@ -59,20 +60,6 @@ class CharactersTest : public test_support::FreshEngineTest {
   static SkinEditor_Script* Editor() { return Scene() ? Scene()->skinEditor.get() : nullptr; }
   static Upgrading_Script* Upgrade() { return Upgrading_Script::instance; }
 
-  static engine::GameObject* Find(const std::string& name) {
-    return engine::World::Get().Find(name);
-  }
-  static bool Shown(const std::string& name) { return Find(name) != nullptr; }
-  static std::string Text(const std::string& labelName) {
-    engine::GameObject* g = Find(labelName);
-    auto* l = g ? g->GetComponent<engine::Label>() : nullptr;
-    return l ? l->text() : "<none>";
-  }
-  static void Click(const std::string& buttonName) {
-    engine::GameObject* g = Find(buttonName);
-    ASSERT_NE(g, nullptr) << buttonName;
-    g->GetComponent<engine::Button>()->Click();
-  }
   static void PressKey(engine::KeyCode k) {
     engine::Input::QueueKey(k, true);
     Frames(1);

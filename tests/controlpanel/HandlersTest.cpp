@@ -237,15 +237,16 @@ TEST_F(PanelTest, WithTheDeveloperToolsOffNothingChanges) {
   for (const auto& s : {"ShortTimeInput", "LongTimeInput", "yellowCardLimit", "generalSpeedMax"})
     Type(s, "9");
 
-  // Every button the screen data wires to a handler, pressed directly (the blocker only stops
-  // touches), and every handler called with each parameter it takes.
+  // The blocker takes every tap; behind it, every button the screen data wires to a handler,
+  // its handler called directly, and every handler called with each parameter it takes.
   const engine::Json doc = engine::data::Load("controlpanel/control_panel.json");
   int pressed = 0;
   for (const engine::Json& e : engine::data::Child(doc, "elements")) {
     const std::string call = engine::data::Str(e, "call", "");
     const std::string name = engine::data::Str(e, "name", "");
     if (call.empty() || call == "LeaveLocked") continue;
-    Click(name);
+    EXPECT_EQ(TapBlocker(name), "covered by \"Blocker\"") << name;
+    CallHandler(name);
     ++pressed;
   }
   EXPECT_GE(pressed, 40);

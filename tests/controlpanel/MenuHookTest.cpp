@@ -26,6 +26,10 @@ TEST_F(PanelTest, TheMenuShowsThePanelButtonOnlyWithTheDeveloperTools) {
   engine::SceneManager::LoadSceneNow("MainMenu_Scene");
   Frames(60);
   ASSERT_TRUE(Active("ControlPanelButton"));
+  // A returning player closes the season announcements over the menu first.
+  for (const char* close : {"PlantedKickIntroButton", "GoalFestWelcomeButton", "MatchEventIntroClose",
+                            "DailyEventIntroClose"})
+    if (Shown(close)) Press(close, 60);
   Click("ControlPanelButton");
   Frames(2);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "ControlPanelScene");

@@ -23,8 +23,9 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UIElement.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UiTaps.h"
 
-class PanelTest : public test_support::FreshEngineTest {
+class PanelTest : public test_support::FreshEngineTest, public test_support::ScreenDriver {
  public:
   static engine::DateTime Start() {
     return engine::DateTime::FromParts(2026, 3, 10, 9, 30, 0, 0, engine::DateTimeKind::Local, 210);
@@ -87,21 +88,6 @@ class PanelTest : public test_support::FreshEngineTest {
   static ControlPanel_Script* Panel() { return ControlPanel_Script::instance; }
   static void Frames(int n) { engine::Engine::RunFrames(n); }
 
-  static engine::GameObject* Find(const std::string& name) {
-    return engine::World::Get().Find(name);
-  }
-  static std::string Text(const std::string& labelName) {
-    engine::GameObject* g = Find(labelName);
-    auto* l = g ? g->GetComponent<engine::Label>() : nullptr;
-    return l ? l->text() : "<none>";
-  }
-  static void Click(const std::string& buttonName) {
-    engine::GameObject* g = Find(buttonName);
-    ASSERT_NE(g, nullptr) << buttonName;
-    auto* b = g->GetComponent<engine::Button>();
-    ASSERT_NE(b, nullptr) << buttonName;
-    b->Click();
-  }
   static void Type(const std::string& fieldName, const std::string& text) {
     engine::GameObject* g = Find(fieldName);
     ASSERT_NE(g, nullptr) << fieldName;

@@ -22,6 +22,7 @@
 #include "services/analytics/AnalyticsClient.h"
 #include "services/backend/EmbeddedBackend.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UiTaps.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +97,9 @@ TEST_P(InputScriptReplayTest, ParsesAndPlaysInTheGame) {
     EXPECT_GE(e.frame, 0);
     EXPECT_LE(e.frame, engine::InputScript::kMaxFrame + 1);
   }
+  // The scripts are played from the first scene, not the one each was written for, so their
+  // clicks may meet no such button: that is no fault here (roads test the taps).
+  test_support::ExpectRefusedTaps refusedTaps;
   engine::Engine::SetInputScript(std::move(script));
   engine::SceneManager::LoadSceneNow(FirstSceneName());
   engine::Engine::RunFrames(kPlayFrames);

@@ -212,6 +212,11 @@ TEST_F(MenuMissionsTest, RerollByAdvertForEachAnswerOfTheNetwork) {
     EditStored([](GameData&, StableGameData& s) { s.finishSceneAdLimit = 3; });
     OpenMenu(30);
     OpenTable();
+    // Yesterday's prizes not claimed come up first: the player claims them.
+    if (Shown("UnclaimedScreen")) {
+      Press("ClaimUnclaimedButton", 120);
+      Frames(60);
+    }
     const auto before = Today();
     engine::Audio::ClearRecorded();
     Click("SwitchButton0");

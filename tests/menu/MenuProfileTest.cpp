@@ -34,6 +34,11 @@ class ProfileTest : public MenuTest {
     Click("ChangeNameButton");
   }
   static engine::InputField* Field() { return Menu()->nameInputfield.get(); }
+  // The name-change screen, opened with its button unless it is still open (a refused name
+  // leaves it open for the player to mend the entry).
+  static void OpenNameChange() {
+    if (!Shown("NameChangingScreen")) Click("ChangeNameButton");
+  }
   // Types `name` and confirms it.
   static void Confirm(const std::string& name) {
     Field()->text = name;
@@ -77,7 +82,7 @@ TEST_F(ProfileTest, NameChangeRefusesWhatItMustAndTakesGemsOnlyForAnAcceptedName
     Data().totalGem = 500;
     Data().nameVersion = 0;
     Data().playerName = "قدیمی";
-    Click("ChangeNameButton");
+    OpenNameChange();
     engine::Audio::ClearRecorded();
     Confirm(c.typed);
     if (c.prompt) {
@@ -112,7 +117,7 @@ TEST_F(ProfileTest, NameChangePriceFollowsTheVersionWithinTheList) {
     Data().nameVersion = c.version;
     Data().totalGem = c.gems;
     Data().nameUploaded = true;
-    Click("ChangeNameButton");
+    OpenNameChange();
     EXPECT_EQ(Text("NamePriceText"), std::to_string(c.price));
     Confirm("بازیکن");
     EXPECT_EQ(Data().totalGem, c.gems - c.price);
@@ -123,7 +128,7 @@ TEST_F(ProfileTest, NameChangePriceFollowsTheVersionWithinTheList) {
 
   Data().nameVersion = 1;
   Data().totalGem = 99;
-  Click("ChangeNameButton");
+  OpenNameChange();
   Confirm("بازیکن دوم");
   EXPECT_EQ(Prompt(), "الماس کافی نداری");
   EXPECT_EQ(Data().totalGem, 99);
@@ -237,8 +242,9 @@ TEST_F(MenuTest, SceneButtonsSaveAndStayForScenesThisBuildLacks) {
   EXPECT_EQ(Stored().adToken, 13);
   OpenMenu(5);
 
+  // The button is hidden once the event is over; its handler still refuses to open it.
   Data().plantedKickFinished = true;
-  Click("PlantedKickButton");
+  CallHandler("PlantedKickButton");
   EXPECT_TRUE(Logged(">> THE EVENT IS OVER <<"));
 
   engine::SceneManager::Register("ShopScene", [] {});

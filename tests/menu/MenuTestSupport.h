@@ -30,8 +30,9 @@
 #include "menu/MainMenu_Script.h"
 #include "services/analytics/JsonLinesAnalytics.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UiTaps.h"
 
-class MenuTest : public test_support::FreshEngineTest {
+class MenuTest : public test_support::FreshEngineTest, public test_support::ScreenDriver {
  public:
   MenuTest() : FreshEngineTest({.area = "menu", .seed = 7, .clock = Start()}) {}
 
@@ -79,25 +80,44 @@ class MenuTest : public test_support::FreshEngineTest {
     engine::Engine::RunFrames(frames);
   }
   static void Frames(int n) { engine::Engine::RunFrames(n); }
+  // A finger's tap once one can press the button: the menu blocks touches for its first 0.6 s
+  // and its panels grow in, so a tap waits up to a second for them; a season's announcement
+  // that a returning player meets over the menu is closed first with its own button.
+  static bool Click(const std::string& name) {
+    for (int closed = 0; closed < 8; ++closed) {
+      std::string why = TapBlocker(name);
+      for (int f = 0; f < 60 && !why.empty() && !AnnouncementClose(why); ++f) {
+        Frames(1);
+        why = TapBlocker(name);
+      }
+      const char* close = AnnouncementClose(why);
+      if (!close || name == close || !ScreenDriver::Click(close)) break;
+      Frames(1);
+    }
+    return ScreenDriver::Click(name);
+  }
+  // The close button of the announcement a tap's refusal names, if it names one.
+  static const char* AnnouncementClose(const std::string& why) {
+    struct Announcement {
+      const char* part;
+      const char* close;
+    };
+    // The match event's intro comes back a second after its × (a fault of the events' flows,
+    // issue 38): a tap right after closing it still gets through, as a player's does.
+    static const Announcement kAnnouncements[] = {{"\"PlantedKickIntro", "PlantedKickIntroButton"},
+                                                  {"\"PlantedKickOutro", "PlantedKickFinishButton"},
+                                                  {"\"GoalFestWelcome", "GoalFestWelcomeButton"},
+                                                  {"\"MatchEventIntro", "MatchEventIntroClose"},
+                                                  {"\"DailyEventIntro", "DailyEventIntroClose"}};
+    for (const Announcement& a : kAnnouncements)
+      if (why.find(a.part) != std::string::npos) return a.close;
+    return nullptr;
+  }
   static MainMenu_Script* Menu() { return MainMenu_Script::instance; }
   static CurrenciesAddup_Script* Companion() {
     return Menu() ? Menu()->currencyScript.get() : nullptr;
   }
 
-  static engine::GameObject* Find(const std::string& name) {
-    return engine::World::Get().Find(name);
-  }
-  static bool Shown(const std::string& name) { return Find(name) != nullptr; }
-  static std::string Text(const std::string& labelName) {
-    engine::GameObject* g = Find(labelName);
-    auto* l = g ? g->GetComponent<engine::Label>() : nullptr;
-    return l ? l->text() : "<none>";
-  }
-  static void Click(const std::string& buttonName) {
-    engine::GameObject* g = Find(buttonName);
-    ASSERT_NE(g, nullptr) << buttonName;
-    g->GetComponent<engine::Button>()->Click();
-  }
   static std::string Prompt() {
     CurrenciesAddup_Script* c = Companion();
     return c && c->promptMessage ? c->promptMessage->text() : "<none>";

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/support/UiTaps.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
@@ -366,9 +367,12 @@ TEST_F(RunSceneTest, TheTouchBlockerSwallowsAnEarlyTap) {
   auto script = std::make_unique<engine::InputScript>();
   script->Parse("10 click StartButton\n");
   Engine::SetInputScript(std::move(script));
+  test_support::ExpectRefusedTaps refused;
   engine::SceneManager::LoadSceneNow("MainScene");
   Engine::RunFrames(60);
   EXPECT_FALSE(GameLogic::instance->runStarted());
+  ASSERT_EQ(refused.lines().size(), 1u);
+  EXPECT_NE(refused.lines()[0].find("covered by \"TouchBlocker\""), std::string::npos) << refused.lines()[0];
 }
 
 TEST_F(RunSceneTest, WithoutFinalizedDataTheScenesOwnTuningStands) {

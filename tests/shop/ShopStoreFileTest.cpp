@@ -72,7 +72,8 @@ TEST_F(ShopTest, ADamagedStoreFileIsSetAsideAndItsReadablePurchasesDelivered) {
     const auto now = store::ReadStoreFile(test_support::ReadFile(folder() / "store.json"));
     EXPECT_FALSE(now.damaged) << now.why;
     EXPECT_TRUE(now.pending.empty());
-    // A new purchase goes through on it.
+    // A new purchase goes through on it (a delivered purchase's screen closed first).
+    if (Shown("PurchaseScreen")) Press("ClosePurchaseButton", 120);
     Click("GemPackBuy0");
     Frames(3);
     EXPECT_EQ(Stored().totalGem, 300 + c.gemsAdded + 100);
@@ -90,7 +91,8 @@ TEST_F(ShopTest, ASoundStoreFileIsReadAsItIs) {
   EXPECT_FALSE(engine::Log::Contains("is damaged"));
   EXPECT_TRUE(SetAside(folder()).empty());
   EXPECT_TRUE(store_->WasAcknowledged("LS-3-1-ab"));
-  // The serial goes on from the file's.
+  // The serial goes on from the file's (the delivered purchase's screen closed first).
+  if (Shown("PurchaseScreen")) Press("ClosePurchaseButton", 120);
   Click("GemPackBuy0");
   Frames(3);
   EXPECT_TRUE(store_->WasAcknowledged(store::ReadStoreFile(test_support::ReadFile(folder() / "store.json")).acknowledged.back()));

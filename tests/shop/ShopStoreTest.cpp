@@ -178,9 +178,11 @@ TEST_F(ShopTest, VipTicketIsRefusedBeforeTheChargeAndGrantedWithItsSeasonChanges
     EXPECT_EQ(stored.goalFestNewGoals, 23);
     EXPECT_NEAR(stored.goalFestivalClock.TotalSecondsSince(Start()), 6 * 60 + 5 * 86400, 1);
     EXPECT_EQ(ResourceEvents("VipToken"), 1);
-    // The screens come after the grant; leaving waits for them.
+    // The screens come after the grant and cover the back button; its handler waits for them
+    // too.
     EXPECT_TRUE(Shown("AdScreen"));
-    Click("BackButton");
+    EXPECT_FALSE(Tappable("BackButton"));
+    CallHandler("BackButton");
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "ShopScene");
     Frames(60 * 4);
     EXPECT_EQ(engine::SceneManager::activeSceneName(), "GoalFestivalScene");

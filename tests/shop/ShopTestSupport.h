@@ -26,8 +26,9 @@
 #include "services/store/LocalStore.h"
 #include "shop/Shop_Script.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UiTaps.h"
 
-class ShopTest : public test_support::FreshEngineTest {
+class ShopTest : public test_support::FreshEngineTest, public test_support::ScreenDriver {
  public:
   static constexpr uint64_t kSeed = 11;
   static engine::DateTime Start() {
@@ -104,24 +105,12 @@ class ShopTest : public test_support::FreshEngineTest {
     engine::Engine::RunFrames(frames);
   }
   static void Frames(int n) { engine::Engine::RunFrames(n); }
+  // A finger's tap; the shop's goods lie along one scroll view, dragged to the good first.
+  static bool Click(const std::string& name) {
+    test_support::ScrollIntoView(name);
+    return ScreenDriver::Click(name);
+  }
   static Shop_Script* Shop() { return Shop_Script::instance; }
-  static engine::GameObject* Find(const std::string& name) {
-    return engine::World::Get().Find(name);
-  }
-  static bool Shown(const std::string& name) {
-    engine::GameObject* g = Find(name);
-    return g && g->activeInHierarchy();
-  }
-  static std::string Text(const std::string& name) {
-    engine::GameObject* g = Find(name);
-    auto* l = g ? g->GetComponentInChildren<engine::Label>(true) : nullptr;
-    return l ? l->text() : "<none>";
-  }
-  static void Click(const std::string& name) {
-    engine::GameObject* g = Find(name);
-    ASSERT_NE(g, nullptr) << name;
-    g->GetComponent<engine::Button>()->Click();
-  }
   static std::string Prompt() {
     Shop_Script* shop = Shop_Script::instance;
     PromptBox* box = shop ? shop->promptMessageBox.get() : nullptr;

@@ -71,7 +71,7 @@ TEST_F(ShopTest, ConsumablesSellForCoinsAndCountTheLabelDown) {
     EXPECT_EQ(stored.totalCoin, c.coins - c.price);
     EXPECT_EQ(stored.consumableAmount[c.item], 3);
     EXPECT_EQ(PlayCount("Upgrade1"), 1);
-    Frames(1);
+    // The tap's own frame counted the first step down.
     EXPECT_EQ(Text("CoinCounter"), std::to_string(c.coins - c.step));
     Frames(1);
     EXPECT_EQ(Text("CoinCounter"), std::to_string(c.coins - 2 * c.step));

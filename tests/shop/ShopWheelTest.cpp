@@ -59,8 +59,10 @@ TEST_F(ShopTest, SeededFreeSpinPaysItsSectorMovesTheClockAndSaves) {
   EXPECT_TRUE(Shop()->busy());
   Frames(31);
   EXPECT_TRUE(Shop()->rotate);
-  // Leaving waits for the spin.
-  Click("BackButton");
+  // Leaving waits for the spin: the wheel's screen covers the back button, and its handler
+  // waits too.
+  EXPECT_FALSE(Tappable("BackButton"));
+  CallHandler("BackButton");
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "ShopScene");
   // Where the wheel stops decides the sector; the angle is read before the next preparation.
   float stopAngle = 0;
@@ -84,8 +86,11 @@ TEST_F(ShopTest, SeededFreeSpinPaysItsSectorMovesTheClockAndSaves) {
   EXPECT_EQ(PlayCount("Click1"), 23);
   EXPECT_EQ(PlayCount("Upgrade1"), 1);
   EXPECT_EQ(Text("FinalRewardAmount"), std::to_string(amount));
-  // Another free spin is refused until the clock keeper reopens the wheel.
-  Click("OpenLuckyWheelButton");
+  // Another free spin is refused until the clock keeper reopens the wheel: the player goes on
+  // from the result, closes the wheel and taps it again.
+  Press("WheelResultContinue", 120);
+  Press("WheelCloseButton", 120);
+  Press("OpenLuckyWheelButton", 120);
   EXPECT_EQ(Prompt(), "هنوز وقتش نرسیده");
 }
 

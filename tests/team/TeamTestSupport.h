@@ -21,8 +21,9 @@
 #include "team/ShowingGatekeeperInfo_Script.h"
 #include "team/TeamManagement_Script.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UiTaps.h"
 
-class TeamTest : public test_support::FreshEngineTest {
+class TeamTest : public test_support::FreshEngineTest, public test_support::ScreenDriver {
  public:
   static test_support::Launch TeamLaunch() {
     test_support::Launch l;
@@ -75,10 +76,22 @@ class TeamTest : public test_support::FreshEngineTest {
     engine::GameObject* g = Team()->G(name);
     return g && g->activeInHierarchy();
   }
-  static void Click(const std::string& name) {
+  // A finger's tap on the screen's element of that name (see tests/support/UiTaps.h).
+  static bool Click(const std::string& name) {
     engine::GameObject* g = Team()->G(name);
-    ASSERT_NE(g, nullptr) << name;
-    g->GetComponent<engine::Button>()->Click();
+    auto* e = g ? g->GetComponent<engine::UIElement>() : nullptr;
+    if (!e) {
+      ADD_FAILURE() << "tap on \"" << name << "\" refused: no such element";
+      return false;
+    }
+    return test_support::Tap(*e, name);
+  }
+  // The button's handlers called directly (logic tests only; not a tap).
+  static void CallHandler(const std::string& name) {
+    engine::GameObject* g = Team()->G(name);
+    auto* b = g ? g->GetComponent<engine::Button>() : nullptr;
+    ASSERT_NE(b, nullptr) << name;
+    b->Click();
   }
   static std::string Popup() { return Text("PopupText"); }
   static bool Logged(const std::string& text) { return engine::Log::Contains(text); }

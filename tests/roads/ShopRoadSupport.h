@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "RoadSupport.h"
+#include "core/RunEventsLink.h"
 #include "run/GameLogic.h"
 
 class ShopRoadTest : public RoadTest {
@@ -81,8 +82,15 @@ class ShopRoadTest : public RoadTest {
     if (!Until(Playing, 1200)) return -1;
     Drive([] { return !InScene("MainScene"); }, 60 * seconds);
     if (InScene("MainScene")) {
-      // The pause button takes a tap only while the run plays on (not in the ball's last metres).
-      Drive([] { return !InScene("MainScene") || CanPress("PauseButton"); }, 60 * 60);
+      // The pause menu's end button ends a run only away from the ball's last metres and the
+      // scenery changes (it shows its dimmed look then): a player pauses outside them.
+      Drive(
+          [] {
+            const GameLogic* gl = GameLogic::instance;
+            return !InScene("MainScene") ||
+                   (CanPress("PauseButton") && gl && gl->obstaclesSwitch && !gl->eventManager->criticalMoment);
+          },
+          60 * 60);
       if (InScene("MainScene") && !Press("PauseButton")) return -1;
       if (InScene("MainScene") && !Press("EndRunButton")) return -1;
     }
@@ -97,6 +105,8 @@ class ShopRoadTest : public RoadTest {
   // spins made.
   int SpinTheWheel() {
     int spins = 0;
+    // The wheel's clock reads zero while its free spin waits.
+    if (Text("LuckyWheelTimer") != "00:00:00") return spins;
     if (!Press("OpenLuckyWheelButton")) return spins;
     if (!Press("WheelResultContinue", 60 * 12)) return spins;
     ++spins;

@@ -1,7 +1,8 @@
 #include "core/ChangeOutfit_Script.h"
 
 #include "core/SaveSystem.h"
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UIElement.h"

@@ -2,7 +2,8 @@
 
 #include "core/ProfileFormats.h"
 #include "core/SaveSystem.h"
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/UiKit.h"
 #include "services/backend/BackendClient.h"

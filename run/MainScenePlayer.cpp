@@ -2,6 +2,7 @@
 // contacts), the character roster, the dribbled ball and the emoji bubble.
 #include "core/ChangeOutfit_Script.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"

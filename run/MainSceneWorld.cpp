@@ -1,5 +1,6 @@
 // The world of the run scene: camera, ground tiles, background layers, grass and rain, the goal
 // gate and the giant balls of the chasing danger.
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/Json.h"
 #include "engine/platform/SecureRandom.h"
 #include "services/backend/BackendServiceImpl.h"
 #include "services/backend/Sha256.h"

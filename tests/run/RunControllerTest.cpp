@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/input/InputScript.h"
+#include "engine/runtime/InputScript.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "run/TutorialManager_Script.h"

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/NumberText.h"
 #include "engine/tween/Tween.h"
 #include "services/analytics/AnalyticsClient.h"
 
@@ -241,10 +242,10 @@ void CharacterScene_Script::UnlockingRequirements() {
     SetSprite(tokenIcon, At(tokenIconSprites, kind, std::string{}));
     if (!label) return;
     if (c == 3 || c == 4) {
-      label->SetText(std::to_string(D().vipCharacterToken) + "/" + std::to_string(price));
+      label->SetText(engine::FractionText(D().vipCharacterToken, price));
       label->color = D().vipCharacterToken >= price ? kGreen : kWhite;
     } else if (c == 5) {
-      label->SetText(std::to_string(D().totalGoals) + "/" + std::to_string(price));
+      label->SetText(engine::FractionText(D().totalGoals, price));
       label->color = D().totalGoals >= price ? kGreen : kWhite;
     } else {
       label->SetText(std::to_string(price));

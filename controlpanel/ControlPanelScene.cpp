@@ -120,6 +120,7 @@ void Bind(const Screen& s, ControlPanel_Script& p) {
   for (size_t i = 0; i < kTuningValues.size(); ++i) {
     s.Bind(p.tuningFields[i], kTuningValues[i].name);
     s.Bind(p.tuningTexts[i], std::string(kTuningValues[i].name) + "Text");
+    s.Bind(p.tuningCaptions[i], std::string(kTuningValues[i].name) + "Caption");
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/NumberText.h"
 #include "engine/tween/Tween.h"
 
 using engine::GameObject;
@@ -163,7 +164,10 @@ void ControlPanel_Script::SyncSavedVariablesWithInputfileds() {
     if (e != EntryError::None) {
       Log::Warning(std::string("Control panel: ") + v.name + " entry \"" + text + "\" is " +
                    EntryProblem(e) + "; nothing applied");
-      Status(std::string(v.name) + " " + EntryProblemFa(e) + "؛ هیچ مقداری اعمال نشد");
+      const engine::Label* caption = tuningCaptions[i].get();
+      const std::string row =
+          caption && !caption->text().empty() ? caption->text() : std::string("یک مقدار");
+      Status(row + " " + EntryProblemFa(e) + "؛ هیچ مقداری اعمال نشد");
       Sfx("Error1");
       return;
     }
@@ -415,8 +419,7 @@ void ControlPanel_Script::TimerUpdate() {
   const engine::DateTime now = engine::DeviceClock::Now();
   if (now <= D().dailyEventClock) {
     const long long left = static_cast<long long>(D().dailyEventClock.TotalSecondsSince(now));
-    SetText(dailyEventTimer, std::to_string(left % 60) + " : " + std::to_string(left / 60 % 60) +
-                                 " : " + std::to_string(left / 3600 % 24));
+    SetText(dailyEventTimer, engine::ClockText(left, {.separator = " : "}));
   } else {
     SetText(dailyEventTimer, "0 : 0 : 0");
   }

@@ -47,6 +47,8 @@ class ControlPanel_Script : public engine::Component {
   // One text field and one label per tuning value, in kTuningValues' order.
   std::array<engine::Handle<engine::InputField>, kTuningValues.size()> tuningFields;
   std::array<engine::Handle<engine::Label>, kTuningValues.size()> tuningTexts;
+  // Each row's Persian caption; a refusal names the row by it.
+  std::array<engine::Handle<engine::Label>, kTuningValues.size()> tuningCaptions;
   // Why the last entry was refused (or that it was applied).
   engine::Handle<engine::Label> statusText;
   bool canSave = true;

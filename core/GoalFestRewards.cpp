@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/TimeWords.h"
 #include "services/analytics/AnalyticsClient.h"
 
 namespace goalfest {
@@ -72,13 +73,13 @@ SpanParts PartsOf(double totalSeconds) {
 
 bool SeasonTimeText(const SpanParts& t, std::string& text) {
   if (t.days > 0) {
-    text = std::to_string(t.days) + " روز و " + std::to_string(t.hours) + " ساعت";
+    text = timewords::DaysHours(t.days, t.hours);
   } else if (t.hours > 0) {
-    text = std::to_string(t.hours) + " ساعت و " + std::to_string(t.minutes) + " دقیقه";
+    text = timewords::HoursMinutes(t.hours, t.minutes);
   } else if (t.minutes > 0) {
-    text = std::to_string(t.minutes) + " دقیقه";
+    text = timewords::One(t.minutes, timewords::kMinutes);
   } else if (t.seconds >= 2) {
-    text = "1 دقیقه";
+    text = timewords::One(1, timewords::kMinutes);
   } else {
     return false;
   }

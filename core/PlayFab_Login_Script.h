@@ -96,6 +96,10 @@ class PlayFab_Login_Script : public engine::Component {
   void ConsumeVirtualCurrency(const std::string& currencyName, int amnt);
   // type "DailyG", "WeeklyG", "DailyB" or "WeeklyM"; id the place 0-2. Saves.
   void ConvertVirtualCurrency(const std::string& type, int id);
+  // A prize whose token the server has already taken and whose save failed: saved again every
+  // few seconds until the file is written (any other save that succeeds first stores it too).
+  void SavePrizeUntilWritten();
+  static constexpr float prizeSaveRetrySeconds = 5;
   void ImplementBan();
   // The main menu's start: lifts a ban whose time has passed on server time.
   void CheckBanLift();

@@ -311,7 +311,23 @@ void PlayFab_Login_Script::ConvertVirtualCurrency(const std::string& type, int i
   (*trophies)[id] += 1;
   Log::Info(std::string(label) + std::to_string((*prize)[0]) + " - " + std::to_string((*prize)[1]) +
             " - " + std::to_string((*prize)[2]));
-  SaveSystem::SaveTheGame();
+  if (!SaveSystem::SaveTheGame().Wait() && !IsInvoking("SavePrizeUntilWritten"))
+    SavePrizeUntilWritten();
+}
+
+void PlayFab_Login_Script::SavePrizeUntilWritten() {
+  Log::Warning("PlayFab: a prize from the server is not saved yet; saving again in " +
+               std::to_string(static_cast<int>(prizeSaveRetrySeconds)) + " s");
+  Invoke(
+      "SavePrizeUntilWritten",
+      [this] {
+        if (SaveSystem::SaveTheGame().Wait()) {
+          Log::Info("PlayFab: the prize from the server is saved");
+        } else {
+          SavePrizeUntilWritten();
+        }
+      },
+      prizeSaveRetrySeconds);
 }
 
 int PlayFab_Login_Script::BanDays(int reportsCount) {

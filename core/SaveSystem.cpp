@@ -135,8 +135,10 @@ void PutRecord(const char* key, const std::shared_ptr<Record>& record) {
 
 // A save that fails is reported by the file itself (log and stderr); the player is told on
 // screen, and the next save tries again.
-void WriteStore() {
-  if (!Store().Save()) save_notice::Show();
+SaveTicket WriteStore() {
+  const bool written = Store().Save();
+  if (!written) save_notice::Show();
+  return SaveTicket::Finished(written);
 }
 
 int DrawInclusive(int low, int high) {
@@ -177,10 +179,10 @@ void WriteStepKinds(StableGameData& record) {
 
 }  // namespace
 
-void SaveSystem::SaveTheGame() {
+SaveTicket SaveSystem::SaveTheGame() {
   PutRecord(dataKey, saveData);
   PutRecord(data2Key, saveData2);
-  WriteStore();
+  return WriteStore();
 }
 
 void SaveSystem::LoadTheGame() {
@@ -188,9 +190,9 @@ void SaveSystem::LoadTheGame() {
   saveData2 = ReadRecord<StableGameData>(data2Key);
 }
 
-void SaveSystem::SaveCloudFile() {
+SaveTicket SaveSystem::SaveCloudFile() {
   PutRecord(cloudFileKey, cloudData);
-  WriteStore();
+  return WriteStore();
 }
 
 void SaveSystem::LoadLocalCloudData() {
@@ -201,9 +203,9 @@ void SaveSystem::ReplaceDownloadedFile() {
   saveData = ReadRecord<GameData>(cloudFileKey);
 }
 
-void SaveSystem::SaveDailyGoalLearderboard() {
+SaveTicket SaveSystem::SaveDailyGoalLearderboard() {
   PutRecord(dailyGoalBoardKey, dailyGoalBoardList);
-  WriteStore();
+  return WriteStore();
 }
 
 void SaveSystem::LoadDailyGoalLeadeboard() {

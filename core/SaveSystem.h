@@ -8,6 +8,7 @@
 
 #include "core/GameData.h"
 #include "core/LeaderboardList_Script.h"
+#include "core/SaveTicket.h"
 #include "core/StableGameData.h"
 #include "services/backend/BackendTypes.h"
 
@@ -51,13 +52,15 @@ class SaveSystem {
   static constexpr size_t maxCloudPayloadTextBytes = 4u << 20;
 
   // Stores saveData under "Data", then saveData2 under "Data2", in one write of the save file.
-  static void SaveTheGame();
+  // The ticket answers whether the file was written; whoever acts on the save (acknowledges a
+  // purchase, spends a server token) waits on it and acts on the answer.
+  static SaveTicket SaveTheGame();
   // Replaces saveData and saveData2 by the stored records; a missing key gives a new empty record.
   static void LoadTheGame();
-  static void SaveCloudFile();              // cloudData under "CloudFile"
+  static SaveTicket SaveCloudFile();        // cloudData under "CloudFile"
   static void LoadLocalCloudData();         // cloudData from "CloudFile", or a new empty record
   static void ReplaceDownloadedFile();      // saveData from "CloudFile", or a new empty record
-  static void SaveDailyGoalLearderboard();  // dailyGoalBoardList under "DailyGoalBoard"
+  static SaveTicket SaveDailyGoalLearderboard();  // dailyGoalBoardList under "DailyGoalBoard"
   static void LoadDailyGoalLeadeboard();    // from "DailyGoalBoard", or a new empty record
   // A new empty board record becomes resetDailyGoalBoardList and dailyGoalBoardList, and is stored.
   static void ResetLeaderboardData();

@@ -9,6 +9,7 @@
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/NumberText.h"
 #include "events/EventsManager_Script.h"
 #include "services/analytics/AnalyticsClient.h"
 
@@ -191,7 +192,7 @@ void EventsManager_Script::MatchEventMatchTimer() {
         matchEventStarted = false;
       }
     } else {
-      if (clock) clock->SetText(std::to_string(left % 60) + " : " + std::to_string(left / 60));
+      if (clock) clock->SetText(engine::MinutesClockText(left, false, " : "));
       if (criticalMoment) {
         if (clock) clock->color = kClockRed;
       } else {

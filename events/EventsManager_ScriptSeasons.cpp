@@ -8,6 +8,7 @@
 #include "core/AudioManager_Script.h"
 #include "core/GoalFestRewards.h"
 #include "core/SaveSystem.h"
+#include "core/TimeWords.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "events/EventsManager_Script.h"
@@ -362,7 +363,7 @@ void EventsManager_Script::PlantedKickTimerDisplay() {
   const goalfest::SpanParts t =
       goalfest::PartsOf(d.plantedKickClock.TotalSecondsSince(engine::DeviceClock::Now()));
   if (t.hours > 0)
-    label->SetText(std::to_string(t.hours) + " ساعت و " + std::to_string(t.minutes) + " دقیقه");
+    label->SetText(timewords::HoursMinutes(t.hours, t.minutes));
   else
-    label->SetText(std::to_string(t.minutes) + " دقیقه");
+    label->SetText(timewords::One(t.minutes, timewords::kMinutes));
 }

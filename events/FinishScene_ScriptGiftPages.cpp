@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/platform/Log.h"
+#include "engine/text/NumberText.h"
 #include "engine/tween/Tween.h"
 #include "events/FinishScene_Script.h"
 
@@ -180,7 +181,7 @@ engine::Routine FinishScene_Script::ChestRankUp() {
     ball->transform().localScale = {0, 0, 0};
     ball->SetActive(true);
   }
-  SetLabel(numberOnBall, "+" + std::to_string(gainedGoal));
+  SetLabel(numberOnBall, engine::SignedText(gainedGoal, true));
   ScaleTo(ball, 1, 0.5f, engine::Ease::OutElastic);
   Play("DoublePop");
   if (engine::Image* chest = chestIcon.get(); ball && chest)

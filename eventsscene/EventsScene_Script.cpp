@@ -1,3 +1,4 @@
+#include "engine/text/NumberText.h"
 #include "eventsscene/EventsScene_Script.h"
 
 #include <algorithm>
@@ -34,11 +35,10 @@ void Fill(const engine::Handle<engine::Image>& h, float amount) {
   if (engine::Image* i = h.get()) i->SetFill(amount);
 }
 
-// A span left, written seconds " : " minutes " : " hours without leading zeros (days vanish).
+// A span left, hours " : " minutes " : " seconds without leading zeros (days vanish).
 std::string SpanText(double seconds) {
   const long long total = std::max(0LL, static_cast<long long>(seconds));
-  return std::to_string(total % 60) + " : " + std::to_string(total / 60 % 60) + " : " +
-         std::to_string(total / 3600 % 24);
+  return engine::ClockText(total, {.separator = " : "});
 }
 
 GameData& Data() { return *SaveSystem::saveData; }

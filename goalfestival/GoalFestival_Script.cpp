@@ -9,11 +9,13 @@
 #include "core/AudioManager_Script.h"
 #include "core/GoalFestRewards.h"
 #include "core/SaveSystem.h"
+#include "core/TimeWords.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Singletons.h"
+#include "engine/text/NumberText.h"
 #include "engine/tween/Tween.h"
 #include "goalfestival/GoalFestival_Script.h"
 
@@ -49,7 +51,7 @@ T At(const std::vector<T>& v, int i, T fallback) {
   return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : fallback;
 }
 
-std::string Ratio(int a, int b) { return std::to_string(a) + "/" + std::to_string(b); }
+std::string Ratio(int a, int b) { return engine::FractionText(a, b); }
 
 // A developer field's whole number; false (and the value left alone) for anything else.
 bool WholeNumber(const engine::Handle<engine::InputField>& field, int& out) {
@@ -366,7 +368,8 @@ void GoalFestival_Script::GoalFestivalTimerDisplay() {
   } else {
     const goalfest::SpanParts r = goalfest::PartsOf(restartLeft);
     SetLabel(restartTimerText,
-             std::to_string(r.minutes) + " دقیقه " + std::to_string(r.seconds) + " ثانیه");
+             timewords::One(r.minutes, timewords::kMinutes) + " " +
+                 timewords::One(r.seconds, timewords::kSeconds));
   }
 
   engine::Label* label = seasonTimerText.get();

@@ -9,6 +9,7 @@
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/World.h"
+#include "engine/text/NumberText.h"
 #include "engine/tween/Tween.h"
 #include "goalfestival/GoalFestival_Script.h"
 #include "services/ads/AdsClient.h"
@@ -368,7 +369,7 @@ engine::Routine GoalFestival_Script::PrizeTokenParticleFX(float delay) {
   Activate(prizeFX, true);
   const GameData& d = D();
   const int need = S().goalFestFinalPrizeReqScore;
-  SetLabel(finalPrizeText, std::to_string(d.goalFestFinalPrizeScore) + "/" + std::to_string(need));
+  SetLabel(finalPrizeText, engine::FractionText(d.goalFestFinalPrizeScore, need));
   const float target = Fraction(d.goalFestFinalPrizeScore, need);
   while (finalPrizeBar.get() && finalPrizeBar->fillAmount < target) {
     finalPrizeBar->SetFill(finalPrizeBar->fillAmount + 0.01f);

@@ -1,3 +1,5 @@
+#include "core/TimeWords.h"
+#include "engine/text/NumberText.h"
 #include "leaderboards/LeaderboardsScene_Script.h"
 
 #include <cmath>
@@ -335,18 +337,14 @@ void LeaderboardsScene_Script::SetLeaderboardsTimers() {
 }
 
 std::string LeaderboardsScene_Script::ShortCountdown(int64_t ticks) {
-  const int64_t s = (ticks / DateTime::TicksPerSecond) % 60;
-  const int64_t m = (ticks / DateTime::TicksPerMinute) % 60;
-  const int64_t h = (ticks / DateTime::TicksPerHour) % 24;
-  return std::to_string(s) + ":" + std::to_string(m) + ":" + std::to_string(h);
+  return engine::ClockText(ticks / DateTime::TicksPerSecond);
 }
 
 std::string LeaderboardsScene_Script::WeeklyCountdown(int64_t ticks) {
   const int64_t d = ticks / DateTime::TicksPerDay;
   const int64_t h = (ticks / DateTime::TicksPerHour) % 24;
   const int64_t m = (ticks / DateTime::TicksPerMinute) % 60;
-  return std::to_string(d) + " روز و " + std::to_string(h) + " ساعت و " + std::to_string(m) +
-         " دقیقه";
+  return timewords::DaysHoursMinutes(d, h, m);
 }
 
 void LeaderboardsScene_Script::TimersMethod() {

@@ -1,3 +1,4 @@
+#include "engine/text/NumberText.h"
 #include "menu/CurrenciesAddup_Script.h"
 
 #include <algorithm>
@@ -85,7 +86,7 @@ void CurrenciesAddup_Script::PlusLabel(engine::Label* label, int amount) {
   GameObject* g = label->gameObject();
   g->transform().localScale = {0, 0, 0};
   g->SetActive(true);
-  label->SetText("+" + std::to_string(amount));
+  label->SetText(engine::SignedText(amount, true));
   Tween::Scale(g, {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutElastic);
   Tween::Scale(g, {0, 0, 0}, 0.5f).SetDelay(1).SetEase(engine::Ease::InBack);
 }

@@ -6,6 +6,7 @@
 #include "core/AudioManager_Script.h"
 #include "core/MissionManager_Script.h"
 #include "core/SaveSystem.h"
+#include "core/TimeWords.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
@@ -41,11 +42,9 @@ void CurrenciesAddup_Script::CheckMissionsTimer() {
     const long left = static_cast<long>(d2.missionsTimer.TotalSecondsSince(now));
     const long hours = (left / 3600) % 24, minutes = (left / 60) % 60;
     if (hours <= 0) {
-      SetText(missionsTimer, "<color=yellow>" + std::to_string(minutes) + "</color> دقیقه");
+      SetText(missionsTimer, timewords::One(minutes, timewords::kMinutes, "yellow"));
     } else {
-      SetText(missionsTimer, "<color=yellow>" + std::to_string(hours) +
-                                 "</color> ساعت و <color=yellow>" + std::to_string(minutes) +
-                                 "</color> دقیقه");
+      SetText(missionsTimer, timewords::HoursMinutes(hours, minutes, "yellow"));
     }
     return;
   }

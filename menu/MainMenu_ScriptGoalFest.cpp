@@ -5,6 +5,7 @@
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/text/NumberText.h"
 #include "engine/tween/Tween.h"
 #include "menu/MainMenu_Script.h"
 
@@ -67,7 +68,7 @@ engine::Routine MainMenu_Script::UpdateGoalFestBar() {
     GameObject* g = plus->gameObject();
     g->transform().localPosition = {0, 0, 0};
     g->transform().localScale = {0, 0, 0};
-    plus->SetText("+" + std::to_string(n));
+    plus->SetText(engine::SignedText(n, true));
     g->SetActive(true);
     Tween::Scale(g, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
     if (GameObject* target = textTarget.get())

@@ -7,6 +7,7 @@
 #include "core/MissionManager_Script.h"
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
+#include "engine/text/NumberText.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiKit.h"
 #include "menu/CurrenciesAddup_Script.h"
@@ -188,8 +189,9 @@ void MainMenu_Script::UpdateMissionsScreen() {
     if (auto* bar = barImgs[s]->get())
       bar->SetFill(target > 0 ? static_cast<float>(d2.firstInt[s]) / static_cast<float>(target)
                               : 0.0f);
-    SetText(*progs[s], Format("<color=yellow>{0}</color>{1}/", std::to_string(d2.firstInt[s]),
-                              std::to_string(target)));
+    SetText(*progs[s], engine::FractionText(
+                           "<color=yellow>" + std::to_string(d2.firstInt[s]) + "</color>",
+                           std::to_string(target)));
   }
   Show(missionsAlert, claimable > 0);
   if (claimable > 0) SetText(msnAlertTxt, std::to_string(claimable));

@@ -4,6 +4,7 @@
 
 #include "core/AudioManager_Script.h"
 #include "core/SaveSystem.h"
+#include "core/TimeWords.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/OpenLink.h"
 #include "engine/scene/SceneManager.h"
@@ -86,8 +87,7 @@ void MainMenu_Script::UpdatePlayerStats() {
   const GameData& d = D();
   SetText(goalCounter, std::to_string(d.totalGoals));
   SetText(snowyGoalCounter, std::to_string(d.snowyTotalGoals));
-  SetText(totalPlayTime, std::to_string(d.playingTime / 60) + " دقیقه و " +
-                             std::to_string(d.playingTime % 60) + " ثانیه");
+  SetText(totalPlayTime, timewords::MinutesSeconds(d.playingTime / 60, d.playingTime % 60));
   SetText(sessionsCounter, std::to_string(d.gameSessions));
   SetText(highestGoal, std::to_string(d.highestGoalsInARun));
   SetText(longestRunTime, std::to_string(d.longestRunTime) + " ثانیه");

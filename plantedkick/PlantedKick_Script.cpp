@@ -1,6 +1,7 @@
 // The planted-kick flow: scene start, the season's mission, the start menu, the event state and
 // its timer, the entry fee, prompts, the daily-mission banner, the finish screens and the
 // scene's buttons.
+#include "engine/text/NumberText.h"
 #include "plantedkick/PlantedKick_Script.h"
 
 #include <algorithm>
@@ -169,8 +170,7 @@ void PlantedKick_Script::CheckEventState() {
 std::string pk::RemainingText(const engine::DateTime& now, const engine::DateTime& end) {
   if (!(end > now)) return "00:00:00";
   const int64_t total = static_cast<int64_t>(std::floor(end.TotalSecondsSince(now)));
-  const int64_t s = total % 60, m = (total / 60) % 60, h = (total / 3600) % 24;
-  return std::to_string(s) + ":" + std::to_string(m) + ":" + std::to_string(h);
+  return engine::ClockText(total);
 }
 
 void PlantedKick_Script::TimerUpdate() {

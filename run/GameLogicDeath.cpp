@@ -65,6 +65,7 @@ Routine GameLogic::Death(std::string deathCause, std::string methodName, bool ab
   eventManager->criticalMoment = true;
   Snowball_Script* snow = snowballScript.get();
   if (snow) PlayEffect(snow->snowTrail, false);
+  if (snow) snow->EndMinigameNow();
   Log::Info(methodName);
   if (deathCause == "YellowCard")
     if (auto* pen = penalty_Script.get()) pen->chaseTimer = 3;
@@ -233,6 +234,7 @@ void GameLogic::EndTheRunButton() {
   }
   reviveChance = 0;
   ResumeTheGame();
+  if (auto* snow = snowballScript.get()) snow->EndMinigameNow();
   StartCoroutine(RunningOutOfTime(), "RunningOutOfTime");
   Show(pauseMenu, false);
 }

@@ -10,6 +10,7 @@
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/text/NumberText.h"
 #include "engine/tween/Tween.h"
 #include "run/ChasingDanger_Script.h"
 #include "run/GameLogic.h"
@@ -72,7 +73,7 @@ std::string Seconds(float s) {
 
 // Extra score as the labels show it: "+50%".
 std::string Percent(float p) {
-  return "+" + std::to_string(static_cast<int>(p)) + "%";
+  return engine::SignedText(static_cast<int>(p), true, "%");
 }
 
 // Spring pop of a label or pivot: 0 -> 2 -> 1.
@@ -260,7 +261,7 @@ void GameLogic::ShowAddedDurations() {
   for (int i = 0; i < 3; ++i)
     if (added[i] > 0) {
       Show(At(consumablesUiIcons, i + 1), true);
-      SetText(At(powerupsBonusTimeText, i), "+" + Seconds(added[i]));
+      SetText(At(powerupsBonusTimeText, i), engine::LeftToRightUnit("+" + Seconds(added[i])));
     }
 }
 
@@ -283,7 +284,7 @@ void GameLogic::ConsumablesButton(int consumableID) {
       float added = static_cast<float>(powerupsDurationBonus + 2);
       shieldAddedDuration = magnetAddedDuration = coinX2AddedDuration = added;
       ApplyTalent(true);
-      SetText(At(consumableEffect, 0), "+" + Seconds(shieldAddedDuration));
+      SetText(At(consumableEffect, 0), engine::LeftToRightUnit("+" + Seconds(shieldAddedDuration)));
       SetText(At(consumableQuantity, 0), std::to_string(amounts[0]));
       for (int i = 1; i <= 3; ++i) Show(At(consumablesUiIcons, i), true);
       ShowAddedDurations();
@@ -478,5 +479,5 @@ void GameLogic::ApplyTalent(bool timeTalentsOnly) {
   if (!added) return;
   *added += bonus;
   Show(At(consumablesUiIcons, icon), true);
-  SetText(At(powerupsBonusTimeText, icon - 1), "+" + Seconds(*added));
+  SetText(At(powerupsBonusTimeText, icon - 1), engine::LeftToRightUnit("+" + Seconds(*added)));
 }

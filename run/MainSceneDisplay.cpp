@@ -56,10 +56,20 @@ Named BuildDisplay(GameLogic& gl, const Json& doc) {
   GameObject* uiGo = GameObject::Create("UI_Manager");
   gl.uiManager = uiGo->AddComponent<UI_Manager>();
 
+  // Two canvases: the counters and controls below the ball phase's (12) and the snowy zone's (14)
+  // displays, and the prompts, alerts and screens (the pause screen among them) above those
+  // and above the events' match panel (20).
   GameObject* canvasGo = GameObject::Create("RunCanvas");
   canvasGo->AddComponent<Canvas>()->sortingOrder = 10;
   RegisterJoystickKind();
   Named named = ui::Screen::Build(Child(doc, "ui"), canvasGo, "Run scene data").objects();
+  GameObject* overlayGo = GameObject::Create("RunOverlayCanvas");
+  overlayGo->AddComponent<Canvas>()->sortingOrder = 30;
+  const Named overlay =
+      ui::Screen::Build(Child(doc, "overlay"), overlayGo, "Run scene data").objects();
+  for (const auto& [name, obj] : overlay)
+    if (!named.emplace(name, obj).second)
+      Log::Error("Run scene data: \"" + name + "\" is in both ui and overlay; the ui one is used");
 
   gl.scoreText = Comp<Label>(named, "ScoreText");
   gl.coinsText = Comp<Label>(named, "CoinsText");

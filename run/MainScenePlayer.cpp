@@ -1,6 +1,7 @@
 // The footballer of the run scene: Player (lanes, dribble, metres) with its body (jump, slide,
 // contacts), the character roster, the dribbled ball and the emoji bubble.
 #include "core/ChangeOutfit_Script.h"
+#include "run/FootballerOutfit.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
@@ -59,15 +60,17 @@ Prefab CharacterTemplate(const Json& c, int index) {
     auto* hr = head->AddComponent<SpriteRenderer>("CharacterHead", Vec2{0.7f, 0.7f}, 4);
     cs->sptRenderers = {br, hr};
     lo->spRenderer = {br, hr};
-    // The saved outfit over the body; its parts blink and change layers with the body.
+    // The saved outfit, drawn on the body's own figure: the outfit component keeps which kit
+    // each part shows (its part boxes stay hidden) and the body is drawn in those colours.
     if (index != 0) {
-      std::vector<Component*> kit;
-      cs->outfitScript = AddOutfitFigure(root, index, false, {1.0f, 2.4f}, {0, 1.2f}, 4, &kit);
-      for (Component* part : kit)
-        if (auto* r = dynamic_cast<SpriteRenderer*>(part)) {
-          cs->sptRenderers.push_back(r);
-          lo->spRenderer.push_back(r);
-        }
+      ChangeOutfit_Script* outfit =
+          AddOutfitFigure(root, index, false, {1.0f, 2.4f}, {0, 1.2f}, 4);
+      cs->outfitScript = outfit;
+      if (GameObject* kit = root->FindChild("Kit")) kit->SetActive(false);
+      auto* dress = root->AddComponent<FootballerOutfit>();
+      dress->body = br;
+      dress->outfit = outfit;
+      dress->figureSprite = sprite;
     }
     GameObject* shield = GameObject::Create("Shield", root);
     shield->transform().localPosition = {0, 1.4f, 0};

@@ -1,5 +1,6 @@
-// The world of the run scene: camera, ground tiles, background layers, grass and rain, the goal
-// gate and the giant balls of the chasing danger.
+// The world of the run scene: camera, the two sceneries (the stadium and the snowy land, each with
+// its ground tiles, background layers and gap filler), grass and rain, the goal gate and the giant
+// balls of the chasing danger.
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
@@ -37,7 +38,10 @@ GameObject* BuildCamera(const Json& c) {
   return go;
 }
 
-void BuildGround(GameLogic& gl, const Json& g, GameObject* cam, Environment_Script* env) {
+// Ground tiles of one scenery under `root`. The stadium's grass patches go to the environment
+// (`env`), which switches their textures; another scenery's lanes keep their own sprite.
+void BuildGround(GameLogic& gl, const Json& g, GameObject* cam, GameObject* root,
+                 Environment_Script* env) {
   const int count = Within(Int(g, "count", 4), 1, 1000, "ground.count");
   const float width = Float(g, "width", 16);
   const float y = Float(g, "y", -0.95f);
@@ -55,7 +59,7 @@ void BuildGround(GameLogic& gl, const Json& g, GameObject* cam, Environment_Scri
   const std::string line = Str(g, "lineSprite", "LaneLine");
   const std::string marker = Str(g, "markerSprite", "LaneMarker");
   for (int i = 0; i < count; ++i) {
-    GameObject* tile = GameObject::Create("GroundTile");
+    GameObject* tile = GameObject::Create("GroundTile", root);
     tile->transform().localPosition = {endPoint + width * (i + 0.5f), y, 0};
     auto* r = tile->AddComponent<SpriteRenderer>(sprites[0], size, Int(g, "order", -12));
     auto* gs = tile->AddComponent<Ground_Script>();
@@ -74,8 +78,9 @@ void BuildGround(GameLogic& gl, const Json& g, GameObject* cam, Environment_Scri
     // The grass of the three lanes, the lines between them and a marker per lane on each tile.
     GameObject* patch = GameObject::Create("GrassPatch", tile);
     patch->transform().localPosition = {0, gl.lanesPos[1].y + 0.15f - y, 0};
-    env->grassPatches.push_back(patch->AddComponent<SpriteRenderer>(
-        grass, Vec2{width, std::abs(gl.lanesPos[0].y - gl.lanesPos[2].y) + 1.3f}, -11));
+    auto* grassRenderer = patch->AddComponent<SpriteRenderer>(
+        grass, Vec2{width, std::abs(gl.lanesPos[0].y - gl.lanesPos[2].y) + 1.3f}, -11);
+    if (env) env->grassPatches.push_back(grassRenderer);
     for (int k = 0; k < 2; ++k) {
       GameObject* l = GameObject::Create("LaneLine", tile);
       l->transform().localPosition = {0, (gl.lanesPos[k].y + gl.lanesPos[k + 1].y) / 2 + 0.15f - y, 0};
@@ -89,9 +94,9 @@ void BuildGround(GameLogic& gl, const Json& g, GameObject* cam, Environment_Scri
   }
 }
 
-void BuildLayers(const Json& layers, GameObject* cam) {
+void BuildLayers(const Json& layers, GameObject* cam, GameObject* scenery) {
   for (const Json& l : layers) {
-    GameObject* root = GameObject::Create(Str(l, "name", "Layer"));
+    GameObject* root = GameObject::Create(Str(l, "name", "Layer"), scenery);
     root->transform().localPosition = {0, Float(l, "y", 4), 0};
     auto* pl = root->AddComponent<ParalexLayers_Script>();
     pl->yAxisAdjust = Bool(l, "yAxisAdjust", false);
@@ -112,7 +117,14 @@ void BuildLayers(const Json& layers, GameObject* cam) {
   }
 }
 
-void BuildEnvironment(GameLogic& gl, const Json& e, Environment_Script* env) {
+// The strip between the pitch and the layers behind it, one per scenery.
+SpriteRenderer* BuildGapFiller(const Json& e, GameObject* root, const std::string& sprite) {
+  GameObject* gap = GameObject::Create("GapFiller", root);
+  gap->transform().localPosition = V3(e, "gapFillerPosition", {0, 1.6f, 0});
+  return gap->AddComponent<SpriteRenderer>(sprite, V2(e, "gapFillerSize", {60, 0.7f}), -20);
+}
+
+void BuildEnvironment(GameLogic& gl, const Json& e, GameObject* stadium, Environment_Script* env) {
   env->grassTextures = Strings(e, "grassTextures");
   env->gapFillerTextures = Strings(e, "gapFillerTextures");
   if (env->grassTextures.size() != env->gapFillerTextures.size()) {
@@ -121,11 +133,8 @@ void BuildEnvironment(GameLogic& gl, const Json& e, Environment_Script* env) {
     env->grassTextures.resize(n);
     env->gapFillerTextures.resize(n);
   }
-  GameObject* gap = GameObject::Create("GapFiller");
-  gap->transform().localPosition = V3(e, "gapFillerPosition", {0, 1.6f, 0});
-  env->gapFiller = gap->AddComponent<SpriteRenderer>(
-      env->gapFillerTextures.empty() ? "GapFiller1" : env->gapFillerTextures[0],
-      V2(e, "gapFillerSize", {60, 0.7f}), -20);
+  env->gapFiller = BuildGapFiller(
+      e, stadium, env->gapFillerTextures.empty() ? "GapFiller1" : env->gapFillerTextures[0]);
 
   GameObject* rain = GameObject::Create("Rain");
   rain->transform().localPosition = {0, 3, 0};
@@ -228,9 +237,26 @@ void BuildWorld(GameLogic& gl, const Json& doc) {
   GameObject* envGo = GameObject::Create("Environment");
   auto* env = envGo->AddComponent<Environment_Script>();
   gl.environmentScript = env;
-  BuildGround(gl, Child(doc, "ground"), cam, env);
-  BuildLayers(Child(doc, "layers"), cam);
-  BuildEnvironment(gl, Child(doc, "environment"), env);
+  // The stadium: its pitch, its stands and its gap filler; the rain and the wind blow over both.
+  GameObject* stadium = GameObject::Create("StadiumScenery");
+  BuildGround(gl, Child(doc, "ground"), cam, stadium, env);
+  BuildLayers(Child(doc, "layers"), cam, stadium);
+  BuildEnvironment(gl, Child(doc, "environment"), stadium, env);
+  // The snowy land of the snowy zone, hidden until the scenery change shows it.
+  const Json& snowy = Child(doc, "snowyLand");
+  if (snowy.empty()) {
+    // Without its own land the zone runs on the stadium rather than on an empty screen.
+    Log::Error("Run scene data: no snowyLand; the snowy zone keeps the stadium");
+    gl.environments = {stadium, stadium};
+  } else {
+    GameObject* snowLand = GameObject::Create("SnowyScenery");
+    BuildGround(gl, Child(snowy, "ground"), cam, snowLand, nullptr);
+    BuildLayers(Child(snowy, "layers"), cam, snowLand);
+    const Json& e = Child(snowy, "environment");
+    BuildGapFiller(e, snowLand, Str(e, "gapFillerSprite", "SnowGapFiller"));
+    snowLand->SetActive(false);
+    gl.environments = {stadium, snowLand};
+  }
   BuildGate(Child(doc, "gate"));
   BuildGiantBalls(gl, Child(doc, "chasingDanger"));
 }

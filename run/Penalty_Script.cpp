@@ -1,5 +1,6 @@
 // The approach: taking the ball, the distance meter with its push-backs, the talents that shorten
 // it, the finish line with the slow-down and the placed goal, and the crowd ambience.
+#include "engine/text/NumberText.h"
 #include "run/Penalty_Script.h"
 
 #include <algorithm>
@@ -123,7 +124,7 @@ Routine Penalty_Script::CharacterDistanceTalent(float amount) {
   rawDistance -= c;
   distance -= static_cast<int>(c);
   if (Label* l = discountedDistanceText.get()) {
-    l->SetText("-" + std::to_string(static_cast<int>(c)));
+    l->SetText(engine::LeftToRightUnit("-" + std::to_string(static_cast<int>(c))));
     GameObject* go = l->gameObject();
     go->transform().localScale = {0, 0, 0};
     go->SetActive(true);

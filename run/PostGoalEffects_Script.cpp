@@ -1,3 +1,4 @@
+#include "engine/text/NumberText.h"
 #include "run/PostGoalEffects_Script.h"
 
 #include <cstdio>
@@ -38,7 +39,7 @@ void PostGoalEffects_Script::Start() {
   auto prepare = [this](bool coinIcon, const std::string& amount) {
     Show(talentCoinIcon, coinIcon);
     Show(talentScoreIcon, !coinIcon);
-    if (Label* l = talentRewardAmount.get()) l->SetText("+" + amount);
+    if (Label* l = talentRewardAmount.get()) l->SetText(engine::LeftToRightUnit("+" + amount));
   };
   if (talent == kTalentGoalCoins)
     prepare(true, std::to_string(s.talentGoalRewardAmount));

@@ -114,6 +114,7 @@ Routine Snowball_Script::StartTheRun() {
   if (!gl || zoneStarted_) co_return;
   zoneStarted_ = true;
   shotTaken_ = false;
+  minigameEnded_ = false;
   canSpawnBear = false;
   snowballImmune = false;
   timesUp = false;
@@ -421,6 +422,8 @@ void Snowball_Script::RestoreAdvantages() {
 }
 
 Routine Snowball_Script::SetThingsBackToNormal() {
+  // However the finish line went, nothing of the mini-game stays on screen in the stadium.
+  if (!minigameActive) StartCoroutine(HideMinigameAfterShrink(), "HideMinigameAfterShrink");
   co_await WaitForSeconds(1);
   GameLogic* gl = GameLogic::instance;
   if (!gl) co_return;

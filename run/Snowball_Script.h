@@ -101,8 +101,9 @@ class Snowball_Script : public engine::Component {
   engine::Handle<engine::GameObject> thePolarBear;
   engine::Handle<PolarBear_Script> bearScript;
   float bearMoveSpeed = 6;  // scene
+  // scene: the arrival path; the last stop stands inside the play view, where the bomb lands
   engine::Vec3 destinationA{0.35f, -2.4f, 0}, destinationB{0.35f, -0.8f, 0},
-      destinationC{13, -0.8f, 0};
+      destinationC{10.5f, -0.8f, 0};
   float polarBearChaseAdv = 0.5f;  // scene
   std::vector<engine::Handle<engine::GameObject>> dangerSigns;  // one per lane
   // What one hit on the polar bear pays (the prompt shows it).
@@ -150,6 +151,11 @@ class Snowball_Script : public engine::Component {
   void SpinTheIcon();
   engine::Routine MinigameWin();
   void MinigameLost();
+  // The mini-game's display (panel, bars and both tap buttons) off at once.
+  void HideMinigame();
+  engine::Routine HideMinigameAfterShrink();  // once the panel has shrunk (0.5 s, real time)
+  // A death or a quit ends an open mini-game: an undecided one is lost, its display goes.
+  void EndMinigameNow();
   void ShowMinigameStuff();
   engine::Routine MinigameResult(bool result);
 
@@ -180,6 +186,7 @@ class Snowball_Script : public engine::Component {
   void RestoreAdvantages();
   bool bombInFlight_ = false;
   bool shotTaken_ = false;          // one shot per zone
+  bool minigameEnded_ = false;      // a death or a quit ended this zone's mini-game
   bool advantagesApplied_ = false;  // the zone's advantages are on (taken off once)
   bool zoneStarted_ = false;        // StartTheRun ran for this zone (one start per zone)
   bool dashTakenForBear_ = false;

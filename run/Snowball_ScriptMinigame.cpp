@@ -140,6 +140,8 @@ Routine Snowball_Script::WrongBallSize() {
 }
 
 Routine Snowball_Script::StartMinigame() {
+  // A death or a quit at the finish line has ended this zone's mini-game before it opened.
+  if (minigameEnded_) co_return;
   GameObject* panel = minigamePanel.get();
   if (panel) {
     Tween::Kill(panel);
@@ -154,8 +156,9 @@ Routine Snowball_Script::StartMinigame() {
   co_await WaitForSeconds(0.5f);
   const float B = BarTarget();
   latchSaftyAmount = B / 10 * 9;
-  // A shot already taken (the shoot point came first) leaves nothing to open.
-  if (shotTaken_) co_return;
+  // A shot already taken (the shoot point came first) leaves nothing to open; an ending during
+  // the opening has closed it again.
+  if (shotTaken_ || minigameEnded_) co_return;
   minigameActive = true;
   Log::Info("Mini-game req score: " + std::to_string(B));
 }
@@ -227,6 +230,7 @@ Routine Snowball_Script::MinigameWin() {
   co_await WaitForSecondsRealtime(1);
   if (GameObject* panel = minigamePanel.get())
     Tween::Scale(panel, {0, 0, 0}, 0.5f).SetEase(Ease::InBack).SetIgnoreTimeScale(true);
+  StartCoroutine(HideMinigameAfterShrink(), "HideMinigameAfterShrink");
 }
 
 void Snowball_Script::MinigameLost() {
@@ -235,6 +239,38 @@ void Snowball_Script::MinigameLost() {
   minigameActive = false;
   if (GameObject* panel = minigamePanel.get())
     Tween::Scale(panel, {0, 0, 0}, 0.5f).SetEase(Ease::InBack).SetIgnoreTimeScale(true);
+  StartCoroutine(HideMinigameAfterShrink(), "HideMinigameAfterShrink");
+}
+
+// The two tap buttons belong to the mini-game's display, not to the shrinking panel: once the
+// panel has gone they go too, or they would cover the jump and slide buttons for the rest of
+// the run.
+Routine Snowball_Script::HideMinigameAfterShrink() {
+  co_await WaitForSecondsRealtime(0.5f);
+  if (!minigameActive) HideMinigame();
+}
+
+void Snowball_Script::HideMinigame() {
+  if (GameObject* panel = minigamePanel.get()) {
+    Tween::Kill(panel);
+    panel->transform().localScale = {0, 0, 0};
+  }
+  Effect(leftPfx, false);
+  Effect(rightPfx, false);
+  if (ParticleEffect* p = snowballUiExplo.get()) {
+    p->Stop();
+    p->gameObject()->SetActive(false);
+  }
+  Show(minigameObject, false);
+}
+
+void Snowball_Script::EndMinigameNow() {
+  // Only the finish line has a mini-game; a death earlier in the zone leaves it to come.
+  if (!eventActive || !timesUp) return;
+  minigameEnded_ = true;
+  MinigameLost();
+  minigameActive = false;
+  HideMinigame();
 }
 
 void Snowball_Script::ShowMinigameStuff() {

@@ -76,7 +76,10 @@ int Percent(const Json& j, const char* key, int def, std::vector<std::string>* p
 ParticleEffect* Particles(const std::string& name, GameObject* parent, const std::string& sprite,
                           Vec2 size, bool loop, int order) {
   GameObject* g = GameObject::Create(name, parent);
-  g->AddComponent<SpriteRenderer>(sprite, size, order);
+  auto* r = g->AddComponent<SpriteRenderer>(sprite, size, order);
+  // A burst (the cold and heat waves) shows as its flying dots in the sprite's colour; its ring
+  // is not drawn standing around the ball between bursts.
+  if (!loop) r->SetEnabled(false);
   auto* p = g->AddComponent<ParticleEffect>();
   p->loop = loop;
   p->duration = loop ? 1 : 0.6f;
@@ -271,6 +274,9 @@ void ApplySnowyValues(Snowball_Script& s, const Json& doc, std::vector<std::stri
 
   const Json& b = Child(doc, "bear");
   s.bearMoveSpeed = Positive(b, "bearMoveSpeed", s.bearMoveSpeed, problems);
+  s.destinationA = V3(b, "destinationA", s.destinationA);
+  s.destinationB = V3(b, "destinationB", s.destinationB);
+  s.destinationC = V3(b, "destinationC", s.destinationC);
   s.polarBearChaseAdv = Float(b, "polarBearChaseAdv", s.polarBearChaseAdv);
   s.bearCoinReward = Int(b, "bearCoinReward", s.bearCoinReward);
   s.bearGemReward = Int(b, "bearGemReward", s.bearGemReward);

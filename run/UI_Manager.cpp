@@ -1,3 +1,4 @@
+#include "engine/text/NumberText.h"
 #include "run/UI_Manager.h"
 
 #include <algorithm>
@@ -158,7 +159,7 @@ std::string UI_Manager::PromptText(int itemID) {
   const Snowball_Script* snow =
       GameLogic::instance ? GameLogic::instance->snowballScript.get() : nullptr;
   auto reward = [snow](int Snowball_Script::*field) {
-    return "+ " + std::to_string(snow ? snow->*field : 0);
+    return engine::LeftToRightUnit("+ " + std::to_string(snow ? snow->*field : 0));
   };
   switch (itemID) {
     case 0:

@@ -344,6 +344,13 @@ void Shop_Script::BuyStoreButton(store::Product product) {
 void Shop_Script::OnStorePurchase(const store::PurchaseResult& purchase) {
   if (purchase.outcome != store::Outcome::Confirmed || purchase.token.empty()) return;
   if (store_grants::Granted(purchase.token)) {
+    // Granted in this process or an earlier one; the grant may still wait for a save that
+    // failed, so it is saved again before the store hears of it.
+    if (!SaveSystem::SaveTheGame().Wait()) {
+      Log::Warning(std::string("Store: ") + store::ProductId(purchase.product) +
+                   " was granted but could not be saved; it stays pending");
+      return;
+    }
     Log::Info(std::string("Store: ") + store::ProductId(purchase.product) +
               " was granted before; acknowledged again");
     store::Client().Acknowledge(purchase.token);
@@ -375,6 +382,14 @@ void Shop_Script::OnStorePurchase(const store::PurchaseResult& purchase) {
     case store::Product::VipTicket:
       BuyVIPTicket();
       break;
+  }
+  // Acknowledged only once the goods and their token are on disk. A save that fails leaves the
+  // purchase pending: the store delivers it again at the next visit (where the token, still in
+  // the records, is saved again) or at the next start (where, never written, it is granted).
+  if (!SaveSystem::SaveTheGame().Wait()) {
+    Log::Warning(std::string("Store: ") + store::ProductId(purchase.product) +
+                 " could not be saved; the purchase stays pending");
+    return;
   }
   store::Client().Acknowledge(purchase.token);
 }

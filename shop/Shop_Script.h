@@ -159,7 +159,10 @@ class Shop_Script : public engine::Component {
   void FakeShow();
   void SetLuckyWheelRewards();
   void UpdateLuckyWheelClock();
-  void PrepareTheWheel();
+  // Draws the next spin's start turn, speed and deceleration. While a result shows, the turn waits
+  // (ApplyPendingTurn) so the pointer stays on the prize that was paid.
+  void PrepareTheWheel(bool turnNow = true);
+  void ApplyPendingTurn();
   void WheelRotation();
   void LuckyWheelResult(int method);
   void ReceiveTheReward(int type, int amount);
@@ -180,6 +183,7 @@ class Shop_Script : public engine::Component {
  private:
   engine::Routine VipGrantScreens();
   bool lockADown_ = false, lockBDown_ = false;
+  float pendingTurn_ = 0;  // degrees of a prepared start turn not yet applied
   bool spinning_ = false, granting_ = false, vipGranting_ = false, storeInFlight_ = false;
   bool BlockedByBusy(const char* what) const;
 };

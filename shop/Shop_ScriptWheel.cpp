@@ -9,6 +9,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/text/NumberText.h"
 #include "engine/tween/Tween.h"
 #include "services/ads/AdsClient.h"
 #include "services/ads/AdsConfig.h"
@@ -86,8 +87,7 @@ void Shop_Script::UpdateLuckyWheelClock() {
     return;
   }
   const long left = static_cast<long>(clock.TotalSecondsSince(now));
-  SetText(luckyWheelTimer, std::to_string(left % 60) + ":" + std::to_string((left / 60) % 60) +
-                               ":" + std::to_string((left / 3600) % 24));
+  SetText(luckyWheelTimer, engine::ClockText(left));
   if (D().luckyWheelAdPoints > 0) {
     if (GameObject* b = adOpenLuckyWheelBtn.get()) {
       Tween::Scale(b, {1, 1, 1}, 0.5f);
@@ -96,10 +96,21 @@ void Shop_Script::UpdateLuckyWheelClock() {
   }
 }
 
-void Shop_Script::PrepareTheWheel() {
-  if (GameObject* w = luckyWheel.get()) w->transform().RotateZ(engine::Random::Range(100.0f, 300.0f));
+void Shop_Script::PrepareTheWheel(bool turnNow) {
+  const float turn = engine::Random::Range(100.0f, 300.0f);
+  if (turnNow) {
+    if (GameObject* w = luckyWheel.get()) w->transform().RotateZ(turn);
+  } else {
+    pendingTurn_ += turn;
+  }
   rotateSpeed = engine::Random::Range(370.0f, 450.0f);
   rotateDecreaseRate = static_cast<float>(engine::Random::Range(80, 100));
+}
+
+void Shop_Script::ApplyPendingTurn() {
+  if (pendingTurn_ == 0) return;
+  if (GameObject* w = luckyWheel.get()) w->transform().RotateZ(pendingTurn_);
+  pendingTurn_ = 0;
 }
 
 void Shop_Script::WheelRotation() {
@@ -129,6 +140,7 @@ engine::Routine Shop_Script::LuckyWheelButtonPressed() {
   ShowObj(adButton, false);
   ShowObj(closeButton, false);
   ShowObj(luckyWheelResultScreen, false);
+  ApplyPendingTurn();
   PrepareTheWheel();
   ShowObj(luckyWheelScreen, true);
   co_await engine::WaitForSeconds(0.5f);
@@ -167,7 +179,9 @@ void Shop_Script::LuckyWheelResult(int method) {
     icon->sprite =
         type >= 0 && type < static_cast<int>(rewardsSprites.size()) ? rewardsSprites[type] : "";
   Sfx("Upgrade1");
-  PrepareTheWheel();
+  // The next spin is prepared now, but the wheel keeps the angle it stopped at while the result
+  // shows; the start turn is applied once the result goes.
+  PrepareTheWheel(false);
   ReceiveTheReward(type, rewardsAmount[k]);
   resetTheTimer = 0;
   spinning_ = false;
@@ -355,6 +369,7 @@ engine::Routine Shop_Script::PostAdtokenOrVideoMethod(int buttonID) {
     for (const auto* h : {&adButton, &closeButton, &anotherRoundTitle, &lineA, &lineB, &adTokenButton})
       ShowObj(*h, false);
     ShowObj(luckyWheelResultScreen, false);
+    ApplyPendingTurn();
     spinning_ = true;
     rotate = true;
   } else {
@@ -380,6 +395,7 @@ void Shop_Script::CloseWheelScreen() {
   ShowObj(luckyWheelScreen, false);
   ShowObj(luckyWheelResultScreen, false);
   ShowObj(adRequestWaitingScreen, false);
+  ApplyPendingTurn();
   if (D().luckyWheelAdPoints > 0) ShowObj(adOpenLuckyWheelBtn, true);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/SaveSystem.h"
+#include "core/TimeWords.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
@@ -140,8 +141,8 @@ void TeamManagement_Script::ShowSelectedGymPlayer(int id) {
       static_cast<long long>(S().gymEndTime[id].TotalSecondsSince(DeviceClock::Now()));
   const long long minutes = left / 60, secs = left % 60;
   SetLabels("GymTimeLeft", 2,
-            "زمان باقی مانده: <color=yellow>" + std::to_string(minutes) + " دقیقه و " +
-                std::to_string(secs) + " ثانیه</color>");
+            "زمان باقی مانده: <color=yellow>" + timewords::MinutesSeconds(minutes, secs) +
+                "</color>");
   ScaleTo("GymDetailBox", {1, 1, 1}, 0.4f, 0.1f, engine::Ease::OutBack, {-1, -1, -1});
 }
 

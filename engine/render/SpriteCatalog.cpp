@@ -110,4 +110,9 @@ const SpriteInfo& SpriteCatalog::Find(const std::string& name) const {
   return it == sprites_.end() ? placeholder_ : it->second;
 }
 
+void SpriteCatalog::Add(const std::string& name, SpriteInfo info) {
+  info.known = true;
+  sprites_[name] = std::move(info);
+}
+
 }  // namespace engine

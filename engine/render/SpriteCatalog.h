@@ -27,6 +27,9 @@ class SpriteCatalog {
   static SpriteCatalog& Get();
   bool Load(const std::filesystem::path& file);
   const SpriteInfo& Find(const std::string& name) const;
+  // Adds or replaces a sprite made while the game runs (a drawing recoloured for one figure).
+  // Drawn images are kept per drawing, so a changed drawing wants a name of its own.
+  void Add(const std::string& name, SpriteInfo info);
   size_t size() const { return sprites_.size(); }
   // Whether known sprites show their label (a table may turn labels into notes with
   // "_drawLabels": false; the table loaded last decides). Placeholders always show their name.

@@ -1,5 +1,7 @@
 #include "engine/text/TextLayout.h"
 
+#include "engine/text/NumberText.h"
+
 #include <fribidi.h>
 #include <hb.h>
 
@@ -220,6 +222,9 @@ class Shaper {
       const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
       for (unsigned g = 0; g < count; ++g) {
         const size_t cluster = begin + std::min<size_t>(infos[g].cluster, end - begin - 1);
+        // The bidi marks have done their work by now; they draw nothing.
+        size_t at = cluster;
+        if (IsDirectionMark(NextCodePoint(s, at))) continue;
         const RichRun& run = RunAt(cluster);
         const float scale = run.size / (static_cast<float>(Font::kShapePixels) * 64.0f);
         out.push_back({infos[g].codepoint, item.fontId, cluster,
@@ -409,7 +414,7 @@ std::string VisualOrderText(const LayoutResult& layout) {
       if (cluster < s.size()) out.append(s, cluster, std::min(end, s.size()) - cluster);
     }
   }
-  return out;
+  return WithoutDirectionMarks(out);
 }
 
 }  // namespace engine

@@ -70,7 +70,8 @@ LayoutResult LayoutText(std::string_view text, const TextStyle& style,
 
 // The source text of the glyphs as they are seen, left to right, one line per line. A cluster of
 // several characters (a ligature) keeps them in text order. A right-to-left word comes out
-// backwards and a number forwards: tests read the visual order from it.
+// backwards and a number forwards: tests read the visual order from it. The bidi marks that hold
+// a number unit together (engine/text/NumberText.h) draw nothing and are left out.
 std::string VisualOrderText(const LayoutResult& layout);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // play, fast taps, the keys, damaged records, and the road from a selection to the results.
 #include "CharactersTestSupport.h"
 #include "core/FinishedRun.h"
+#include "engine/text/NumberText.h"
 #include "events/FinishScene_Script.h"
 #include "run/GameLogic.h"
 #include "run/PlayerBody_Script.h"
@@ -212,10 +213,10 @@ TEST_F(CharacterSceneTest, RequirementLabelsShowHeldOverPriceForVipAndGoalCharac
   });
   Open("CharacterScene");
   Show(4);
-  EXPECT_EQ(Text("UnlockPrice"), "0/1");
+  EXPECT_EQ(Text("UnlockPrice"), engine::FractionText(0, 1));
   EXPECT_EQ(Find("UnlockPrice")->GetComponent<engine::Label>()->color.g, 1.0f);  // white
   Show(5);
-  EXPECT_EQ(Text("UnlockPrice"), "109/109");
+  EXPECT_EQ(Text("UnlockPrice"), engine::FractionText(109, 109));
   EXPECT_LT(Find("UnlockPrice")->GetComponent<engine::Label>()->color.r, 0.5f);  // green
   Show(8);
   EXPECT_EQ(Text("UnlockPrice"), "8000");

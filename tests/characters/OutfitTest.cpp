@@ -1,6 +1,10 @@
 // The outfit string, how a figure dresses from the records, and the figures of the menu, the run
 // and the results scene wearing the saved outfit.
 #include "CharactersTestSupport.h"
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"
 #include "events/FinishScene_Script.h"
 #include "menu/MainMenu_Script.h"
@@ -150,7 +154,27 @@ TEST_F(CharactersTest, MenuRunAndResultsFiguresWearTheSavedOutfit) {
   auto* cs = runner->GetComponent<Character_Script>();
   ASSERT_NE(cs, nullptr);
   EXPECT_EQ(cs->outfitScript.get(), run);
-  EXPECT_GT(cs->sptRenderers.size(), 11u);  // the kit blinks with the body
+  // The kit is drawn on the body's own figure, so it blinks with the body: the body's renderer
+  // blinks and shows the outfit's colours.
+  GameObject* bodyPart = runner->FindChild("Body");
+  ASSERT_NE(bodyPart, nullptr);
+  auto* figure = bodyPart->GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(figure, nullptr);
+  EXPECT_TRUE(std::any_of(cs->sptRenderers.begin(), cs->sptRenderers.end(),
+                          [&](const auto& r) { return r.get() == figure; }));
+  const engine::SpriteCatalog& catalog = engine::SpriteCatalog::Get();
+  const engine::SpriteInfo& drawn = catalog.Find(figure->sprite);
+  ASSERT_TRUE(drawn.art) << figure->sprite;
+  const engine::Color pants = catalog.Find("KitPants29").color;
+  bool showsPants = false;
+  for (const auto& [state, frames] : drawn.art->states)
+    for (const engine::ArtFrame& f : frames)
+      for (const engine::ArtPart& p : f)
+        showsPants = showsPants || (p.color.kind == engine::ArtColor::Kind::Fixed &&
+                                    std::abs(p.color.fixed.r - pants.r) < 0.01f &&
+                                    std::abs(p.color.fixed.g - pants.g) < 0.01f &&
+                                    std::abs(p.color.fixed.b - pants.b) < 0.01f);
+  EXPECT_TRUE(showsPants) << "the figure wears the outfit's shorts";
 
   Open("FinishScene", 30);
   auto* results = engine::World::Get().FindObjectOfType<FinishScene_Script>();

@@ -175,6 +175,13 @@ TEST_F(PanelTest, KeepTextsAndRefusedEntriesLeaveTheRecordsUnchanged) {
     if (c.message) {
       EXPECT_EQ(Diff(CurrentJson(), before), "");
       EXPECT_NE(Text("StatusText"), "");
+      // The player reads the row by its Persian caption, never by the record's name.
+      const std::string status = Text("StatusText");
+      EXPECT_EQ(status.find_first_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+                std::string::npos)
+          << status;
+      if (std::string(c.name) != "generalSpeedMin")
+        EXPECT_EQ(status.rfind(Text(std::string(c.name) + "Caption") + " ", 0), 0u) << status;
       EXPECT_EQ(FieldText(c.name), c.text) << "a refused entry stays for mending";
       EXPECT_EQ(PlayCount("Error1"), 1);
     } else {

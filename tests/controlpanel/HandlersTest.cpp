@@ -6,6 +6,7 @@
 #include "core/MissionManager_Script.h"
 #include "engine/platform/Json.h"
 #include "engine/scene/DataValues.h"
+#include "engine/text/NumberText.h"
 
 namespace {
 
@@ -174,10 +175,10 @@ TEST_F(PanelTest, ClockPushesAndTheCountdown) {
   EXPECT_NEAR(Seconds(Data().banLiftTime), 10, 0.01);
   EXPECT_TRUE(Logged("Ban Lift Time: "));
 
-  // Days dropped, seconds first, no leading zeros; "0 : 0 : 0" once the clock has passed.
+  // Days dropped, hours first as read, no leading zeros; "0 : 0 : 0" once the clock has passed.
   Data().dailyEventClock = engine::DeviceClock::Now().AddSeconds(86400 + 3600 + 2 * 60 + 3.5);
   Frames(61);
-  EXPECT_EQ(Text("DailyEventTimerText"), "2 : 2 : 1");
+  EXPECT_EQ(Text("DailyEventTimerText"), engine::ClockText(3600 + 2 * 60 + 2, {.separator = " : "}));
   Data().dailyEventClock = engine::DeviceClock::Now().AddSeconds(-5);
   Frames(60);
   EXPECT_EQ(Text("DailyEventTimerText"), "0 : 0 : 0");

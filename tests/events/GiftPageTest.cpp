@@ -4,6 +4,7 @@
 #include "EventsTestSupport.h"
 #include "core/FinishedRun.h"
 #include "engine/input/Input.h"
+#include "engine/text/NumberText.h"
 #include "events/FinishScene_Script.h"
 #include "services/ads/AdsConfig.h"
 #include "services/ads/LocalAdNetwork.h"
@@ -409,5 +410,5 @@ TEST_F(GiftPageTest, TheMenuCountsTheChestUp) {
   };
   EXPECT_EQ(label("CoinCounter"), std::to_string(stored.totalCoin));
   EXPECT_EQ(label("GemCounter"), std::to_string(stored.totalGem));
-  EXPECT_EQ(label("CharacterTokenPlus"), "+" + std::to_string(rolled.tokens));
+  EXPECT_EQ(label("CharacterTokenPlus"), engine::SignedText(rolled.tokens, true));
 }

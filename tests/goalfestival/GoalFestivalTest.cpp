@@ -6,6 +6,7 @@
 
 #include "core/GoalFestRewards.h"
 #include "engine/input/Input.h"
+#include "engine/text/NumberText.h"
 #include "goalfestival/GoalFestival_Script.h"
 #include "services/ads/LocalAdNetwork.h"
 #include "tests/events/EventsTestSupport.h"
@@ -114,8 +115,7 @@ TEST_F(GoalFestivalTest, PendingGoalsCompleteStepsByTheStepNeedRule) {
       EXPECT_EQ(s.goalFestNormalRewardUnlocked[i], i < c.steps) << i;
       EXPECT_EQ(s.goalFestVipRewardUnlocked[i], i < c.steps) << i;
     }
-    EXPECT_EQ(Text(g->circularBarText),
-              std::to_string(c.amount) + "/" + std::to_string(c.need));
+    EXPECT_EQ(Text(g->circularBarText), engine::FractionText(c.amount, c.need));
     EXPECT_NEAR(g->totalProgressBar->fillAmount,
                 c.steps == 0 ? 0.0f : std::min(1.0f, 0.033f * c.steps), 0.01f);
     if (c.steps >= 3) {

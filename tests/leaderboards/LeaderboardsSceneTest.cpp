@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Json.h"
 #include "tests/leaderboards/LeaderboardsTestSupport.h"
+#include "engine/text/NumberText.h"
 
 using engine::PlayerPrefs;
 
@@ -51,9 +52,9 @@ TEST_F(LeaderboardsTest, FirstVisitCachesTwentyRowsWithProfilesAndCountdowns) {
   EXPECT_EQ(PlayerPrefs::GetInt("GotDGTimer"), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("DGNextResetH"), 3);
   EXPECT_EQ(PlayerPrefs::GetInt("DGNextResetMin"), 30);
-  const std::string dg = lb.dailyGoalsTimer->text();
+  const std::string dg = engine::WithoutDirectionMarks(lb.dailyGoalsTimer->text());
   EXPECT_NE(dg, "--:--:--");
-  EXPECT_EQ(dg.substr(dg.rfind(':') + 1), "13");  // 13 h 57 min and some seconds left
+  EXPECT_EQ(dg.substr(0, dg.find(':')), "13");  // 13 h 57 min and some seconds left
   EXPECT_NE(lb.weeklyMetersTimer->text().find(" روز و "), std::string::npos);
   // Only the first daily-goal row whose profile arrived is drawn before a tab is pressed.
   EXPECT_TRUE(lb.defaultLbShowed);
@@ -337,9 +338,15 @@ TEST_F(LeaderboardsTest, BanNoteKeysAndCountdownTexts) {
   using engine::DateTime;
   const int64_t h = DateTime::TicksPerHour, m = DateTime::TicksPerMinute,
                 s = DateTime::TicksPerSecond;
-  EXPECT_EQ(LeaderboardsScene_Script::ShortCountdown(5 * h + 3 * m + 9 * s), "9:3:5");
-  EXPECT_EQ(LeaderboardsScene_Script::ShortCountdown(23 * h + 59 * m + 59 * s), "59:59:23");
-  EXPECT_EQ(LeaderboardsScene_Script::ShortCountdown(-5 * s), "-5:0:0");
+  // Hours, minutes, seconds as read left to right; a passed end reads with its minus in front.
+  auto plain = [](int64_t ticks) {
+    return engine::WithoutDirectionMarks(LeaderboardsScene_Script::ShortCountdown(ticks));
+  };
+  EXPECT_EQ(plain(5 * h + 3 * m + 9 * s), "5:3:9");
+  EXPECT_EQ(plain(23 * h + 59 * m + 59 * s), "23:59:59");
+  EXPECT_EQ(plain(-5 * s), "-0:0:5");
+  EXPECT_EQ(plain(-(4 * h)), "-4:0:0");
+  EXPECT_EQ(LeaderboardsScene_Script::ShortCountdown(-5 * s), engine::ClockText(-5));
   EXPECT_EQ(LeaderboardsScene_Script::WeeklyCountdown(2 * DateTime::TicksPerDay + 5 * h + 7 * m),
             "2 روز و 5 ساعت و 7 دقیقه");
   EXPECT_EQ(LeaderboardsScene_Script::WeeklyCountdown(6 * DateTime::TicksPerDay),

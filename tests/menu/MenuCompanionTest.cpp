@@ -2,6 +2,7 @@
 // in the menu, the poll, the save-file choice and the cloud-saving circle.
 #include "MenuTestSupport.h"
 #include "core/RosterDefaults.h"
+#include "engine/text/NumberText.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(MenuTest, CoinsCountUpAfterARunFromWhatWasShownBefore) {
     engine::Audio::ClearRecorded();
     OpenMenu();
     EXPECT_EQ(Text("CoinCounter"), "1000");
-    EXPECT_EQ(Text("CoinPlus"), "+" + std::to_string(c.coinsToAdd));
+    EXPECT_EQ(Text("CoinPlus"), engine::SignedText(c.coinsToAdd, true));
     const auto seen = Watch("CoinCounter", 200);
     const CountUp up = Changes("1000", seen);
     // The count starts 0.9 s in, one step a frame, and ends exactly on the total.
@@ -95,8 +96,8 @@ TEST_F(MenuTest, GemsTokensAndTicketsArriveAfterTheirWaits) {
   const CountUp up = Changes("10", seen);
   EXPECT_EQ(up.firstChange, 92);  // 0.35 s + 1.2 s
   EXPECT_EQ(up.values, (std::vector<int>{11, 12, 13, 14, 15}));
-  EXPECT_EQ(Text("CharacterTokenPlus"), "+3");
-  EXPECT_EQ(Text("TicketPlus"), "+1");
+  EXPECT_EQ(Text("CharacterTokenPlus"), engine::SignedText(3, true));
+  EXPECT_EQ(Text("TicketPlus"), engine::SignedText(1, true));
   const StableGameData s = StoredStable();
   EXPECT_EQ(s.gemsToAdd, 0);
   EXPECT_EQ(s.characterTokenToAdd, 0);

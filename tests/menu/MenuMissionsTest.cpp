@@ -4,6 +4,7 @@
 #include "core/MissionManager_Script.h"
 #include "services/ads/AdsConfig.h"
 #include "services/ads/LocalAdNetwork.h"
+#include "engine/text/NumberText.h"
 
 namespace {
 
@@ -120,8 +121,9 @@ TEST_F(MenuMissionsTest, TableShowsEachSlotByItsState) {
   OpenMenu(30);
   Menu()->OpenMissionsTable();
   Frames(40);
-  EXPECT_EQ(Text("MissionProg0"), "<color=yellow>2</color>" +
-                                      std::to_string(Data2().secondInt[0]) + "/");
+  // Done on the left of the target as read: "2/12".
+  EXPECT_EQ(Text("MissionProg0"), engine::FractionText("<color=yellow>2</color>",
+                                                       std::to_string(Data2().secondInt[0])));
   EXPECT_TRUE(Shown("SwitchButton0"));
   EXPECT_FALSE(Shown("PrizeButton0"));
   EXPECT_FALSE(Shown("SwitchButton1"));  // won: no reroll, a prize to claim

@@ -13,6 +13,7 @@
 #include "run/GameLogic.h"
 #include "services/backend/BackendService.h"
 #include "services/backend/EmbeddedBackend.h"
+#include "engine/text/NumberText.h"
 
 class MenuRoadTest : public MenuTest {
  public:
@@ -121,7 +122,7 @@ void MenuRoadTest::PlayOneRun(const GameData& before, bool* viaLoading) {
 
   // The coin counter starts from what was shown before the run and counts up to the total.
   EXPECT_EQ(Text("CoinCounter"), std::to_string(before.totalCoin));
-  EXPECT_EQ(Text("CoinPlus"), "+" + std::to_string(coins));
+  EXPECT_EQ(Text("CoinPlus"), engine::SignedText(coins, true));
   ASSERT_TRUE(RunUntil(
       [&] { return Text("CoinCounter") == std::to_string(before.totalCoin + coins); }, 300));
   Frames(2);

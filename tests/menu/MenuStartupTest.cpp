@@ -4,6 +4,7 @@
 #include "core/GameTimer_Script.h"
 #include "engine/platform/Prefs.h"
 #include "events/EventsManager_Script.h"
+#include "engine/text/NumberText.h"
 
 namespace {
 
@@ -250,7 +251,7 @@ TEST_F(MenuTest, GoalFestivalBarCompletesAStepAndEndsPartWayIntoTheNext) {
     d.goalFestMainMenuGoalCounter = 5;
   });
   OpenMenu();
-  EXPECT_EQ(Text("GoalsNumberText"), "+5");
+  EXPECT_EQ(Text("GoalsNumberText"), engine::SignedText(5, true));
   Frames(600);
   GameData stored = Stored();
   EXPECT_EQ(stored.goalFestAlertRewardsUnlocked, 4);

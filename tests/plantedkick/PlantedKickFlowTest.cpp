@@ -1,6 +1,7 @@
 // The scene's flow: tries, tickets, the season's mission, the event state and its timer.
 #include "plantedkick/PlantedKickCommon.h"
 #include "tests/plantedkick/PlantedKickTestSupport.h"
+#include "engine/text/NumberText.h"
 
 TEST_F(PlantedKickTest, TriesAreClampedAndTalent18AddsOne) {
   struct Case {
@@ -95,7 +96,7 @@ TEST_F(PlantedKickTest, TheSeasonsMissionIsChosenByVisitsAndCompletions) {
 
 TEST_F(PlantedKickTest, EventStateAndTimer) {
   EXPECT_EQ(pk::RemainingText(PkClock(), PkClock().AddDays(1).AddHours(2).AddMinutes(3).AddSeconds(4)),
-            "4:3:2");
+            engine::ClockText(2 * 3600 + 3 * 60 + 4));
   EXPECT_EQ(pk::RemainingText(PkClock(), PkClock().AddSeconds(-1)), "00:00:00");
   // Season over: no start button, the timer shows.
   D().plantedKickClock = PkClock().AddSeconds(-5);

@@ -3,6 +3,7 @@
 #include "BallSceneFixture.h"
 #include "events/EventsManager_Script.h"
 #include "run/Penalty_ScriptAmbience.h"
+#include "engine/text/NumberText.h"
 
 using namespace engine;
 
@@ -154,7 +155,7 @@ TEST_F(BallSceneTest, DistanceTalentShortensTheApproachAfterASecond) {
   Engine::RunFrames(2);
   EXPECT_EQ(p.distance, 260 - 52);
   EXPECT_TRUE(p.discountedDistanceText->gameObject()->activeSelf());
-  EXPECT_EQ(p.discountedDistanceText->text(), "-52");
+  EXPECT_EQ(p.discountedDistanceText->text(), engine::SignedText(-52));
   EXPECT_GE(Audio::PlayCount("Ding1"), 1);
   EXPECT_TRUE(Log::Contains("Discounted Distance: 52"));
   Engine::RunFrames(95);
@@ -167,7 +168,7 @@ TEST_F(BallSceneTest, DistanceTalentFromAnAnimationEventIsTheBallPhasesOwn) {
   gl.CharacterDistanceTalent(100);
   Engine::RunFrames(61);
   EXPECT_EQ(Pen().distance, 260 - 20);
-  EXPECT_EQ(Pen().discountedDistanceText->text(), "-20");
+  EXPECT_EQ(Pen().discountedDistanceText->text(), engine::SignedText(-20));
 }
 
 TEST_F(BallSceneTest, MeterOfNoDistanceReadsFullInsteadOfDividingByZero) {

@@ -14,6 +14,7 @@
 #include "run/Snowball_Script.h"
 #include "run/UI_Manager.h"
 #include "tests/run/RunSceneFixture.h"
+#include "engine/text/NumberText.h"
 
 using engine::Engine;
 using engine::GameObject;
@@ -80,7 +81,7 @@ TEST_F(DisplayTest, EveryPromptShowsItsIconTextGlowAndSoundThenShrinksAway) {
     SCOPED_TRACE("prompt " + std::to_string(r.id));
     ui.PromptBoxShowsUp(r.id);
     EXPECT_EQ(LastSound(), r.sound);
-    EXPECT_EQ(ui.promptText->text(), r.text);
+    EXPECT_EQ(engine::WithoutDirectionMarks(ui.promptText->text()), r.text);
     EXPECT_EQ(ui.promptIcon->sprite, r.icon);
     EXPECT_EQ(ui.spinningGlow->activeSelf(), r.glow);
     EXPECT_EQ(ScaleOf(ui.promptBox.get()), 0);
@@ -308,7 +309,7 @@ TEST_F(DisplayTest, GoalsLaunchTheirFireworkAndTheGoalTalentsPayAfterASecond) {
   GameLogic& gl = StartRun([](GameData& g, StableGameData&) { g.talentID = 6; });
   auto* fx = engine::World::Get().FindObjectOfType<PostGoalEffects_Script>();
   ASSERT_NE(fx, nullptr);
-  EXPECT_EQ(fx->talentRewardAmount->text(), "+20");
+  EXPECT_EQ(fx->talentRewardAmount->text(), engine::SignedText(20, true));
   const int coins = gl.coinsCollected;
   fx->SpawnPostGoalFX(0);  // no firework, the talent still pays
   EXPECT_EQ(fx->spawnedFX.get(), nullptr);

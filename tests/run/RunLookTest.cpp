@@ -167,3 +167,73 @@ TEST_F(RunLookTest, TheSpeedEffectPlaysOnlyWhileDashing) {
 }
 
 }  // namespace
+
+// A match run: the match panel (flags, names, the rival's goals first, the clock) has its own place
+// under the run's top row, clear of the score box, the coins, the goals, the hearts and the chase
+// meter.
+TEST_F(RunLookTest, TheMatchPanelAndTheRunsCountersEachHaveTheirOwnPlace) {
+  test_support::LookSurface look;
+  GameLogic& gl = OpenRun([](GameData& g, StableGameData&) {
+    g.matchEventStarted = true;
+    g.matchEventCredit = 1;
+    g.matchEventMatchID = 0;
+    g.matchEventMatchesFinished = 0;
+  });
+  Quiet(gl);
+  ASSERT_GT(RunUntil([] {
+              GameObject* m = engine::World::Get().Find("MatchInfo");
+              return m && m->activeInHierarchy();
+            },
+            60 * 12),
+            0);
+  gl.score = 27;
+  gl.coinsCollected = 120;
+  Engine::RunFrames(60);
+  auto rect = [](const char* name) {
+    GameObject* g = engine::World::Get().Find(name);
+    EXPECT_NE(g, nullptr) << name;
+    EXPECT_TRUE(g && g->activeInHierarchy()) << name;
+    auto* e = g ? g->GetComponent<engine::UIElement>() : nullptr;
+    return e ? e->CanvasRect() : engine::UIElement::Rect{};
+  };
+  const engine::UIElement::Rect panel = rect("MatchInfo");
+  for (const char* n : {"ScoreBacking", "ScoreText", "CoinsPanel", "GoalsBacking", "GoalsText",
+                        "ChaseMeter", "Heart1", "Heart2", "PauseButton", "PlayerNameBacking",
+                        "ScoreboardProfilePic"})
+    EXPECT_FALSE(test_support::Overlap(panel, rect(n))) << "the match panel lies on " << n;
+  EXPECT_GT(test_support::ExpectLabelsReadable(look.drawer()), 3);
+  look.Keep("run-match");
+}
+
+// The footballer of a roster character wears his kit on his own drawing: the shirt, the shorts,
+// the socks and the boots in their colours, as the menu and the results show him.
+TEST_F(RunLookTest, TheFootballerWearsHisOutfitOnHisOwnDrawing) {
+  test_support::LookSurface look;
+  OpenRun([](GameData& g, StableGameData&) { g.characterID = 7; });
+  Engine::RunFrames(30);
+  look.Keep("run-outfit");
+  // No kit box is drawn over the figure.
+  for (engine::SpriteRenderer* r : engine::World::Get().FindObjectsOfType<engine::SpriteRenderer>())
+    EXPECT_FALSE(r->isActiveAndEnabled() && r->sprite.rfind("Kit", 0) == 0) << r->sprite;
+  // The figure itself shows the kit's four colours.
+  const engine::SpriteCatalog& catalog = engine::SpriteCatalog::Get();
+  GameObject* body = nullptr;
+  for (engine::SpriteRenderer* r : engine::World::Get().FindObjectsOfType<engine::SpriteRenderer>())
+    if (r->isActiveAndEnabled() && r->gameObject()->name == "Body") body = r->gameObject();
+  ASSERT_NE(body, nullptr);
+  const engine::SpriteInfo& drawn = catalog.Find(body->GetComponent<engine::SpriteRenderer>()->sprite);
+  ASSERT_TRUE(drawn.art);
+  auto shows = [&](const char* kitSprite) {
+    const engine::Color want = catalog.Find(kitSprite).color;
+    for (const auto& [state, frames] : drawn.art->states)
+      for (const engine::ArtFrame& f : frames)
+        for (const engine::ArtPart& p : f)
+          if (p.color.kind == engine::ArtColor::Kind::Fixed &&
+              std::abs(p.color.fixed.r - want.r) < 0.01f && std::abs(p.color.fixed.g - want.g) < 0.01f &&
+              std::abs(p.color.fixed.b - want.b) < 0.01f)
+            return true;
+    return false;
+  };
+  for (const char* kit : {"KitShirt07", "KitPants07", "KitSocks07", "KitShoes07"})
+    EXPECT_TRUE(shows(kit)) << kit;
+}

@@ -1,6 +1,6 @@
 // The polar bear of the snowy zone in the real run scene: each level, its rewards reaching the
-// save through the results scene, a death while the bear leaves; the zone's data out of range,
-// and screenshots of the zone, the mini-game and a bear.
+// save through the results scene, the ice cube and the bomb, a death while the bear leaves; the
+// zone's data out of range, and screenshots of the zone, the mini-game and a bear.
 #include <cmath>
 
 #include "core/RunEventsLink.h"
@@ -10,6 +10,7 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/Png.h"
 #include "engine/platform/Random.h"
+#include "run/IceCube_Script.h"
 #include "run/PolarBear_Script.h"
 #include "run/SnowyScene.h"
 #include "tests/run/SnowyZoneFixture.h"
@@ -101,6 +102,75 @@ TEST_F(SnowyZoneTest, HitRewardsFollowTheTableAndLateBombsCountTheDefeatOnce) {
   EXPECT_EQ(sd.ticketToAdd, sd.bearTicketReward);
   ASSERT_GT(RunUntil([&] { return !s.thePolarBear; }, 60 * 12), 0);
   EXPECT_EQ(SaveSystem::saveData->bearDefeats, 1);
+}
+
+TEST_F(SnowyZoneTest, EachHitAtEachBandEdgeOfTheRewardTablePaysItsKind) {
+  enum Kind { Coins, Gems, Tokens, Tickets };
+  struct Case {
+    int hits, draw;
+    Kind kind;
+  } cases[] = {
+      {1, 0, Coins},   {1, 79, Coins},  {1, 80, Gems},    {1, 86, Gems},    {1, 87, Tokens},
+      {1, 93, Tokens}, {1, 94, Tickets}, {1, 99, Tickets}, {2, 0, Coins},    {2, 66, Coins},
+      {2, 67, Gems},   {2, 76, Gems},   {2, 77, Tokens},  {2, 86, Tokens},  {2, 87, Tickets},
+      {2, 99, Tickets},
+  };
+  GameLogic& gl = Run(2);
+  ASSERT_TRUE(EnterZone(gl));
+  Snowball_Script& s = Snow();
+  s.runTime = s.bearSpawnTime + 0.01f;
+  s.canSpawnBear = true;
+  ASSERT_GT(RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12), 0);
+  PolarBear_Script& bear = *s.bearScript.get();
+  const StableGameData& sd = *SaveSystem::saveData2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "hit " << c.hits << " draw " << c.draw);
+    const int paidBefore[4] = {gl.coinsCollected, sd.bearGemReward, sd.bearTokenReward,
+                               sd.bearTicketReward};
+    const int reward[4] = {s.bearCoinReward, s.bearGemReward, s.bearTokenReward,
+                           s.bearTicketReward};
+    bear.hits = c.hits;
+    FixNextDraw(c.draw);
+    bear.HitReward();
+    const int paidAfter[4] = {gl.coinsCollected, sd.bearGemReward, sd.bearTokenReward,
+                              sd.bearTicketReward};
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(paidAfter[k] - paidBefore[k], k == c.kind ? reward[k] : 0) << "kind " << k;
+  }
+}
+
+TEST_F(SnowyZoneTest, ADashBreaksTheIceCubeOnlyInItsOwnLaneAndThrowsTheBomb) {
+  GameLogic& gl = Run(2);
+  ASSERT_TRUE(EnterZone(gl));
+  Snowball_Script& s = Snow();
+  s.runTime = s.bearSpawnTime + 0.01f;
+  s.canSpawnBear = true;
+  ASSERT_GT(RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12), 0);
+  PolarBear_Script& bear = *s.bearScript.get();
+  bear.spawnTimer = 1000;  // no placements of its own in the way
+  const int cubeLane = gl.activeLane == 0 ? 2 : 0;
+  GameObject* cube = Instantiate(bear.obsPrefabs[0], {-5, gl.lanesPos[cubeLane].y, 0});
+  ASSERT_NE(cube, nullptr);
+  ASSERT_NE(cube->GetComponent<IceCube_Script>(), nullptr) << "entry 0 is the ice cube";
+  cube->GetComponent<LayerOrder_Script>()->laneID = cubeLane;
+  cube->GetComponent<LayerOrder_Script>()->autoMove = false;
+  Handle<GameObject> cubeHandle(cube);
+  Engine::RunFrames(20);  // the cube has taken its lane
+
+  gl.dashing = true;  // a dash in the player's lane, not the cube's
+  Engine::RunFrames(10);
+  EXPECT_TRUE(cubeHandle.get()) << "the cube stands";
+  EXPECT_FALSE(s.theBomb.get()) << "no bomb";
+  EXPECT_EQ(bear.hits, 0);
+  EXPECT_EQ(bear.health, 2);
+
+  gl.activeLane = cubeLane;  // the dash now runs through the cube's lane
+  Engine::RunFrames(2);
+  EXPECT_FALSE(cubeHandle.get()) << "the cube breaks";
+  EXPECT_TRUE(s.theBomb.get()) << "and the snowball throws the bomb";
+  gl.dashing = false;
+  ASSERT_GT(RunUntil([&] { return bear.hits == 1; }, 60 * 3), 0) << "the bomb reaches the bear";
+  EXPECT_EQ(bear.health, 1);
 }
 
 TEST_F(SnowyZoneTest, BearRewardsReachTheSaveThroughTheResultsScene) {

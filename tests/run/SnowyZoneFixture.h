@@ -1,8 +1,10 @@
 #pragma once
 // The snowy zone's fixture: a run with the zone switched on at a level, entering it, the ball's
-// size, and playing to the zone's end (SnowyZoneTest.cpp, SnowyBearTest.cpp).
+// size, a fixed draw, and playing to the zone's end (SnowyZoneTest.cpp, SnowyBearTest.cpp).
+#include <cstdint>
 #include <functional>
 
+#include "engine/platform/Random.h"
 #include "run/Snowball_Script.h"
 #include "tests/run/BallSceneFixture.h"
 
@@ -35,6 +37,18 @@ class SnowyZoneTest : public BallSceneTest {
 
   static void SetSize(float s) {
     Snow().ballSizePivot->transform().localScale = {s, s, s};
+  }
+
+  // Seeds the random source so that its next draw of 0..99 is `r`.
+  static void FixNextDraw(int r) {
+    for (uint64_t seed = 1; seed < 100000; ++seed) {
+      engine::Random::InitState(seed);
+      if (engine::Random::Range(0, 100) == r) {
+        engine::Random::InitState(seed);
+        return;
+      }
+    }
+    FAIL() << "no seed draws " << r;
   }
 
   // Runs the zone's clock out and plays to the zone's end; `taps` taps on each bar once the

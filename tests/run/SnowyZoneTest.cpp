@@ -36,33 +36,44 @@ TEST_F(SnowyZoneTest, EntryAppliesTheAdvantagesOnceAndTheEndRestoresTheValuesBef
 }
 
 TEST_F(SnowyZoneTest, ZoneLevelFollowsTheGoalsAndTheRecords) {
+  // Each row's bounds with the level's draw fixed on either side of them.
   struct Case {
     bool test;
-    int testLevel, goals, totalSnowy, high;
-    std::vector<int> allowed;
+    int testLevel, goals, totalSnowy, high, draw, want;
   } cases[] = {
-      {true, 7, 0, 0, 30, {3}},    // a stored level out of range is clamped
-      {true, -2, 0, 0, 30, {1}},
-      {false, 0, 0, 9, 30, {1}},
-      {false, 0, 1, 1, 30, {1}},
-      {false, 0, 1, 3, 30, {1, 2}},
-      {false, 0, 1, 9, 30, {1, 2, 3}},
-      {false, 0, 2, 0, 100, {3}},  // the bound is inclusive
-      {false, 0, 5, 0, 0, {3}},
+      {true, 7, 0, 0, 30, 0, 3},  // a stored level out of range is clamped
+      {true, -2, 0, 0, 30, 99, 1},
+      {false, 0, 0, 9, 30, 99, 1},
+      {false, 0, 1, 1, 30, 99, 1},  // one snowy goal so far: level 1 whatever the draw
+      {false, 0, 1, 2, 30, 49, 1},
+      {false, 0, 1, 2, 30, 50, 2},
+      {false, 0, 1, 4, 30, 49, 1},
+      {false, 0, 1, 4, 30, 50, 2},
+      {false, 0, 1, 5, 30, 39, 1},
+      {false, 0, 1, 5, 30, 40, 2},
+      {false, 0, 1, 5, 30, 79, 2},
+      {false, 0, 1, 5, 30, 80, 3},
+      {false, 0, 2, 0, 30, 30, 3},  // a draw equal to the chance: the bound is inclusive
+      {false, 0, 2, 0, 30, 31, 2},
+      {false, 0, 2, 0, 0, 0, 3},
+      {false, 0, 2, 0, 0, 1, 2},
+      {false, 0, 3, 0, 0, 99, 3},
+      {false, 0, 5, 0, 0, 50, 3},
   };
   GameLogic& gl = Run(1);
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "goals " << c.goals << " snowy goals " << c.totalSnowy
+                                    << " chance " << c.high << " draw " << c.draw);
     SaveSystem::saveData->snowyTest = c.test;
     SaveSystem::saveData->snowyDiffLevel = c.testLevel;
     SaveSystem::saveData->snowyTotalGoals = c.totalSnowy;
     gl.goals = c.goals;
     Snow().highDiffChance = c.high;
     Snow().canSpawnBear = false;
+    FixNextDraw(c.draw);
     Snow().SetDifficultyLevel();
-    const int got = Snow().difficultyLevel;
-    EXPECT_NE(std::find(c.allowed.begin(), c.allowed.end(), got), c.allowed.end())
-        << "goals " << c.goals << " got " << got;
-    EXPECT_EQ(Snow().canSpawnBear, got >= 2);
+    EXPECT_EQ(Snow().difficultyLevel, c.want);
+    EXPECT_EQ(Snow().canSpawnBear, c.want >= 2);
   }
 }
 
@@ -109,6 +120,24 @@ TEST_F(SnowyZoneTest, SizeBonusIsAShareOfTheRangeAndNeverPassesTheTarget) {
   EXPECT_NEAR(Snow().BallSize(), 1 + (T - 1) / 10, 1e-4f);
   for (int i = 0; i < 12; ++i) Snow().BallSizeBonus(10);
   EXPECT_FLOAT_EQ(Snow().BallSize(), T);
+}
+
+TEST_F(SnowyZoneTest, ABonusThatWouldPassTheTargetEndsOnIt) {
+  GameLogic& gl = Run(3);
+  ASSERT_TRUE(EnterZone(gl));
+  Snow().canSpawnBear = false;
+  const float T = Snow().TargetSize();
+  const float step = (T - 1) / 10;  // a 10 % bonus
+  SetSize(T - step * 0.4f);         // 4 % short of the target
+  Snow().BallSizeBonus(10);
+  const Vec3 scale = Snow().ballSizePivot->transform().localScale;
+  EXPECT_EQ(scale.x, T);
+  EXPECT_EQ(scale.y, T);
+  EXPECT_EQ(scale.z, T);
+  // Short of the target it adds the whole share.
+  SetSize(1.0f);
+  Snow().BallSizeBonus(3);
+  EXPECT_NEAR(Snow().BallSize(), 1 + (T - 1) * 0.03f, 1e-5f);
 }
 
 TEST_F(SnowyZoneTest, BigBallWinsTheMiniGameScoresAndReturnsToTheRun) {

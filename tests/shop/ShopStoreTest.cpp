@@ -2,12 +2,25 @@
 // the grant, and a confirmed purchase granted exactly once whatever happens to its delivery.
 #include "ShopTestSupport.h"
 
+#include <cerrno>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
+
 namespace {
 
 struct Grant {
   int gems = 0, adTokens = 0, vipTickets = 0;
 };
 Grant Held(const GameData& d) { return {d.totalGem, d.adToken, d.goalfestVipTicketsBought}; }
+
+// What the save file on disk holds, whatever the records in memory say.
+Grant OnDisk(const std::filesystem::path& folder) {
+  auto doc = engine::ParseJson(test_support::ReadFile(folder / "save.json"));
+  if (!doc || !doc->contains("Data")) return {-1, -1, -1};
+  const engine::Json& d = (*doc)["Data"];
+  return {d.value("totalGem", -1), d.value("adToken", -1), d.value("goalfestVipTicketsBought", -1)};
+}
 
 }  // namespace
 
@@ -187,4 +200,50 @@ TEST_F(ShopTest, VipTicketConfirmedAfterItsDeadlineIsNeitherGrantedNorAcknowledg
   EXPECT_FALSE(Stored().goalFestVIPaccess);
   EXPECT_EQ(Prompt(), "مهلت خرید تمام شده");
   EXPECT_EQ(store_->Pending().size(), 1u);
+}
+
+TEST_F(ShopTest, APurchaseWhoseSaveFailsStaysPendingUntilASaveHoldsIt) {
+  struct Case {
+    const char* name;
+    const char* button;
+    Grant added;
+    bool restart;  // the game stops before the disk has room again
+  };
+  const Case cases[] = {{"gems, next visit", "GemPackBuy0", {100, 0, 0}, false},
+                        {"gems, next start", "GemPackBuy2", {425, 0, 0}, true},
+                        {"ad tokens, next start", "AdTokenPackBuy", {0, 20, 0}, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Grant before = OnDisk(folder());
+    engine::FileFaults::SetHook([](engine::FileOp op, const std::filesystem::path& p) {
+      return op == engine::FileOp::Write && p.filename() == "save.json.tmp" ? EFBIG : 0;
+    });
+    OpenShop(2);
+    Click(c.button);
+    Frames(3);
+    engine::FileFaults::SetHook({});
+    EXPECT_EQ(OnDisk(folder()).gems, before.gems);
+    EXPECT_EQ(OnDisk(folder()).adTokens, before.adTokens);
+    ASSERT_EQ(store_->Pending().size(), 1u);
+    const std::string token = store_->Pending()[0].token;
+    EXPECT_FALSE(store_->WasAcknowledged(token));
+    EXPECT_TRUE(Logged("the purchase stays pending"));
+
+    if (c.restart) {
+      StopProcess();
+      StartProcess();
+    }
+    OpenShop(3);
+    EXPECT_EQ(OnDisk(folder()).gems, before.gems + c.added.gems);
+    EXPECT_EQ(OnDisk(folder()).adTokens, before.adTokens + c.added.adTokens);
+    EXPECT_TRUE(store_->Pending().empty());
+    EXPECT_TRUE(store_->WasAcknowledged(token));
+
+    // Granted once: later starts find nothing more to deliver.
+    StopProcess();
+    StartProcess();
+    OpenShop(3);
+    EXPECT_EQ(OnDisk(folder()).gems, before.gems + c.added.gems);
+    EXPECT_EQ(OnDisk(folder()).adTokens, before.adTokens + c.added.adTokens);
+  }
 }

@@ -1,6 +1,7 @@
 // The lucky wheel: the sector of each angle band, the free spin and its clock, the extra spin by
 // advert or ad token, and the ways out that wait for a paid spin.
 #include "ShopTestSupport.h"
+#include "engine/text/NumberText.h"
 
 namespace {
 
@@ -10,7 +11,22 @@ void UntilStopped() {
     engine::Engine::RunFrames(1);
 }
 
-float WheelAngle() { return ShopTest::Find("LuckyWheel")->transform().localRotationZ; }
+float WheelAngle() { return Shop_Script::instance->luckyWheel.get()->transform().localRotationZ; }
+
+// The sector whose centre is nearest the top of the wheel, where the pointer stands.
+int SectorUnderThePointer() {
+  const engine::Vec3 centre = ShopTest::Find("LuckyWheel")->transform().position();
+  int nearest = -1;
+  float best = -1e9f;
+  for (int j = 0; j < 12; ++j) {
+    const engine::Vec3 p = ShopTest::Find("Sector" + std::to_string(j))->transform().position();
+    if (p.y - centre.y > best) {
+      best = p.y - centre.y;
+      nearest = j;
+    }
+  }
+  return nearest;
+}
 
 }  // namespace
 
@@ -71,6 +87,44 @@ TEST_F(ShopTest, SeededFreeSpinPaysItsSectorMovesTheClockAndSaves) {
   // Another free spin is refused until the clock keeper reopens the wheel.
   Click("OpenLuckyWheelButton");
   EXPECT_EQ(Prompt(), "هنوز وقتش نرسیده");
+}
+
+// The result names the prize under the pointer, and the wheel stays there while it shows: the
+// next spin's start turn waits until the result goes (closed, or another spin starts).
+TEST_F(ShopTest, TheWheelStaysOnThePaidSectorUntilTheResultCloses) {
+  EditStored([](GameData& d, StableGameData&) {
+    d.luckyWheelOpen = true;
+    d.luckyWheelAdPoints = 1;
+    d.adToken = 1;
+  });
+  OpenShop(2);
+  for (int spin = 0; spin < 2; ++spin) {
+    SCOPED_TRACE(spin == 0 ? "the free spin" : "another spin by ad token");
+    if (spin == 0) {
+      Click("OpenLuckyWheelButton");
+    } else {
+      Click("WheelResultContinue");
+      Frames(80);
+      Click("WheelAdTokenButton");
+    }
+    UntilStopped();
+    ASSERT_TRUE(Shown("LuckyWheelResultScreen"));
+    const float stopped = WheelAngle();
+    EXPECT_EQ(SectorUnderThePointer(), Shop()->rewardID);
+    Frames(120);
+    EXPECT_EQ(WheelAngle(), stopped);
+    EXPECT_EQ(SectorUnderThePointer(), Shop()->rewardID);
+  }
+  // Closing the screen takes the prepared turn: the next spin starts from elsewhere.
+  const float stopped = WheelAngle();
+  Click("WheelResultContinue");
+  Frames(80);
+  EXPECT_EQ(WheelAngle(), stopped);
+  Click("WheelCloseButton");
+  EXPECT_FALSE(Shown("LuckyWheelScreen"));
+  const float turned = Shop_Script::NormalisedAngle(WheelAngle() - stopped);
+  EXPECT_GE(turned, 100 - 0.01f);
+  EXPECT_LE(turned, 300 + 0.01f);
 }
 
 TEST_F(ShopTest, WheelPaysEachKindAndRefreshesOnlyCoinAndGemLabels) {
@@ -215,13 +269,15 @@ TEST_F(ShopTest, AdvertRewardAfterTheShopClosedIsDroppedAndLogged) {
   EXPECT_EQ(Stored().luckyWheelAdPoints, 1);
 }
 
-TEST_F(ShopTest, WheelClockLabelReadsSecondsMinutesHours) {
+TEST_F(ShopTest, WheelClockLabelReadsHoursMinutesSeconds) {
   EditStored([](GameData& d, StableGameData&) {
     d.luckyWheelOpen = false;
     d.luckyWheelClock = ShopTest::Start().AddHours(2).AddMinutes(5).AddSeconds(9);
   });
   OpenShop(10);
-  EXPECT_EQ(Text("LuckyWheelTimer"), "8:5:2");
+  // Left to right as read: hours, minutes, seconds (the label holds them as one unit).
+  EXPECT_EQ(Text("LuckyWheelTimer"), engine::ClockText(2 * 3600 + 5 * 60 + 8));
+  EXPECT_EQ(engine::WithoutDirectionMarks(Text("LuckyWheelTimer")), "2:5:8");
   EXPECT_TRUE(Shown("AdOpenLuckyWheelButton"));
 }
 

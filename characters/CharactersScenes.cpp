@@ -39,23 +39,12 @@ std::string Two(int id) {
   return (id < 10 ? "0" : "") + std::to_string(id);
 }
 
-// A character as the character scene shows it: its figure in the skin's tint and, for every
-// character but the starting one, its outfit.
+// A character as the character scene shows it, in one of its three skins.
 engine::Prefab SceneFigure(int id, int skin, engine::Vec2 size) {
   return [id, skin, size]() -> GameObject* {
     static const char* skins = "ABC";
-    GameObject* g = GameObject::Create(std::string("Character") + skins[skin] + "_" + Two(id));
-    auto* img = g->AddComponent<engine::Image>();
-    img->sprite = "Character" + Two(id);
-    img->size = size;
-    img->raycastTarget = false;
-    if (skin == 1) img->color = {0.75f, 0.85f, 1, 1};
-    if (skin == 2) img->color = {1, 0.85f, 0.6f, 1};
-    auto* anim = g->AddComponent<engine::Animator>();
-    anim->AddState("Idle", 1.0f, true);
-    anim->Play("Idle");
-    if (id != 0) AddOutfitFigure(g, id, true, size);
-    return g;
+    return MakeUiCharacterFigure(std::string("Character") + skins[skin] + "_" + Two(id), id, skin,
+                                 size);
   };
 }
 

@@ -1,9 +1,12 @@
 #include "core/ChangeOutfit_Script.h"
 
+#include <span>
+
 #include "core/SaveSystem.h"
 #include "engine/platform/Json.h"
 #include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UIElement.h"
 
@@ -256,6 +259,71 @@ constexpr PartPlace kPlaces[outfit::kParts] = {
 
 }  // namespace
 
+namespace {
+
+// The head (interface figures only) and the eleven kit parts of `characterID` under `figure`,
+// each part's renderer in the outfit string's order.
+std::array<engine::Component*, outfit::kParts> BuildKit(GameObject* figure, int characterID,
+                                                          bool ui, Vec2 size, Vec2 centre,
+                                                          int sortingOrder) {
+  std::array<engine::Component*, outfit::kParts> out{};
+  const outfit::PartSprites& s = outfit::PartSprites::Shipped();
+  if (ui) {
+    // The plain roster box gives way to a head above the kit.
+    if (auto* body = figure->GetComponent<engine::Image>()) body->color.a = 0;
+    GameObject* head = GameObject::Create("Head", figure);
+    head->transform().localPosition = {centre.x, centre.y + 0.39f * size.y, 0};
+    auto* img = head->AddComponent<engine::Image>();
+    img->sprite = "OutfitFigureHead";
+    img->size = {0.3f * size.x, 0.2f * size.y};
+    img->raycastTarget = false;
+  }
+  GameObject* kit = GameObject::Create("Kit", figure);
+  kit->transform().localPosition = {centre.x, centre.y, 0};
+  for (int k = 0; k < outfit::kParts; ++k) {
+    const PartPlace& p = kPlaces[k];
+    GameObject* part = GameObject::Create(p.name, kit);
+    part->transform().localPosition = {p.x * size.x, p.y * size.y, 0};
+    const Vec2 partSize{p.w * size.x, p.h * size.y};
+    const std::string sprite = At(s.ListOf(k), characterID, std::string{});
+    if (ui) {
+      auto* img = part->AddComponent<engine::Image>();
+      img->size = partSize;
+      img->sprite = sprite;
+      img->raycastTarget = false;
+      out[k] = img;
+    } else {
+      out[k] = part->AddComponent<engine::SpriteRenderer>(sprite, partSize, sortingOrder);
+    }
+  }
+  return out;
+}
+
+// What tells skins B and C from A at a glance, over the kit (which the saved outfit dresses):
+// B white hoops across the shirt and a headband, C a gold sash and a gold captain's band.
+void AddSkinMarks(GameObject* figure, int skin, Vec2 size) {
+  struct Mark {
+    const char* name;
+    const char* sprite;
+    float x, y, w, h;
+  };
+  static constexpr Mark kB[] = {{"SkinHoops", "SkinBHoops", 0, 0.12f, 0.42f, 0.26f},
+                                {"SkinHeadband", "SkinBHeadband", 0, 0.435f, 0.31f, 0.05f}};
+  static constexpr Mark kC[] = {{"SkinSash", "SkinCSash", 0, 0.09f, 0.42f, 0.32f},
+                                {"SkinArmband", "SkinCArmband", 0.30f, 0.16f, 0.14f, 0.06f}};
+  if (skin != 1 && skin != 2) return;
+  for (const Mark& m : skin == 1 ? std::span<const Mark>(kB) : std::span<const Mark>(kC)) {
+    GameObject* g = GameObject::Create(m.name, figure);
+    g->transform().localPosition = {m.x * size.x, m.y * size.y, 0};
+    auto* img = g->AddComponent<engine::Image>();
+    img->sprite = m.sprite;
+    img->size = {m.w * size.x, m.h * size.y};
+    img->raycastTarget = false;
+  }
+}
+
+}  // namespace
+
 ChangeOutfit_Script* AddOutfitFigure(GameObject* figure, int characterID, bool ui, Vec2 size,
                                      Vec2 centre, int sortingOrder,
                                      std::vector<engine::Component*>* renderers) {
@@ -275,39 +343,30 @@ ChangeOutfit_Script* AddOutfitFigure(GameObject* figure, int characterID, bool u
   engine::Handle<engine::Component>* fields[outfit::kParts] = {
       &o->rightArm,  &o->chest,     &o->leftArm,  &o->waist,     &o->rightThigh, &o->hip,
       &o->leftThigh, &o->rightSock, &o->leftSock, &o->rightShoe, &o->leftShoe};
-  if (ui) {
-    // The plain roster box gives way to a head above the kit; a skin's tint stays on the head.
-    auto* body = figure->GetComponent<engine::Image>();
-    const engine::Color tint = body ? body->color : engine::Color::white();
-    if (body) body->color.a = 0;
-    GameObject* head = GameObject::Create("Head", figure);
-    head->transform().localPosition = {centre.x, centre.y + 0.39f * size.y, 0};
-    auto* img = head->AddComponent<engine::Image>();
-    img->sprite = "OutfitFigureHead";
-    img->size = {0.3f * size.x, 0.2f * size.y};
-    img->color = tint;
-    img->raycastTarget = false;
-  }
-  GameObject* kit = GameObject::Create("Kit", figure);
-  kit->transform().localPosition = {centre.x, centre.y, 0};
+  const auto parts = BuildKit(figure, characterID, ui, size, centre, sortingOrder);
   for (int k = 0; k < outfit::kParts; ++k) {
-    const PartPlace& p = kPlaces[k];
-    GameObject* part = GameObject::Create(p.name, kit);
-    part->transform().localPosition = {p.x * size.x, p.y * size.y, 0};
-    const Vec2 partSize{p.w * size.x, p.h * size.y};
-    const std::string sprite = At(s.ListOf(k), characterID, std::string{});
-    engine::Component* r = nullptr;
-    if (ui) {
-      auto* img = part->AddComponent<engine::Image>();
-      img->size = partSize;
-      img->sprite = sprite;
-      img->raycastTarget = false;
-      r = img;
-    } else {
-      r = part->AddComponent<engine::SpriteRenderer>(sprite, partSize, sortingOrder);
-    }
-    *fields[k] = r;
-    if (renderers) renderers->push_back(r);
+    *fields[k] = parts[k];
+    if (renderers) renderers->push_back(parts[k]);
   }
   return o;
+}
+
+GameObject* MakeUiCharacterFigure(const std::string& name, int characterID, int skin, Vec2 size) {
+  GameObject* g = GameObject::Create(name);
+  auto* img = g->AddComponent<engine::Image>();
+  img->sprite = "Character" + std::string(characterID < 10 ? "0" : "") +
+                std::to_string(characterID);
+  img->size = size;
+  img->raycastTarget = false;
+  auto* anim = g->AddComponent<engine::Animator>();
+  anim->AddState("Idle", 1.0f, true);
+  anim->Play("Idle");
+  if (characterID != 0) {
+    AddOutfitFigure(g, characterID, true, size);
+  } else {
+    // The starting character wears its own kit and has no outfit to dress.
+    BuildKit(g, 0, true, size, {0, 0}, 0);
+  }
+  AddSkinMarks(g, skin, size);
+  return g;
 }

@@ -84,3 +84,10 @@ ChangeOutfit_Script* AddOutfitFigure(engine::GameObject* figure, int characterID
                                      engine::Vec2 size, engine::Vec2 centre = {0, 0},
                                      int sortingOrder = 0,
                                      std::vector<engine::Component*>* renderers = nullptr);
+
+// A character figure for an interface screen (the menu, the character scene) in skin 0 (A), 1 (B)
+// or 2 (C), idling: a head over the eleven kit parts of `characterID` in a box of `size` canvas
+// units, with the marks of skins B and C over the kit. Every character but the starting one (0)
+// carries the outfit component, which dresses the kit in the saved outfit.
+engine::GameObject* MakeUiCharacterFigure(const std::string& name, int characterID, int skin,
+                                          engine::Vec2 size);

@@ -32,6 +32,10 @@ class MenuEventsLink {
   // Start the events component's own routines that check the two seasonal events.
   virtual void StartGoalFestivalCheck() = 0;
   virtual void StartPlantedKickCheck() = 0;
+  // The menu's buttons into the events scene, each opening its own tab: the match event's
+  // (`intro` 1: the announcement's take-part button) and the daily event's.
+  virtual void MatchEventIntroButton(int intro) = 0;
+  virtual void DailyEventIntroButton() = 0;
 };
 
 struct EventsSceneParts {

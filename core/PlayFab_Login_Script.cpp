@@ -413,6 +413,18 @@ void PlayFab_Login_Script::UpdateAchievements() {
       OnPlayFabError);
 }
 
+void PlayFab_Login_Script::UpdateTeamFormation(const std::string& formation) {
+  backend::BackendClient* client = Client();
+  if (!LoggedIn()) {
+    Log::Info("PlayFab not logged in, team formation not uploaded");
+    return;
+  }
+  client->UpdateUserData(
+      {{"TeamFormation", formation}}, backend::UserDataPermission::Public,
+      [](const backend::UpdateUserDataResult&) { Log::Info("Team Formation Updated"); },
+      OnPlayFabError);
+}
+
 void PlayFab_Login_Script::SetupPlayerPrefs() {
   if (!Player().playerPrefsSet) {
     for (const char* key : kMailTextKeys) PlayerPrefs::SetString(key, "");

@@ -76,6 +76,9 @@ class PlayFab_Login_Script : public engine::Component {
   // Builds GameData.achievementsString and uploads it; the caller tests achievementsUpdated.
   void UpdateAchievements();
   static std::string BuildAchievementsString(const GameData& data);
+  // The squad as its team formation string, public beside the picture: other players' match
+  // making draws its rivals' squads from it.
+  void UpdateTeamFormation(const std::string& formation);
   // The mailbox preference keys: all of them once per save record, and afterwards each one the
   // preferences file has lost.
   void SetupPlayerPrefs();

@@ -103,6 +103,8 @@ std::optional<std::vector<PlayerSnapshot>> ParseWinnersList(std::string_view jso
 }
 
 namespace {
+constexpr char32_t kHalfSpace = 0x200C;  // zero-width non-joiner, the Persian half-space
+
 // Code points never shown in another player's name: controls, zero-width and direction marks,
 // the byte-order mark and the line/paragraph separators.
 bool Hidden(char32_t c) {
@@ -119,10 +121,15 @@ bool Hidden(char32_t c) {
 std::optional<std::string> PlainRemoteName(const std::optional<std::string>& name) {
   if (!name) return std::nullopt;
   const std::string& s = *name;
-  std::string out;
-  int kept = 0;
+  // The valid code points with their bytes, broken UTF-8 skipped.
+  struct Cp {
+    char32_t c;
+    size_t at;
+    int len;
+  };
+  std::vector<Cp> cps;
   size_t i = 0;
-  while (i < s.size() && kept < kMaxShownNameLength) {
+  while (i < s.size()) {
     const auto b = static_cast<unsigned char>(s[i]);
     int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
     if (len == 0 || i + len > s.size()) {
@@ -144,11 +151,28 @@ std::optional<std::string> PlainRemoteName(const std::optional<std::string>& nam
       ++i;
       continue;
     }
-    if (!Hidden(c)) {
-      out.append(s, i, len);
-      ++kept;
+    cps.push_back({c, i, len});
+    i += static_cast<size_t>(len);
+  }
+  // The Persian half-space between two letters is part of the name ("علی‌رضا"); anywhere else
+  // it is hidden like any other zero-width mark.
+  auto letter = [](char32_t c) { return c != ' ' && c != kHalfSpace && !Hidden(c); };
+  std::string out;
+  int kept = 0;
+  char32_t last = 0;
+  for (size_t k = 0; k < cps.size() && kept < kMaxShownNameLength; ++k) {
+    const char32_t c = cps[k].c;
+    bool show = !Hidden(c);
+    if (c == kHalfSpace) {
+      size_t next = k + 1;
+      while (next < cps.size() && Hidden(cps[next].c) && cps[next].c != kHalfSpace) ++next;
+      show = letter(last) && next < cps.size() && letter(cps[next].c) &&
+             kept + 1 < kMaxShownNameLength;
     }
-    i += len;
+    if (!show) continue;
+    out.append(s, cps[k].at, static_cast<size_t>(cps[k].len));
+    last = c;
+    ++kept;
   }
   return out;
 }

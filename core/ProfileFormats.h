@@ -52,6 +52,7 @@ std::optional<std::vector<PlayerSnapshot>> ParseWinnersList(std::string_view jso
                                                             std::string* error = nullptr);
 
 // A name another player chose, as this game shows it: control, zero-width and direction
-// characters and broken UTF-8 removed, cut to kMaxShownNameLength code points. Null stays null.
+// characters and broken UTF-8 removed (the Persian half-space kept between two letters), cut to
+// kMaxShownNameLength code points. Null stays null.
 constexpr int kMaxShownNameLength = 25;
 std::optional<std::string> PlainRemoteName(const std::optional<std::string>& name);

@@ -2,6 +2,7 @@
 
 #include "core/ProfileFormats.h"
 #include "core/SaveSystem.h"
+#include "core/TeamFormation.h"
 #include "engine/platform/Json.h"
 #include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
@@ -190,8 +191,11 @@ void ProfilePic_Script::GetPlayerData(const std::string& playFabId,
   if (!g || !client) return;
   Handle<ProfilePic_Script> self(this);
   const int board = g->boardIndex;
+  // The daily-goal rows also carry the player's squad, the rivals of matchmaking.
+  std::vector<std::string> keys = {"ProfilePic", "Achievements"};
+  if (board == 0) keys.push_back("TeamFormation");
   client->GetUserData(
-      playFabId, {"ProfilePic", "Achievements"},
+      playFabId, keys,
       [self, board](const backend::UserDataResult& result) {
         // A reply for a picture that is gone (the scene was left) is dropped.
         ProfilePic_Script* s = self.get();
@@ -242,6 +246,30 @@ void ProfilePic_Script::OnData(const BoardGroup& g, const backend::UserDataResul
   } else {
     Log::Info("No data found for this player.");
   }
+  if (g.boardIndex == 0) TakeTeamFormation(result);
+  // Every board keeps what its reply brought, so a revisit inside the refresh window (which
+  // reads the stored record instead of fetching) shows every row's picture and achievements.
+  SaveSystem::SaveDailyGoalLearderboard();
+  // A row of the board on show takes its picture as soon as it arrives.
+  const bool shown = (g.boardIndex == 0 && dailyGoal) || (g.boardIndex == 1 && dailyBreaks) ||
+                     (g.boardIndex == 2 && weeklyMeters);
+  if (shown && dynamic_cast<LeaderboardRowsLink*>(leaderboarSceneManager.get()))
+    UpdateProfilePic(profileIndex);
+}
+
+void ProfilePic_Script::TakeTeamFormation(const backend::UserDataResult& result) {
+  // The row's squad is the one its player published, or none: a row taken over by another
+  // player must not keep the squad of the one before. Only a readable string is kept.
+  std::optional<std::string> squad;
+  if (auto it = result.data.find("TeamFormation"); it != result.data.end()) {
+    if (team::ParseFormation(it->second.value))
+      squad = it->second.value;
+    else
+      Log::Warning(RowText(profileIndex) + " team formation is not 45 integers; not kept");
+  }
+  SetText(*SaveSystem::dailyGoalBoardList, &LeaderboardList_Script::dlyGlTeamFormationString,
+          profileIndex, std::move(squad));
+  SaveSystem::SaveDailyGoalLearderboard();
 }
 
 void ProfilePic_Script::OnDataSuccess(const backend::UserDataResult& result) {

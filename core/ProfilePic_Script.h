@@ -119,6 +119,8 @@ class ProfilePic_Script : public engine::Component {
   void SetSprite(engine::Handle<engine::Image>& image, const std::vector<std::string>& sprites,
                  int id);
   void OnData(const BoardGroup& g, const backend::UserDataResult& result);
+  // A daily-goal row's published squad into dlyGlTeamFormationString (none when absent).
+  void TakeTeamFormation(const backend::UserDataResult& result);
   void ParseProfile(const BoardGroup& g, std::vector<int>& kept);
   void ParseAchievements(const BoardGroup& g, std::vector<int>& kept);
   void OnName(const BoardGroup& g, const backend::AccountInfoResult& result);

@@ -107,7 +107,7 @@ class EventsManager_Script : public engine::Component,
   void SetupSelectedEvent(const std::string& eventName) override;
   void SelectDailyEvent();
   void SettingEventsLevelsScore() override;
-  void DailyEventIntroButton();  // the announcement's button
+  void DailyEventIntroButton() override;  // the announcement's button and the menu's daily button
 
   // --- play time (run scene) ---
   void TemporaryTimeCounter();
@@ -158,7 +158,9 @@ class EventsManager_Script : public engine::Component,
   void MatchEventTimeAndDistance();
   engine::Routine RivalGoal();
   // The announcement's buttons (1: take part now) and the menu's other match buttons.
-  void MatchEventIntroButton(int intro);
+  void MatchEventIntroButton(int intro) override;
+  // The announcement's close: seen for this opening, so the check does not bring it back.
+  void CloseMatchEventIntro();
 
  private:
   void SetLevelScores();

@@ -223,3 +223,12 @@ void EventsManager_Script::MatchEventIntroButton(int intro) {
   SaveSystem::SaveTheGame();
   OpenScene("EventsScene");
 }
+
+void EventsManager_Script::CloseMatchEventIntro() {
+  Activate(matchEventIntroScreen, false);
+  GameData& d = *SaveSystem::saveData;
+  if (d.matchEventIntroduced) return;
+  // Closing counts as an answer for this opening: the clock's next opening asks again.
+  d.matchEventIntroduced = true;
+  SaveSystem::SaveTheGame();
+}

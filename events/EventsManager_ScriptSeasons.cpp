@@ -108,6 +108,9 @@ void EventsManager_Script::GoalFestUnclaimedRewardCheck() {
   if (std::any_of(d.goalFestUnclaimedRewardsStash.begin(), d.goalFestUnclaimedRewardsStash.end(),
                   [](int v) { return v > 0; }))
     d.goalFestUnclaimedReward = true;
+  // Saved as soon as it is made: the slots it took are marked received, so a stash left in
+  // memory alone would be lost with the next scene load.
+  SaveSystem::SaveTheGame();
 }
 
 void EventsManager_Script::GoalFestAnnouncements(int announceID) {
@@ -154,6 +157,7 @@ void EventsManager_Script::GoalFestAnnouncements(int announceID) {
         SetLabel(goalFestUnlaimedRewardsTxt[i],
                  std::to_string(At(d.goalFestUnclaimedRewardsStash, i)));
       d.goalFestOutro = true;
+      SaveSystem::SaveTheGame();
       return;
     }
     default:

@@ -100,9 +100,8 @@ void BuildMatchIntroScreen(EventsManager_Script* events, GameObject* canvas) {
     if (auto* e = h.get()) e->MatchEventIntroButton(1);
   });
   s.Bind(events->matchEventIntroScreen, "MatchEventIntroScreen");
-  engine::Handle<GameObject> self = events->matchEventIntroScreen;
-  s.OnClick("MatchEventIntroClose", [self] {
-    if (GameObject* g = self.get()) g->SetActive(false);
+  s.OnClick("MatchEventIntroClose", [h] {
+    if (auto* e = h.get()) e->CloseMatchEventIntro();
   });
 }
 

@@ -38,6 +38,7 @@ std::function<void()> On(EventsScene_Script* s, F f) {
 
 void BindScreen(EventsScene_Script* e, const ui::Screen& s) {
   s.Bind(e->playerNameText, "PlayerNameText");
+  if (auto* pic = s.Get<ProfilePic_Script>("PlayerProfilePic")) e->playerPrifilePics.push_back(pic);
   s.Bind(e->coinCounter, "CoinCounter");
   s.Bind(e->gemCounter, "GemCounter");
   s.Bind(e->characterTokenCounter, "CharacterTokenCounter");

@@ -61,7 +61,9 @@ void EventsScene_Script::OnDestroy() {
 void EventsScene_Script::Start() {
   // 1.
   SaveSystem::LoadTheGame();
-  // 2. Profile pictures are drawn by the profile renderer, which this build does not have.
+  // 2.
+  for (auto& h : playerPrifilePics)
+    if (ProfilePic_Script* pic = h.get()) pic->UpdateProfilePic(0);
   SetLabel(playerNameText, Data().playerName.value_or(""));
   // 3.
   InvokeRepeating("PulsingGoalIcon", [this] { PulsingGoalIcon(); }, 1, 1);

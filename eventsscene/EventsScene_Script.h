@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/MatchEventData.h"
+#include "core/ProfilePic_Script.h"
 #include "engine/loop/Routine.h"
 #include "engine/platform/DateTime.h"
 #include "engine/scene/Component.h"
@@ -24,6 +25,7 @@ class EventsScene_Script : public engine::Component {
 
   // --- screen (4.107) ---
   engine::Handle<engine::Label> playerNameText;
+  std::vector<engine::Handle<ProfilePic_Script>> playerPrifilePics;
   engine::Handle<engine::Label> coinCounter, gemCounter, characterTokenCounter, adTokenCounter;
   std::array<engine::Handle<engine::Label>, 2> eventTitle;
   engine::Handle<engine::GameObject> selectBtn;

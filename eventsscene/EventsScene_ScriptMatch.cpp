@@ -154,6 +154,7 @@ void EventsScene_Script::EndMatchEventCeremony() {
   SaveSystem::SaveTheGame();
   Activate(matchEventEndCeremony, false);
   ShowOrHideEventsRoadmap(kMatchEventName);
+  UpdateAlerts();  // an ended event's badge goes with its ceremony unless a reward waits
 }
 
 void EventsScene_Script::ReceiveMatchEventRewardsButton() {
@@ -213,7 +214,6 @@ void EventsScene_Script::ShowOrHideEventsRoadmap(const std::string& eventName) {
   if (engine::Label* l = scoreToNextReward.get()) l->gameObject()->SetActive(daily);
   // 2.
   if (eventName == kMatchEventName) {
-    Activate(selectBtn, true);
     d.matchEventMatchNews = false;
     UpdateRivalTeamsFlags();
     SetLabel(playersRankText, d.matchEventPlayersPlaceText.value_or(""));
@@ -250,6 +250,8 @@ void EventsScene_Script::ShowOrHideEventsRoadmap(const std::string& eventName) {
       }
     }
     if (!ceremonyDue) Activate(matchEventEndCeremony, false);
+    // The play button plays the next match: it belongs to the roadmap of a running event.
+    Activate(selectBtn, d.matchEventStarted && !d.matchEventCompleted);
     Activate(matchEventNextMatchInfo, true);
     StopCoroutine("UpdateMatchEventInfo");
     StartCoroutine(UpdateMatchEventInfo(), "UpdateMatchEventInfo");
@@ -331,6 +333,8 @@ engine::Routine EventsScene_Script::UpdateMatchEventInfo() {
   const int points = Data().matchEventPlayerPoints;
   SetLabel(matchPointText, std::to_string(points) + " / 9");
   const float target = static_cast<float>(points) / 9.0f;
+  // The bar rises to the points; a new event's bar starts again from empty.
+  if (matchPointBar.get() && matchPointBar->fillAmount > target) matchPointBar->SetFill(0);
   UpdateMatchEventMatchResults();
   StopCoroutine("MatchEventElementsPopup");
   StartCoroutine(MatchEventElementsPopup(), "MatchEventElementsPopup");

@@ -4,6 +4,7 @@
 
 #include "core/AudioManager_Script.h"
 #include "core/MatchEventData.h"
+#include "core/ProfilePic_Script.h"
 #include "core/RunControllerLink.h"
 #include "core/SaveSystem.h"
 #include "engine/input/Input.h"
@@ -48,7 +49,12 @@ void SelfTurnOff_Script::PlaceTheEndCeremony() {
   d.matchEventPlayersPlaceText = std::string(MatchEventData::PlaceText(place));
   for (size_t i = 0; i < playerProfilePics.size(); ++i)
     if (GameObject* pic = playerProfilePics[i].get())
-      pic->SetActive(place < 4 && static_cast<int>(i) == place - 1);
+      if (const bool shown = place < 4 && static_cast<int>(i) == place - 1; shown) {
+        pic->SetActive(true);
+        if (auto* drawn = pic->GetComponent<ProfilePic_Script>()) drawn->UpdateProfilePic(0);
+      } else {
+        pic->SetActive(false);
+      }
   if (place < 4) {
     // The player's flag on the podium step of the place (step 0 first place).
     if (scene) {

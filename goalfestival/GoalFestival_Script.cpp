@@ -363,6 +363,8 @@ void GoalFestival_Script::GoalFestivalTimerDisplay() {
   const double restartLeft = d.goalFestivalRestartTime.TotalSecondsSince(now);
   timeElements = {t.days, t.hours, t.minutes, t.seconds};
 
+  // The restart countdown is shown only while a restart is pending.
+  if (engine::Label* l = restartTimerText.get()) l->gameObject()->SetActive(restartLeft >= 1);
   if (restartLeft < 1) {
     SetLabel(restartTimerText, "00:00:00");
   } else {

@@ -288,6 +288,8 @@ void LeaderboardsScene_Script::Populate(int i) {
     SetText(record, g.names, r, std::nullopt);
     SetText(record, g.ids, r, std::nullopt);
     SetInt(record, g.score, r, 0);
+    // A row's squad comes with its player's data (the row's picture fetches it).
+    if (i == 0) SetText(record, &LeaderboardList_Script::dlyGlTeamFormationString, r, std::nullopt);
   }
   if (b.entries->empty()) {
     if (auto* m = messageOnTheList.get()) {
@@ -315,6 +317,9 @@ void LeaderboardsScene_Script::Populate(int i) {
   PlayerPrefs::SetFloat(k.coolDown, leaderboardsUpdateTime);
   PlayerPrefs::SetInt(k.data, 1);
   CensorReportedPlayers(i == 0, i == 1, i == 2);
+  // The board on show is drawn whole as soon as it arrives (header and every row; each row's
+  // picture follows as its profile comes), not one row until a tab is pressed.
+  if (BoardIndexOfSelected() == i) BoardTab(i);
 }
 
 void LeaderboardsScene_Script::OnLeaderboardUpdateError(const backend::BackendError& error) {

@@ -108,9 +108,15 @@ void BuildMatchmakingScene() {
   s.Bind(m->rivalsGkEnergyBar, "RivalGkEnergy");
 
   s.Bind(m->nextButton, "NextButton");
+  s.Bind(m->noRivalMessage, "NoRivalMessage");
+  s.Bind(m->noRivalButton, "NoRivalBackButton");
+  m->backScene = data::Str(v, "backScene", m->backScene);
   engine::Handle<Matchmaking_Script> h(m);
   s.OnClick("NextButton", [h] {
     if (auto* mm = h.get()) mm->NextButtonMethod();
+  });
+  s.OnClick("NoRivalBackButton", [h] {
+    if (auto* mm = h.get()) mm->NoRivalBackButton();
   });
 }
 

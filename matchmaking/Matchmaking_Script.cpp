@@ -141,16 +141,18 @@ int Matchmaking_Script::DrawRivalRow() const {
     const auto id = TextCell(board, g.ids, row);
     return own && !own->empty() && id && *id == *own;
   };
-  std::vector<int> readable, others;
+  std::vector<int> readable;
   for (int row = 0; row < kRivalRows; ++row) {
     if (ownRow(row)) continue;
-    others.push_back(row);
     const auto text = TextCell(board, &LeaderboardList_Script::dlyGlTeamFormationString, row);
     if (text && team::ParseFormation(*text)) readable.push_back(row);
   }
-  const std::vector<int>& pool = !readable.empty() ? readable : others;
-  if (pool.empty()) return engine::Random::Range(0, kRivalRows);
-  return pool[engine::Random::Range(0, static_cast<int>(pool.size()))];
+  if (readable.empty()) return -1;
+  return readable[engine::Random::Range(0, static_cast<int>(readable.size()))];
+}
+
+void Matchmaking_Script::NoRivalBackButton() {
+  engine::SceneManager::LoadScene(backScene);
 }
 
 engine::Routine Matchmaking_Script::RivalFound() {
@@ -160,6 +162,16 @@ engine::Routine Matchmaking_Script::RivalFound() {
   const LeaderboardList_Script& board = *SaveSystem::dailyGoalBoardList;
   Sfx("Ding1");
   ScaleTo(Go(searchingIcon), 0, 0.4f, Ease::InBack);
+  if (rivalRow < 0) {
+    // Nobody on the board has published a squad: no match against an empty one.
+    Log::Info("No rival with a readable squad on the board");
+    if (GameObject* m = Go(noRivalMessage)) m->SetActive(true);
+    if (GameObject* b = Go(noRivalButton)) {
+      b->SetActive(true);
+      ScaleTo(b, 1, 0.5f, Ease::OutBack, 0.4f);
+    }
+    co_return;
+  }
   if (GameObject* card = Go(rivalInfo)) card->SetActive(true);
   if (auto* p = rivalProfilePic.get()) p->UpdateProfilePic(rivalRow);
   const std::string name =

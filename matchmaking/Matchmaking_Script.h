@@ -45,6 +45,9 @@ class Matchmaking_Script : public engine::Component {
   std::vector<std::string> charactersSprites, gatekeepersSprites;
   Points outsidePosHorizontal{}, insidePos{}, outsidePosUpward{}, outsidePosDown{};
   engine::Handle<engine::GameObject> nextButton;
+  // Shown instead of a rival when no row of the board holds a readable squad, with the way back.
+  engine::Handle<engine::GameObject> noRivalMessage, noRivalButton;
+  std::string backScene = "TeamManagementScene";
 
   // ---- Run-time state ----
   std::optional<std::string> playersString, rivalsString;
@@ -75,7 +78,9 @@ class Matchmaking_Script : public engine::Component {
   // The row the search takes: drawn from rows 0-19 among those that hold a readable formation
   // string and are not the player's own; when no row qualifies, from the rows that are not the
   // player's; when even that fails, from all twenty.
+  // A current row (never the player's own) with a readable squad; -1 when there is none.
   int DrawRivalRow() const;
+  void NoRivalBackButton();
 
   // The injury marker's colour for an injury value: none (hidden) for 0 or below, yellow for 1, 3
   // and 5, red for 2, 4, 6 and 7; nullopt above 7 (the marker is left as it is).

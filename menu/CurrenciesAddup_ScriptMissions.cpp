@@ -1,6 +1,7 @@
 // The companion's missions clock: the day ends when the missions timer passes, won prizes that
 // were not claimed go to the stash, and the tracker rolls the next day's missions. Also the
 // stash screen, the new-missions badges and the developer fast-forward of the clock.
+#include <algorithm>
 #include <string>
 
 #include "core/AudioManager_Script.h"
@@ -136,7 +137,11 @@ void CurrenciesAddup_Script::GiveSelectedTeward(int type, int amount) {
 
 void CurrenciesAddup_Script::NewMissionsNoticed() {
   for (const auto& sign : newSigns) Show(sign, false);
-  std::fill(S().newMissionSigns.begin(), S().newMissionSigns.end(), false);
+  auto& signs = S().newMissionSigns;
+  if (std::none_of(signs.begin(), signs.end(), [](bool b) { return b; })) return;
+  std::fill(signs.begin(), signs.end(), false);
+  // Noticed once is noticed for good: the badges must not come back with the next launch.
+  SaveSystem::SaveTheGame();
 }
 
 void CurrenciesAddup_Script::PulsatingStars() {

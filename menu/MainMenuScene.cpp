@@ -34,26 +34,12 @@ namespace {
 // Sort orders of the menu's canvases: the hub, its screens, the prompt, the touch blocker.
 constexpr int kHubOrder = 0, kScreensOrder = 10, kPromptOrder = 20, kBlockerOrder = 100;
 
-// The figure of a character in one skin: its roster sprite (tinted for the other skins) with
-// an idle animation.
+// The figure of a character in one skin, idling.
 engine::Prefab Figure(int id, int skin) {
   return [id, skin]() -> GameObject* {
     static const char* skins = "ABC";
-    GameObject* g =
-        GameObject::Create(std::string("Character") + skins[skin] + "_" + std::to_string(id));
-    auto* img = g->AddComponent<engine::Image>();
-    std::string sprite = std::to_string(id);
-    if (sprite.size() < 2) sprite = "0" + sprite;
-    img->sprite = "Character" + sprite;
-    img->size = {120, 200};
-    img->raycastTarget = false;
-    if (skin == 1) img->color = {0.75f, 0.85f, 1, 1};
-    if (skin == 2) img->color = {1, 0.85f, 0.6f, 1};
-    auto* anim = g->AddComponent<engine::Animator>();
-    anim->AddState("Idle", 1.0f, true);
-    anim->Play("Idle");
-    if (id != 0) AddOutfitFigure(g, id, true, img->size);  // the saved outfit, over the figure
-    return g;
+    return MakeUiCharacterFigure(std::string("Character") + skins[skin] + "_" + std::to_string(id),
+                                 id, skin, {120, 200});
   };
 }
 
@@ -108,8 +94,17 @@ void BindSideButtons(MainMenu_Script& m, CurrenciesAddup_Script& c, const Screen
   };
   for (const Side& side : sides) {
     const std::string scene = side.scene;
-    s.OnClick(side.name,
-              OnMenu(m, [scene](MainMenu_Script& menu) { menu.GoToSceneButton(scene); }));
+    const std::string name = side.name;
+    // The two event buttons open the events scene on their own tab.
+    s.OnClick(side.name, OnMenu(m, [scene, name](MainMenu_Script& menu) {
+                MenuEventsLink* events = menu.eventManager.get();
+                if (events && name == "MatchEventButton")
+                  events->MatchEventIntroButton(0);
+                else if (events && name == "DailyEventButton")
+                  events->DailyEventIntroButton();
+                else
+                  menu.GoToSceneButton(scene);
+              }));
     s.Bind(m.*side.field, side.name);
     if (side.badge >= 0) {
       const std::string badge = std::string(side.name) + "Alert";

@@ -63,11 +63,15 @@ PhysicsBody2D* Body(GameObject* g, PhysicsBody2D::Type type) {
   return b;
 }
 
-engine::Prefab Burst(const std::string& sprite, float size) {
-  return [sprite, size]() -> GameObject* {
+// A burst of particles of `colour` that plays once where it is placed and then goes.
+engine::Prefab Burst(engine::Color colour, float seconds) {
+  return [colour, seconds]() -> GameObject* {
     GameObject* g = GameObject::Create("Burst");
-    Sprite(g, sprite, {size, size}, 30);
-    g->AddComponent<KickParticles_Script>()->Play();
+    auto* fx = g->AddComponent<engine::ParticleEffect>();
+    fx->duration = seconds;
+    fx->startColor = colour;
+    fx->Play();
+    engine::Destroy(g, seconds + 0.1f);
     return g;
   };
 }
@@ -87,7 +91,7 @@ engine::Prefab BallPrefab(const Json& w) {
     b->angularDamping = angularDamping;
     b->bullet = true;
     auto* ball = g->AddComponent<PlantedBall_Script>();
-    ball->dustFx = Burst("PkDust", 0.4f);
+    ball->dustFx = Burst({0.72f, 0.62f, 0.45f, 1}, 0.5f);
     return g;
   };
 }
@@ -185,9 +189,10 @@ void BuildObjective(GameObject* root, const Json& m) {
     o->landingZoneSprite = Sprite(g, "PkLandingZone", {size.x, 0.5f}, 11,
                                   {1, 0.92156863f, 0.015686275f, 1});
     GameObject* fx = Thing("LandingZoneParticle", g, g->transform().position() + Vec3{0, 0.4f, 0});
-    Sprite(fx, "PkSpark", {size.x * 0.8f, 0.6f}, 13);
-    o->landingZoneParticle = fx->AddComponent<KickParticles_Script>();
-    o->landingZoneParticle->SetStartColor({1, 0.92156863f, 0.015686275f, 1});
+    auto* burst = fx->AddComponent<engine::ParticleEffect>();
+    burst->duration = 0.8f;
+    burst->startColor = {1, 0.92156863f, 0.015686275f, 1};
+    o->landingZoneParticle = burst;
   }
 
   const Json& cans = data::Child(m, "cans");
@@ -205,7 +210,7 @@ void BuildObjective(GameObject* root, const Json& m) {
     can->moving = data::Bool(c, "moving", false);
     if (auto it = named.find(data::Str(c, "target", "")); it != named.end())
       can->targetToFollow = it->second;
-    can->particleFX = Burst("PkSpark", 0.8f);
+    can->particleFX = Burst({1, 0.85f, 0.3f, 1}, 0.8f);
   }
 
   const Json& hoops = data::Child(m, "hoops");

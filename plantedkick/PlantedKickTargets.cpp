@@ -20,27 +20,6 @@ const std::string& TagOf(const engine::Collision2D& c) {
 }
 }  // namespace
 
-// ---- Particles stand-in -------------------------------------------------------------------------
-
-void KickParticles_Script::SetStartColor(engine::Color c) {
-  startColor = c;
-  if (auto* s = GetComponent<engine::SpriteRenderer>()) s->color = c;
-}
-
-void KickParticles_Script::Stop() {
-  playing = false;
-  engine::Tween::Kill(gameObject());
-}
-
-void KickParticles_Script::Play() {
-  playing = true;
-  ++plays;
-  GameObject* g = gameObject();
-  const Vec3 size = g->transform().localScale;
-  g->transform().localScale = size * 0.6f;
-  engine::Tween::Scale(g, size, 0.4f).SetEase(engine::Ease::OutBack);
-}
-
 // ---- Ball ---------------------------------------------------------------------------------------
 
 void PlantedBall_Script::Update() {

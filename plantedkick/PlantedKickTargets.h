@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -15,15 +16,6 @@ class PlantedKick_Script;
 class Hoop_Script;
 
 // A stand-in for a particle effect: a tinted burst that pops when played.
-class KickParticles_Script : public engine::Component {
- public:
-  engine::Color startColor{1, 1, 1, 1};
-  int plays = 0;
-  bool playing = false;
-  void SetStartColor(engine::Color c);
-  void Stop();
-  void Play();
-};
 
 class PlantedBall_Script : public engine::Component, public engine::ContactReceiver2D {
  public:
@@ -66,7 +58,7 @@ class PlantedBallObjective_Script : public engine::Component {
   std::vector<engine::Handle<engine::GameObject>> followers, folTargets;
 
   engine::Handle<engine::SpriteRenderer> landingZoneSprite;
-  engine::Handle<KickParticles_Script> landingZoneParticle;
+  engine::Handle<engine::ParticleEffect> landingZoneParticle;
   int landingZoneScore = 0;
   int landingZoneScoreMax = 3;
   int fallenCans = 0;

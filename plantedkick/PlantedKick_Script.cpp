@@ -198,6 +198,7 @@ void PlantedKick_Script::StartButton() {
 
 engine::Routine PlantedKick_Script::StartTheGame() {
   pk::D().plantedKickTicket -= 1;
+  SetText(ticketAmountTxt, std::to_string(pk::D().plantedKickTicket));
   if (MissionManager_Script* m = MissionManager_Script::instance) m->PlantedkickTriggeredMissions();
   analytics::Client().NewResourceEvent(analytics::ResourceFlowType::Sink, "Ticket", 1,
                                        "EnteranceFee", "PlantedKick");

@@ -210,10 +210,28 @@ engine::Routine PlantedKick_Script::RewardsListPopup(int rwrdID) {
   if (!list) co_return;
   Tween::Kill(list);
   list->transform().localScale = Vec3::zero();
+  // The paper holds the lines it shows, one under another from its top.
+  constexpr float kLine = 28, kMargin = 16;
+  int shown = 0;
+  for (auto& h : rewardsOnPaper)
+    if (GameObject* item = h.get(); item && item->activeSelf()) ++shown;
+  const float height = kLine * static_cast<float>(std::max(shown, 1)) + 2 * kMargin;
+  if (auto* paper = list->GetComponent<engine::Image>()) paper->size.y = height;
+  int line = 0;
+  for (auto& h : rewardsOnPaper)
+    if (GameObject* item = h.get(); item && item->activeSelf()) {
+      Vec3 p = item->transform().localPosition;
+      p.y = height / 2 - kMargin - kLine * (static_cast<float>(line++) + 0.5f);
+      item->transform().localPosition = p;
+    }
+  // Hung under the level's marker, so the whole list stays on screen below the score bar.
   if (rwrdID >= 0 && rwrdID < 3)
     if (GameObject* r = rewards[rwrdID].get()) {
       const Vec3 at = r->transform().position();
-      list->transform().SetPosition({at.x, at.y, list->transform().position().z});
+      float below = 30;
+      if (auto* marker = r->GetComponent<engine::Image>()) below = marker->size.y / 2 + 8;
+      list->transform().SetPosition(
+          {at.x, at.y - below - height / 2, list->transform().position().z});
     }
   Tween::Scale(list, Vec3::one(), 0.6f).SetEase(Ease::OutElastic);
   list->SetActive(true);

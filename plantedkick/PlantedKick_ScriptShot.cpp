@@ -213,8 +213,8 @@ void PlantedKick_Script::landingPointResponse(bool target) {
   const engine::Color c = target ? engine::Color{0, 1, 0, 1} : engine::Color{1, 0, 0, 1};
   if (engine::SpriteRenderer* s = landingZoneCircle.get()) s->color = c;
   if (PlantedBallObjective_Script* o = objectiveScript.get())
-    if (KickParticles_Script* p = o->landingZoneParticle.get()) {
-      p->SetStartColor(c);
+    if (engine::ParticleEffect* p = o->landingZoneParticle.get()) {
+      p->startColor = c;
       p->Stop();
       p->Play();
     }
@@ -325,8 +325,8 @@ void PlantedKick_Script::ReplaceNewCharacterAndBall() {
     const engine::Color yellow{1, 0.92156863f, 0.015686275f, 1};
     if (engine::SpriteRenderer* s = landingZoneCircle.get()) s->color = yellow;
     if (o)
-      if (KickParticles_Script* p = o->landingZoneParticle.get()) {
-        p->SetStartColor(yellow);
+      if (engine::ParticleEffect* p = o->landingZoneParticle.get()) {
+        p->startColor = yellow;
         p->Stop();
         p->Play();
       }

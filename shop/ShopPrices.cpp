@@ -29,7 +29,8 @@ std::vector<int> PricesFrom(std::string_view text, const std::vector<int>& defau
   for (size_t i = 0; i < out.size() && start <= text.size(); ++i) {
     size_t comma = text.find(',', start);
     if (comma == std::string_view::npos) comma = text.size();
-    if (auto v = WholeNumber(text.substr(start, comma - start))) out[i] = *v;
+    // A price below 0 is as bad a piece as junk: no store charges a negative amount.
+    if (auto v = WholeNumber(text.substr(start, comma - start)); v && *v >= 0) out[i] = *v;
     start = comma + 1;
   }
   return out;

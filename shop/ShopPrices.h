@@ -1,7 +1,7 @@
 #pragma once
 // The server's list of store prices (title data "Prices"): whole numbers joined by ",", one per
-// price label in label order. Outside input: a piece that is not a whole number, or a missing
-// piece, shows the label's default.
+// price label in label order. Outside input: a piece that is not a whole number, a negative one,
+// or a missing piece, shows the label's default.
 #include <string_view>
 #include <vector>
 

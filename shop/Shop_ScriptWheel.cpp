@@ -251,8 +251,9 @@ engine::Routine Shop_Script::CheckAdPoints() {
 
 void Shop_Script::AdButtonMethod(int btnID) {
   if (granting_ || spinning_) return;
-  auto spendToken = [] {
+  auto spendToken = [this] {
     D().adToken -= 1;
+    SetText(adTokenCounter, std::to_string(D().adToken));
     analytics::Client().NewResourceEvent(analytics::ResourceFlowType::Sink, "AdToken", 1, "Ad",
                                          "SkipAd");
   };

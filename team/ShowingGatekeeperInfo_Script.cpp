@@ -1,5 +1,6 @@
 #include "team/ShowingGatekeeperInfo_Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -153,7 +154,8 @@ engine::Routine ShowingGatekeeperInfo_Script::NumberSplitter(int id, bool upgrad
   for (int i = 0; i < 4; ++i) {
     const std::string name = prefix + std::to_string(i);
     if (TeamManagement_Script::HasDeciamal(stats[i])) {
-      m.SetLabel(name, TeamManagement_Script::StatText(stats[i], gkScreen ? 34 : 30));
+      m.SetLabel(name, TeamManagement_Script::StatText(stats[i],
+                                                       m.FractionSize(name, gkScreen ? 34 : 30)));
       m.SetTint(name, tc::kYellow);
       co_await engine::NextFrame();
     } else {
@@ -181,6 +183,25 @@ void ShowingGatekeeperInfo_Script::CheckNegativeEffects(int id) {
   }
 }
 
+int ShowingGatekeeperInfo_Script::PageCount() const {
+  return std::max(1, (Count() + kGkPerPage - 1) / kGkPerPage);
+}
+
+void ShowingGatekeeperInfo_Script::ShowGkPage(int page) {
+  TeamManagement_Script& m = *manager;
+  gkPage = std::clamp(page, 0, PageCount() - 1);
+  for (int id = 0; id < Count(); ++id)
+    m.ShowObj("GkEntry" + std::to_string(id), id / kGkPerPage == gkPage);
+  m.ShowObj("GkPagePrev", gkPage > 0);
+  m.ShowObj("GkPageNext", gkPage < PageCount() - 1);
+  m.SetLabel("GkPageText", std::to_string(gkPage + 1) + "/" + std::to_string(PageCount()));
+}
+
+void ShowingGatekeeperInfo_Script::GkPageButton(int step) {
+  manager->Sfx("Button1");
+  ShowGkPage(gkPage + step);
+}
+
 void ShowingGatekeeperInfo_Script::ShowGatekeeperSelectScreen() {
   TeamManagement_Script& m = *manager;
   for (const char* n : {"GkSelectBox", "GkListPanel", "GkPanelV", "GkPanelH"})
@@ -188,7 +209,9 @@ void ShowingGatekeeperInfo_Script::ShowGatekeeperSelectScreen() {
   for (int id = 0; id < Count(); ++id)
     m.ShowObj("GkSelUpgradeSign" + std::to_string(id),
               D().gk_Level[id] < 50 && D().gk_Cards[id] >= m.CardsRequiredAt(D().gk_Level[id]));
-  UpdateGkSelectScreen(ValidKeeper(D().gk_ID) ? D().gk_ID : 0);
+  const int shown = ValidKeeper(D().gk_ID) ? D().gk_ID : 0;
+  ShowGkPage(shown / kGkPerPage);
+  UpdateGkSelectScreen(shown);
   if (GameObject* g = m.G("GkSelGateInfo")) g->transform().localScale = {0, 0, 0};
   m.ShowObj("GkSelectScreen", true);
   m.ScaleTo("GkSelectBox", {1, 1, 1}, 0.4f, 0.1f, engine::Ease::OutBack, {-1, -1, -1});
@@ -262,7 +285,7 @@ void ShowingGatekeeperInfo_Script::SetSelectedAsGatekeeper() {
               "<color=yellow>" + (k ? k->nameFA : std::string()) + "</color> رو نداری!");
   m.SetLabel("BuyPriceText", std::to_string(At(buyPrices, id)));
   m.SetLabel("RentPriceText", RentLabel(D().gk_Level[id]));
-  m.SetSprite("BuyTokenIcon", At(buyTokenSprites, At(reqBuyToken, id)), true);
+  m.SetSprite("BuyTokenIcon", At(buyTokenSprites, At(reqBuyToken, id)));
   m.ScaleTo("BuyRentBox", {1, 1, 1}, 0.5f, 0, engine::Ease::OutBack, {-1, -1, -1});
 }
 
@@ -337,7 +360,7 @@ void ShowingGatekeeperInfo_Script::UpgradeButton() {
   m.SetLabels("UpgradeMessage", 2,
               "ارتقای <color=yellow>" + name + "</color> به سطح <color=green><size=95>" +
                   std::to_string(level + 2) + "</size></color>");
-  m.SetSprite("UpgradeTokenIcon", At(m.tokensSprites, At(m.upgradeTokenReq, level)), true);
+  m.SetSprite("UpgradeTokenIcon", At(m.tokensSprites, At(m.upgradeTokenReq, level)));
   m.SetLabel("UpgradePriceText", std::to_string(At(m.upgradePrice, level)));
   m.ShowObj("UpgradeScreen", true);
   m.ScaleTo("UpgradeBox", {1, 1, 1}, 0.4f, 0.1f, engine::Ease::OutBack, {-1, -1, -1});

@@ -31,6 +31,12 @@ class ShowingGatekeeperInfo_Script : public engine::Component {
   engine::Routine NumberSplitter(int id, bool upgrade, bool gkScreen);
   void CheckNegativeEffects(int id);
   void ShowGatekeeperSelectScreen();
+  // The selection list shows twelve gatekeepers a page; next and previous turn it.
+  static constexpr int kGkPerPage = 12;
+  int gkPage = 0;
+  int PageCount() const;
+  void ShowGkPage(int page);
+  void GkPageButton(int step);
   void UpdateGkSelectScreen(int id);
   void SetSelectedAsGatekeeper();
   void BuyGatekeeperButton();

@@ -260,6 +260,13 @@ std::string TeamManagement_Script::StatText(float value, int fractionSize) {
   return whole + "<size=" + std::to_string(fractionSize) + ">." + frac + "</size>";
 }
 
+int TeamManagement_Script::FractionSize(const std::string& label, int designed) const {
+  // The fraction reads smaller than the whole number beside it, whatever the label's own size.
+  const engine::Label* l = L(label);
+  if (!l) return designed;
+  return std::min(designed, static_cast<int>(std::lround(l->fontSize * 0.7f)));
+}
+
 engine::Routine TeamManagement_Script::SplitNumber(int id, bool upgrade, bool charScreen) {
   const auto* p = Player(id);
   if (!p || !ValidCharacter(id)) co_return;
@@ -271,7 +278,7 @@ engine::Routine TeamManagement_Script::SplitNumber(int id, bool upgrade, bool ch
     const std::string name = prefix + std::to_string(i);
     const float v = statsInOrder[i];
     if (HasDeciamal(v)) {
-      SetLabel(name, StatText(v, charScreen ? 34 : 30));
+      SetLabel(name, StatText(v, FractionSize(name, charScreen ? 34 : 30)));
       SetTint(name, tc::kYellow);
       co_await engine::NextFrame();
     } else {

@@ -54,7 +54,7 @@ void TeamManagement_Script::UpgradeButton() {
   SetLabels("UpgradeMessage", 2,
             "ارتقای <color=yellow>" + NameFA(id) + "</color> به سطح <color=green><size=95>" +
                 std::to_string(level + 2) + "</size></color>");
-  SetSprite("UpgradeTokenIcon", At(tokensSprites, At(upgradeTokenReq, level)), true);
+  SetSprite("UpgradeTokenIcon", At(tokensSprites, At(upgradeTokenReq, level)));
   SetLabel("UpgradePriceText", std::to_string(At(upgradePrice, level)));
   ShowObj("UpgradeScreen", true);
   ScaleTo("UpgradeBox", {1, 1, 1}, 0.4f, 0.1f, engine::Ease::OutBack, {-1, -1, -1});
@@ -131,7 +131,7 @@ void TeamManagement_Script::ShowRentScreen() {
   SetLabel("BuyPriceText", std::to_string(At(gkInfoScript->charactersPrices, c)));
   Log::Info("Token type: " + std::to_string(kind) + "  character ID: " + std::to_string(c));
   SetLabel("RentPriceText", gkInfoScript->RentLabel(D().ch_Level[c]));
-  SetSprite("BuyTokenIcon", At(tokensSprites, kind), true);
+  SetSprite("BuyTokenIcon", At(tokensSprites, kind));
   ScaleTo("BuyRentBox", {1, 1, 1}, 0.5f, 0, engine::Ease::OutBack, {-1, -1, -1});
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/AudioManager_Script.h"
+#include "core/PlayFab_Login_Script.h"
 #include "core/SaveSystem.h"
 #include "core/SceneTransition_Script.h"
 #include "core/TeamFormation.h"
@@ -185,6 +186,7 @@ engine::Routine TeamManagement_Script::StringifyTeamFormation() {
   D().teamFormation = s;
   if (decoder) decoder->teamString = s;
   Log::Info("Team Formation String: " + s);
+  if (auto* login = PlayFab_Login_Script::instance) login->UpdateTeamFormation(s);
 }
 
 // ---- the squad positions ----
@@ -332,6 +334,10 @@ void TeamManagement_Script::RemovePlayer(int id) {
 }
 
 void TeamManagement_Script::SwitchMenusButton(int id) {
+  if (id != 0 && id != 1) return;
+  // The open tab wears the picked look.
+  SetSprite("TeamTabButton", chScrTabSprites[id == 0 ? 1 : 0]);
+  SetSprite("GymTabButton", chScrTabSprites[id == 1 ? 1 : 0]);
   if (id == 1) {
     menuName = "Gym";
     StartCoroutine(ShowGymScreen(), "ShowGymScreen");

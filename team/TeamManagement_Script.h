@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/TeamAfterMatch.h"
 #include "engine/loop/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -123,6 +124,8 @@ class TeamManagement_Script : public engine::Component {
   void ShowSelectedPlayerStats(int id, bool upgraded, bool charScreen);
   static bool HasDeciamal(float number);
   static std::string StatText(float value, int fractionSize);
+  // The designed fraction size, kept below the whole number's (the label's font size).
+  int FractionSize(const std::string& label, int designed) const;
   void CheckNegativeEffects(int id);
   void StatsPageButton();
   void StatusPageButton();
@@ -140,8 +143,10 @@ class TeamManagement_Script : public engine::Component {
   void UseMedkit();
   void PayPenaltyPrice();
   void UseEnergyDrink();
-  engine::Routine OneMatchPassed();
-  // Back from a team match: the after-match update, then a save so it is kept.
+  // The after-match update told in three popups; `alreadyCounted` when the match applied it.
+  engine::Routine OneMatchPassed(bool alreadyCounted = false);
+  team::AfterMatchRules AfterMatchRules() const;
+  // Back from a team match: the update the match saved is shown and the alerts redrawn.
   engine::Routine AfterTeamMatch();
   void InflictRandomInjuries();
   void ImposeRandomPenlaties();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/SaveSystem.h"
+#include "core/TeamAfterMatch.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -229,58 +230,30 @@ void TeamManagement_Script::UseEnergyDrink() {
   SaveSystem::SaveTheGame();
 }
 
-engine::Routine TeamManagement_Script::OneMatchPassed() {
+team::AfterMatchRules TeamManagement_Script::AfterMatchRules() const {
+  team::AfterMatchRules rules;
+  const int n = std::min<int>(static_cast<int>(teamPlayerScripts.size()), kCharacters);
+  for (int c = 0; c < n; ++c) rules.namesEN.push_back(teamPlayerScripts[c].nameEN);
+  rules.readyDecreaseRate = readyDecreaseRate;
+  rules.energyRegenRate = energyRegenRate;
+  return rules;
+}
+
+engine::Routine TeamManagement_Script::OneMatchPassed(bool alreadyCounted) {
   Popup("یک مسابقه برگزار شد!", false);
   co_await engine::WaitForSeconds(2);
   Popup("محسابه انرژی مصرف شده", false);
-  for (int k = 0; k < 7; ++k) {
-    // An empty position has no character to tire (a moved one holds -1, a never filled one 0).
-    if (!D().tp_Set[k] || !ValidCharacter(D().tp_PlayerID[k])) continue;
-    float& e = D().ch_Energy[D().tp_PlayerID[k]];
-    e -= static_cast<float>(Random::Range(10, 21));
-    if (e < 0) e = 0;
-  }
+  if (!alreadyCounted) team::SpendSquadEnergy(D());
   co_await engine::WaitForSeconds(2);
   Popup("محاسبه آمادگی، جریمه و استراحت", false);
-  const int n = std::min<int>(static_cast<int>(teamPlayerScripts.size()), kCharacters);
-  for (int c = 0; c < n; ++c) {
-    if (!D().character_AUnlocked[c]) continue;
-    bool inTeam = false;
-    for (int k = 0; k < 7; ++k) inTeam |= D().tp_Set[k] && D().tp_PlayerID[k] == c;
-    const std::string name = NameEN(c);
-    if (inTeam) {
-      Log::Info(name + ": TEAM PLAYER");
-      continue;
-    }
-    Log::Info(name + ": NIMKAT");
-    D().ch_Readiness[c] = std::max(0, D().ch_Readiness[c] - readyDecreaseRate);
-    D().ch_Energy[c] = std::min(100.0f, D().ch_Energy[c] + energyRegenRate);
-    if (D().ch_HasInjury[c] == 1) {
-      D().ch_InjurySessions[c] -= 1;
-      if (D().ch_InjurySessions[c] <= 0) {
-        D().ch_HasInjury[c] = 0;
-        D().ch_Injury[c] = 0;
-        Log::Info(name + ": CURED");
-      } else {
-        Log::Info(name + ": still injured");
-      }
-    }
-    if (D().ch_HasPnlty[c] == 1) {
-      D().ch_PnltySessions[c] -= 1;
-      if (D().ch_PnltySessions[c] <= 0) {
-        D().ch_HasPnlty[c] = 0;
-        D().ch_Penalties[c] = 0;
-        Log::Info(name + ": NO MORE PENALTIES");
-      } else {
-        Log::Info(name + ": STILL GOT PENALTIES");
-      }
-    }
-  }
+  if (!alreadyCounted) team::RestTheBench(D(), AfterMatchRules());
 }
 
 engine::Routine TeamManagement_Script::AfterTeamMatch() {
-  co_await OneMatchPassed();
-  SaveSystem::SaveTheGame();
+  // The match saved its result and this update together at the whistle; here it is only told.
+  co_await OneMatchPassed(true);
+  CheckTeamPlayersInjuryState();
+  UpdateCurrencies();
 }
 
 void TeamManagement_Script::InflictRandomInjuries() {

@@ -183,6 +183,8 @@ void BuildTeamScene() {
   for (int id = 0; id < gk->Count(); ++id)
     On(s, "GkEntry" + std::to_string(id), gk, [id](auto& g) { g.UpdateGkSelectScreen(id); });
   On(s, "GkSelConfirm", gk, [](auto& g) { g.SetSelectedAsGatekeeper(); });
+  On(s, "GkPageNext", gk, [](auto& g) { g.GkPageButton(1); });
+  On(s, "GkPagePrev", gk, [](auto& g) { g.GkPageButton(-1); });
   On(s, "GkSelClose", m, [](auto& t) { t.CloseOverlay("GkSelectScreen"); });
   // Evaluation.
   for (int k = 0; k < 4; ++k)

@@ -4,6 +4,7 @@
 
 #include "core/AudioManager_Script.h"
 #include "core/SaveSystem.h"
+#include "core/TeamAfterMatch.h"
 #include "core/TeamFormation.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
@@ -376,6 +377,9 @@ engine::Routine TeamMatch_Script::FinalWhistle() {
   } else {
     d.matchesTied += 1;
   }
+  // What the match cost goes into the same save as its result: never one without the other.
+  team::SpendSquadEnergy(d);
+  team::RestTheBench(d, team::LoadAfterMatchRules());
   SaveSystem::SaveTheGame();
   Note("final " + std::to_string(goalsFor) + "-" + std::to_string(goalsAgainst));
   Log::Info("Team match over: " + std::to_string(goalsFor) + " - " + std::to_string(goalsAgainst));

@@ -131,7 +131,7 @@ void SceneDrawer::DrawParticles(DrawContext& ctx, const Affine& view) {
     float t = p->age() / duration;
     if (p->loop) t -= std::floor(t);
     if (t < 0 || t > 1) continue;
-    Color c{1, 0.85f, 0.3f, 1};
+    Color c = p->startColor;
     if (auto* s = p->gameObject()->GetComponent<SpriteRenderer>())
       c = Multiply(SpriteCatalog::Get().Find(s->sprite).color, s->color);
     c.a *= 1 - t;

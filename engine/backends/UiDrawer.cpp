@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Animator.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/GameObject.h"
@@ -100,8 +101,12 @@ void UiDrawer::Draw(DrawContext& ctx) {
     const Affine m = ElementToScreen(*e, r.width(), r.height());
     r.SetClip(ClipFor(*e, r.width(), r.height()));
     if (r.clip().Empty()) continue;
-    if (auto* img = dynamic_cast<const Image*>(e))
-      DrawImage(ctx, *img, m);
+    if (auto* img = dynamic_cast<const Image*>(e)) {
+      if (const ParticleEffect* fx = img->gameObject()->GetComponent<ParticleEffect>())
+        DrawBurst(ctx, *img, *fx, m);
+      else
+        DrawImage(ctx, *img, m);
+    }
     else if (auto* label = dynamic_cast<const Label*>(e))
       DrawLabel(ctx, *label, m);
     else if (auto* field = dynamic_cast<const InputField*>(e))
@@ -136,6 +141,35 @@ void UiDrawer::DrawImage(DrawContext& ctx, const Image& img, const Affine& m) {
     return;
   }
   DrawSpriteVisual(ctx, img.sprite, size, m, tint, fill, &img);
+}
+
+// An image that carries a particle effect is that effect's particle: while the effect plays,
+// copies of it fly out from the element's centre to its edge, shrinking and fading; otherwise it
+// is not drawn at all.
+void UiDrawer::DrawBurst(DrawContext& ctx, const Image& img, const ParticleEffect& fx,
+                         const Affine& m) {
+  if (!fx.isPlaying() || !fx.isActiveAndEnabled()) return;
+  const float duration = fx.duration > 0 ? fx.duration : 1;
+  float t = fx.age() / duration;
+  if (fx.loop) t -= std::floor(t);
+  if (t < 0 || t > 1) return;
+  constexpr int kParticles = 10;
+  const Vec2 half{std::abs(img.size.x) / 2, std::abs(img.size.y) / 2};
+  const float piece = 0.35f * (1 - 0.5f * t);
+  Color tint = img.color;
+  tint.a *= 1 - t;
+  const FillSpec whole{};
+  for (int i = 0; i < kParticles; ++i) {
+    const float angle = 6.2831853f * (i + 0.5f * (fx.playCount() % 2)) / kParticles;
+    const float reach = 0.15f + 0.85f * t;
+    const Affine at = m * Affine::Translate(std::cos(angle) * reach * half.x,
+                                            std::sin(angle) * reach * half.y);
+    const Vec2 size{img.size.x * piece, img.size.y * piece};
+    if (img.sprite.empty())
+      ShapePainter::Draw(ctx.raster, "circle", size, at, Rgba8::From(tint));
+    else
+      DrawSpriteVisual(ctx, img.sprite, size, at, tint, whole, &img);
+  }
 }
 
 void UiDrawer::DrawLabel(DrawContext& ctx, const Label& label, const Affine& m) {

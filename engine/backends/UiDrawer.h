@@ -10,7 +10,8 @@ namespace engine {
 
 // Draws every canvas's elements back to front, in canvas units scaled to the screen: images
 // (sprite shapes, fills, a button's pressed and disabled look), labels, input fields with their
-// caret, raw images; children of a scroll view are clipped to it.
+// caret, raw images, and images that carry a particle effect as that effect's burst; children of
+// a scroll view are clipped to it.
 class UiDrawer {
  public:
   void Draw(DrawContext& ctx);
@@ -21,6 +22,8 @@ class UiDrawer {
 
  private:
   void DrawImage(DrawContext& ctx, const Image& img, const Affine& m);
+  void DrawBurst(DrawContext& ctx, const Image& img, const class ParticleEffect& fx,
+                 const Affine& m);
   void DrawLabel(DrawContext& ctx, const Label& label, const Affine& m);
   void DrawInputField(DrawContext& ctx, const InputField& field, const Affine& m);
   void DrawRawImage(DrawContext& ctx, const RawImage& raw, const Affine& m);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
 
 namespace engine {
 
@@ -56,14 +57,23 @@ class Animator : public Component {
   float stateTime_ = 0;
 };
 
-// A particle effect's play state; the window draws a simple burst while it plays.
+// A particle effect's play state; the window draws a simple burst while it plays, and nothing
+// once a burst that does not loop has ended. One that plays on awake plays again each time its
+// object is switched on anew.
 class ParticleEffect : public Component {
  public:
   float duration = 1;
   bool loop = false;
   bool playOnAwake = false;
+  // The particles' colour, for an effect whose object draws no sprite (one that does lends its
+  // own sprite's colour).
+  Color startColor{1, 0.85f, 0.3f, 1};
   void Awake() override {
     if (playOnAwake) Play();
+  }
+  void OnEnable() override {
+    if (enabledBefore_ && playOnAwake) Play();
+    enabledBefore_ = true;
   }
   void Play();
   void Stop() { playing_ = false; }
@@ -74,6 +84,7 @@ class ParticleEffect : public Component {
 
  private:
   bool playing_ = false;
+  bool enabledBefore_ = false;
   float age_ = 0;
   int plays_ = 0;
 };

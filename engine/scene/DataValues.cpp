@@ -91,15 +91,15 @@ void WrongKind(const Json& j, const std::string& key, const char* wanted, const 
         std::string("must be ") + wanted + ", but holds " + found.type_name() + " " + Shown(found)});
 }
 
-// The member `key` of `j` when present; null when absent (an absent member is an optional one:
-// its default is the designed value).
+// The member `key` of `j` when present; null when absent, that is missing or written as null (an
+// absent member is an optional one: its default is the designed value).
 const Json* Value(const Json& j, const char* key) {
   if (!j.is_object()) {
     if (!j.is_null()) WrongKind(j, "", "an object", j);
     return nullptr;
   }
   auto it = j.find(key);
-  return it == j.end() ? nullptr : &*it;
+  return it == j.end() || it->is_null() ? nullptr : &*it;
 }
 
 // Follows a parse to the place where it stops, keeping the field path.
@@ -234,13 +234,15 @@ Json Load(const std::string& relative) {
 }
 
 const Json& Child(const Json& j, const char* key) {
-  static const Json empty = Json::object();
+  static const Json absent;  // null
   if (j.is_object()) {
     auto it = j.find(key);
     if (it != j.end()) return *it;
   }
-  return empty;
+  return absent;
 }
+
+bool Has(const Json& j, const char* key) { return !Child(j, key).is_null(); }
 
 float Float(const Json& j, const char* key, float def) {
   const Json* v = Value(j, key);

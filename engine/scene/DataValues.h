@@ -3,6 +3,8 @@
 // that cannot be read, or a value of the wrong kind in it, stops the scene from starting (see
 // SceneManager::FailBuild). An absent member is an optional one and gives the default the code
 // names; a value present but unusable that is replaced by a default says so in one log line.
+// "Absent" is one thing for every helper here: a member that is missing or written as null.
+// Child answers null for it, and every accessor given that null answers its default, silently.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,7 +49,11 @@ Vec3 V3(const Json& value, Vec3 def);
 // "#RRGGBB" or "#RRGGBBAA"; any other text gives `def` with one log line.
 Color ColorOf(const std::string& hex, Color def);
 Color ColorAt(const Json& j, const char* key, Color def);
-const Json& Child(const Json& j, const char* key);  // an empty object when absent
+// The member `key` of `j`; null when absent (so `is_object()` and `is_array()` tell a present
+// section from an absent one).
+const Json& Child(const Json& j, const char* key);
+// Whether `key` of `j` is present (not missing and not null).
+bool Has(const Json& j, const char* key);
 
 // A count or index that must lie within [lo, hi]: one outside is replaced by the nearest bound,
 // with one log line naming `what`.

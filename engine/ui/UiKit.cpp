@@ -5,6 +5,7 @@
 #include "engine/platform/Json.h"
 #include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Animator.h"
 
 namespace engine::ui {
 
@@ -119,6 +120,14 @@ GameObject* BuildElement(const Json& e, GameObject* parent, const std::string& w
     img->raycastTarget = touchable || Bool(e, "blocksTouches", false);
   }
   if (touchable) g->AddComponent<Button>()->size = size;
+  // "burst": seconds. The image is a particle effect's particle: it bursts for that long each time
+  // it is switched on, is drawn only while it bursts and never takes a touch.
+  if (const float burst = Float(e, "burst", 0); burst > 0) {
+    auto* fx = g->AddComponent<ParticleEffect>();
+    fx->duration = burst;
+    fx->playOnAwake = true;
+    if (auto* img = g->GetComponent<Image>()) img->raycastTarget = false;
+  }
   if (kind == "blocker") g->AddComponent<TouchBlocker>();
   if (kind == "input") {
     auto* f = g->AddComponent<InputField>();
@@ -136,7 +145,9 @@ GameObject* BuildElement(const Json& e, GameObject* parent, const std::string& w
   }
   if (custom != Kinds().end()) custom->second(*g, e);
   if (kind != "input") {
-    if (const std::string text = Str(e, "text", ""); !text.empty() || kind == "label") {
+    // A "text" entry makes the caption even when empty, so a caption written later shows.
+    if (const std::string text = Str(e, "text", "");
+        !text.empty() || kind == "label" || e.contains("text")) {
       const bool own = kind == "label";
       GameObject* holder = own ? g : GameObject::Create(Str(e, "textName", name + "Text"), g);
       if (!own) holder->transform().localPosition = V3(e, "textPos", {});

@@ -13,7 +13,8 @@
 //   sprite    sprite name (images and buttons; defaults to the element's name)
 //   color     "#RRGGBB[AA]" or [r, g, b(, a)] in 0..1: tint of the sprite, or of a label's text
 //   text      caption; on a non-label element it goes on a child named textName, by default
-//             "<name>Text", placed at textPos with size textSize
+//             "<name>Text", placed at textPos with size textSize ("" makes an empty caption
+//             that the scene writes later)
 //   fontSize, textColor, align (left | center | right), rightToLeft, richText, wrap
 //   fill      horizontal | vertical | radial, with fillAmount
 //   blocksTouches  an image that swallows touches

@@ -2,6 +2,7 @@
 // sprite's note, only Persian or numbers, no two buttons over each other, every label readable on
 // what lies behind it.
 #include "CharactersTestSupport.h"
+#include "engine/backends/Raster.h"
 #include "tests/support/LookChecks.h"
 
 class CharactersLookTest : public CharactersTest {};
@@ -58,4 +59,74 @@ TEST_F(CharactersLookTest, TheUpgradesAsDrawn) {
     test_support::ExpectThePlayersLook(look.drawer());
     look.Keep("upgrades-prompt");
   }
+}
+
+namespace {
+
+// The pixels of an element's box on the last drawn frame (1280 x 592: one pixel a canvas unit).
+std::vector<engine::Rgba8> PixelsOf(const engine::Raster& frame, const engine::UIElement& e) {
+  const engine::UIElement::Rect r = e.CanvasRect();
+  std::vector<engine::Rgba8> out;
+  for (int y = static_cast<int>(296 - (r.y + r.h)); y < static_cast<int>(296 - r.y); ++y)
+    for (int x = static_cast<int>(640 + r.x); x < static_cast<int>(640 + r.x + r.w); ++x)
+      if (x >= 0 && y >= 0 && x < frame.width() && y < frame.height()) out.push_back(frame.At(x, y));
+  return out;
+}
+
+// How many pixels of the top fifth of the box show hair or skin: a head drawn there.
+int HeadPixels(const engine::Raster& frame, const engine::UIElement& e) {
+  const std::vector<engine::Rgba8> px = PixelsOf(frame, e);
+  const size_t top = px.size() / 5;
+  int n = 0;
+  auto near = [](engine::Rgba8 p, int r, int g, int b) {
+    return std::abs(p.r - r) < 24 && std::abs(p.g - g) < 24 && std::abs(p.b - b) < 24;
+  };
+  for (size_t i = 0; i < top; ++i)
+    if (near(px[i], 0x3E, 0x27, 0x23) || near(px[i], 0xE0, 0xAC, 0x69)) ++n;
+  return n;
+}
+
+double MeanDifference(const std::vector<engine::Rgba8>& a, const std::vector<engine::Rgba8>& b) {
+  double sum = 0;
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i)
+    sum += std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b);
+  return n ? sum / (3.0 * static_cast<double>(n)) : 0;
+}
+
+}  // namespace
+
+// What a new player meets: the starting character with its head, and a character in each of its
+// three skins, which look plainly different from one another.
+TEST_F(CharactersLookTest, TheStartingCharacterAndEachSkinAsDrawn) {
+  test_support::LookSurface look;
+  Open("CharacterScene", 60);
+  ASSERT_EQ(Scene()->characterID, 0);
+  const engine::Raster& frame = look.surface().frame();
+  {
+    SCOPED_TRACE("the starting character");
+    const engine::GameObject* figure = Scene()->characterInTheScene.get();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_GT(HeadPixels(frame, *figure->GetComponent<engine::Image>()), 200);
+    test_support::ExpectThePlayersLook(look.drawer());
+    look.Keep("characters-new-player");
+  }
+  // Character 2 has skins B and C in the balancing defaults, free to unlock.
+  Click("CharacterButton2");
+  Frames(30);
+  std::vector<std::vector<engine::Rgba8>> skins;
+  for (int skin = 0; skin < 3; ++skin) {
+    SCOPED_TRACE("skin " + std::to_string(skin));
+    Click("SkinButton" + std::to_string(skin));
+    Frames(40);
+    const engine::GameObject* figure = Scene()->characterInTheScene.get();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_GT(HeadPixels(frame, *figure->GetComponent<engine::Image>()), 200);
+    skins.push_back(PixelsOf(frame, *figure->GetComponent<engine::Image>()));
+    test_support::ExpectThePlayersLook(look.drawer());
+    look.Keep(std::string("characters-skin-") + "abc"[skin]);
+  }
+  EXPECT_GT(MeanDifference(skins[0], skins[1]), 6.0) << "B beside A";
+  EXPECT_GT(MeanDifference(skins[0], skins[2]), 6.0) << "C beside A";
+  EXPECT_GT(MeanDifference(skins[1], skins[2]), 6.0) << "C beside B";
 }

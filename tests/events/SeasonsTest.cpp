@@ -103,6 +103,17 @@ TEST_F(SeasonsTest, AnEndedFestivalStashesOffersAndPaysItsRewardsThenRestarts) {
   EXPECT_TRUE(e->goalFestOutroAnim->GetBool("FinalPrize"));
   EXPECT_EQ(e->goalFestUnlaimedRewardsTxt[0]->text(), "80");
   EXPECT_EQ(e->specialChestAmounts[0]->text(), "500");
+  // The stash is in the save file as soon as it is made, whatever the player presses, and two
+  // more openings of the menu still find it there.
+  for (int opening = 0; opening < 3; ++opening) {
+    SCOPED_TRACE(opening);
+    const GameData saved = Stored();
+    EXPECT_EQ(saved.goalFestUnclaimedRewardsStash[0], 80);
+    EXPECT_EQ(saved.goalFestUnclaimedRewardsStash[2], 30);
+    EXPECT_TRUE(saved.goalFestUnclaimedReward);
+    EXPECT_TRUE(saved.goalFestNormalRewardReceived[1]);
+    if (opening < 2) e = Menu();
+  }
 
   e->GoalFestFinishButton();
   const GameData s = Stored();

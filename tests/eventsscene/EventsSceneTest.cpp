@@ -10,6 +10,8 @@
 #include "run/GameLogic.h"
 #include "run/ObstacleSpawner_Script.h"
 #include "tests/support/LookChecks.h"
+#include "services/ads/AdsConfig.h"
+#include "services/ads/LocalAdNetwork.h"
 
 namespace {
 
@@ -174,6 +176,89 @@ TEST_F(EventsSceneTest, ClaimsPayOnlyReachedUnclaimedLevelsWithinTheRoundsAllowa
   EXPECT_TRUE(stored.dailyEventLevelRewardReceived[3]);
   EXPECT_FALSE(stored.dailyEventLevelRewardReceived[9]);
   EXPECT_EQ(stored.totalCoin, 1300);
+}
+
+// Doublings paid by adverts as the round gives them: three adverts, then the day's limit; the ad
+// token still doubles while the doubling allowance lasts.
+class AdvertClaimsTest : public EventsSceneTest {
+ protected:
+  void SetUp() override {
+    EventsSceneTest::SetUp();
+    auto network = std::make_unique<ads::LocalAdNetwork>(ads::AdsConfig::Shipped());
+    ads_ = network.get();
+    ads::SetClient(std::move(network));
+    ads_->Initialize(ads::AdsConfig::Shipped().applicationKey, nullptr, nullptr);
+    ads_->controls().videoSeconds = 0.5f;
+  }
+  void TearDown() override {
+    ads::SetClient(nullptr);
+    EventsSceneTest::TearDown();
+  }
+  ads::LocalAdNetwork* ads_ = nullptr;
+};
+
+TEST_F(AdvertClaimsTest, ThreeAdvertDoublingsUseTheDaysLimitAndTheTokenStillDoubles) {
+  EditStored([](GameData& d, StableGameData& s) {
+    d.dailyEventTotalScore = 35000;
+    d.dailyEventBarStartingValue = 35000;
+    for (int i = 0; i < 10; ++i) d.dailyEventLevelCompleted[i] = true;
+    d.adToken = 2;
+    // The round's allowances as its start gives them.
+    s.dailyEventAdLimit = 3;
+    s.dailyEventRewardDoubler = 5;
+  });
+  EventsScene_Script* e = Open("Daily");
+  Settle(e);
+  const StableGameData& table = Data2();
+  struct Claim {
+    int level;
+    bool advert;  // false: the ad token
+    int adLimitAfter, doublerAfter, tokensAfter;
+  };
+  const Claim claims[] = {
+      {0, true, 2, 4, 2}, {1, true, 1, 3, 2}, {2, true, 0, 2, 2}, {3, false, 0, 1, 1},
+  };
+  for (const Claim& c : claims) {
+    SCOPED_TRACE(c.level);
+    const GameData before = Data();
+    const int kind = table.dailyEventRewardsID[c.level];
+    const int amount = table.dailyEventRewardsAmount[c.level];
+    e->RewardButton(c.level);
+    ASSERT_TRUE(e->doubleRewardScreen->activeSelf());
+    if (c.advert) {
+      e->WatchAdButton();
+      ASSERT_TRUE(RunUntil([&] { return Data().dailyEventLevelRewardReceived[c.level]; }, 600));
+      EXPECT_EQ(ads_->showCount(), c.level + 1);
+    } else {
+      e->AdTokenButton();
+    }
+    EXPECT_TRUE(Data().dailyEventLevelRewardReceived[c.level]);
+    EXPECT_EQ(Data2().dailyEventAdLimit, c.adLimitAfter);
+    EXPECT_EQ(Data2().dailyEventRewardDoubler, c.doublerAfter);
+    EXPECT_EQ(Data().adToken, c.tokensAfter);
+    if (kind == 0) EXPECT_EQ(Data().totalCoin, before.totalCoin + 2 * amount);
+    if (kind == 1) EXPECT_EQ(Data().totalGem, before.totalGem + 2 * amount);
+    if (kind == 6) EXPECT_EQ(Data().plantedKickTicket, before.plantedKickTicket + 2 * amount);
+    if (kind == 5)
+      EXPECT_EQ(Data().totalCharacterToken, before.totalCharacterToken + 2 * amount);
+    Frames(30);
+  }
+  // A fourth advert: the day's limit, nothing shown, nothing paid.
+  e->RewardButton(4);
+  ASSERT_TRUE(e->doubleRewardScreen->activeSelf());
+  e->WatchAdButton();
+  EXPECT_EQ(Text(e->promptMessage), "محدودیت نمایش روزانه تبلیغ");
+  Frames(60);
+  EXPECT_EQ(ads_->showCount(), 3);
+  EXPECT_FALSE(Data().dailyEventLevelRewardReceived[4]);
+  // The ad token still doubles it.
+  const int gems = Data().totalGem;
+  e->AdTokenButton();
+  EXPECT_TRUE(Data().dailyEventLevelRewardReceived[4]);
+  EXPECT_EQ(Data().totalGem, gems + 2 * table.dailyEventRewardsAmount[4]);
+  const StableGameData stored = StoredStable();
+  EXPECT_EQ(stored.dailyEventAdLimit, 0);
+  EXPECT_EQ(stored.dailyEventRewardDoubler, 0);
 }
 
 // ------------------------------------------------------------------------------ match event

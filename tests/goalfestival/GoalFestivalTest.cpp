@@ -360,6 +360,7 @@ TEST_F(GoalFestivalTest, VipTicketButtonAndTimers) {
   EXPECT_EQ(Text(g->promptMessage), "بلیت این دوره رو داری");
   EXPECT_EQ(Text(g->seasonTimerText), "3 روز و 4 ساعت");
   EXPECT_EQ(Text(g->restartTimerText), "2 دقیقه 5 ثانیه");
+  EXPECT_TRUE(Active(engine::Handle<engine::GameObject>(g->restartTimerText->gameObject())));
   EXPECT_EQ(g->timeElements[0], 3);
 
   Data().goalFestivalClock = engine::DeviceClock::Now().AddSeconds(40);
@@ -367,6 +368,8 @@ TEST_F(GoalFestivalTest, VipTicketButtonAndTimers) {
   Frames(60);
   EXPECT_EQ(Text(g->seasonTimerText), "1 دقیقه");
   EXPECT_EQ(Text(g->restartTimerText), "00:00:00");
+  // No restart pending: its countdown is not shown under the season's time.
+  EXPECT_FALSE(Active(engine::Handle<engine::GameObject>(g->restartTimerText->gameObject())));
   Data().goalFestivalClock = engine::DeviceClock::Now().AddSeconds(-5);
   Data().goalFestFinished = true;
   Data().goalFestUnclaimedReward = true;
@@ -417,4 +420,46 @@ TEST_F(GoalFestivalTest, TheTrackAsDrawn) {
     EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 1u);
     look.Keep("goalfestival-open");
   }
+}
+
+// The final-prize screen on a panel of its own, clear of the header and the track, and the VIP
+// ticket with its caption readable beside the VIP row.
+TEST_F(GoalFestivalTest, TheFinalPrizeScreenAndTheVipRowAsDrawn) {
+  test_support::LookSurface look;
+  for (int type : {1, 0}) {
+    SCOPED_TRACE(type);
+    EditStored([type](GameData& d, StableGameData&) {
+      UnlockAll(d, 12);
+      d.finalPrizeQualified = true;
+      d.finalPrizeReceived = false;
+      d.finalPrizeType = type;
+      d.goalFestFinalPrizeScore = 30;
+    });
+    GoalFestival_Script* g = Open(2);
+    Settle(g);
+    ASSERT_TRUE(Active(g->finalPrizeScreen));
+    engine::GameObject* card = engine::World::Get().Find("FinalPrizeCard");
+    ASSERT_NE(card, nullptr);
+    const engine::UIElement::Rect panel = card->GetComponent<engine::Image>()->CanvasRect();
+    for (const char* inside : {"FinalPrizeScreenTitle", "ReceiveFinalPrizeButton"}) {
+      engine::GameObject* o = engine::World::Get().Find(inside);
+      ASSERT_NE(o, nullptr) << inside;
+      const engine::UIElement* e = o->GetComponent<engine::Label>();
+      if (!e) e = o->GetComponent<engine::Image>();
+      const engine::UIElement::Rect r = e->CanvasRect();
+      EXPECT_GE(r.x, panel.x) << inside;
+      EXPECT_LE(r.x + r.w, panel.x + panel.w) << inside;
+      EXPECT_GE(r.y, panel.y) << inside;
+      EXPECT_LE(r.y + r.h, panel.y + panel.h) << inside;
+    }
+    EXPECT_GE(test_support::ExpectThePlayersLook(look.drawer()), 1u);
+    look.Keep(type == 1 ? "goalfestival-finalprize-chest" : "goalfestival-finalprize-vip");
+  }
+  EditStored([](GameData& d, StableGameData&) { d.finalPrizeReceived = true; });
+  GoalFestival_Script* g = Open(2);
+  Settle(g);
+  EXPECT_FALSE(Active(g->finalPrizeScreen));
+  // The ticket's caption is readable: nothing drawn over it.
+  EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 1u);
+  look.Keep("goalfestival-viprow");
 }

@@ -100,6 +100,55 @@ TEST_F(LeaderboardsTest, TabsDrawRowsHighlightTheOwnRowAndShowTheViewer) {
   EXPECT_FALSE(lb.profilePics[0]->dailyGoal);
 }
 
+// The first visit of a launch shows the whole board as it arrives: the header and every row's
+// name, score and picture, without a tab being pressed.
+TEST_F(LeaderboardsTest, TheFirstVisitDrawsTheWholeBoardOnArrival) {
+  LogIn();
+  OpenBoards();
+  LeaderboardsScene_Script& lb = Scene();
+  EXPECT_EQ(lb.selectedLbName, "DG");
+  EXPECT_EQ(lb.mainHeaderText[0]->text(), "بیست نفر اول رقابت گلزنی روزانه");
+  for (int row = 0; row < 20; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_FLOAT_EQ(lb.listEntries[row]->transform().localScale.x, 1);
+    EXPECT_EQ(lb.playersName[row]->text(), Record().dlyGlRnkNms[row].value_or("?"));
+    EXPECT_EQ(lb.numberOfGoals[row]->text(), std::to_string(Record().dlyGlGoals[row]));
+    EXPECT_EQ(lb.profilePics[row]->frame->sprite,
+              lb.profilePics[row]->frameSprites[Record().dlyGlPpFrm[row]]);
+  }
+}
+
+// A revisit inside the refresh window reads the stored record: the weekly board, which has no
+// previous winners yet, shows every row's picture and achievements as the first visit fetched.
+TEST_F(LeaderboardsTest, AWeeklyMetersRevisitInsideTheRefreshWindowShowsEveryPicture) {
+  LogIn();
+  OpenBoards();
+  const LeaderboardList_Script fetched = Record();
+  engine::SceneManager::LoadScene("Empty");
+  engine::Engine::RunFrames(2);
+  // Nothing of the visit survives in memory but what was saved.
+  SaveSystem::LoadDailyGoalLeadeboard();
+  engine::SceneManager::LoadScene(kLeaderboardsSceneName);
+  engine::Engine::RunFrames(2);
+  EXPECT_EQ(client->PendingCount(), 0u);  // no request: the cached record is used
+  LeaderboardsScene_Script& lb = Scene();
+  lb.WeeklyMetersEventButton();
+  engine::Engine::RunFrames(150);
+  const LeaderboardList_Script& r = Record();
+  for (int row = 0; row < 20; ++row) {
+    SCOPED_TRACE(row);
+    ASSERT_TRUE(fetched.wklyMtrProfileString[row].has_value());
+    EXPECT_EQ(r.wklyMtrProfileString[row], fetched.wklyMtrProfileString[row]);
+    EXPECT_EQ(r.wklyMtrPpFrm[row], fetched.wklyMtrPpFrm[row]);
+    EXPECT_EQ(r.wklyMtrCntrSgn[row], fetched.wklyMtrCntrSgn[row]);
+    EXPECT_EQ(r.wklyMtrTtlGoal[row], fetched.wklyMtrTtlGoal[row]);
+    EXPECT_EQ(lb.profilePics[row]->frame->sprite,
+              lb.profilePics[row]->frameSprites[fetched.wklyMtrPpFrm[row]]);
+    EXPECT_EQ(lb.profilePics[row]->centerSign->sprite,
+              lb.profilePics[row]->centerSignSprites[fetched.wklyMtrCntrSgn[row]]);
+  }
+}
+
 TEST_F(LeaderboardsTest, SecondVisitWithinTheCoolDownUsesTheCache) {
   LogIn();
   OpenBoards();
@@ -359,4 +408,51 @@ TEST_F(LeaderboardsTest, BanNoteKeysAndCountdownTexts) {
   engine::Engine::RunFrames(1);
   EXPECT_GE(PlayerPrefs::GetFloat("UpdateTimeWM"), coolDown - 1);
   EXPECT_FALSE(Scene().testMode);  // the scene was loaded again
+}
+
+// A squad is published as public player data when the team screen writes it, and every
+// daily-goal row fetched carries the squad its player published: a string that is not a squad
+// is not kept, and a row never keeps the squad of whoever held it before.
+TEST_F(LeaderboardsTest, RowsCarryTheSquadsTheirPlayersPublished) {
+  LogIn();
+  const std::string own =
+      "1,2,3,4,5,6,7,0,1,2,3,4,5,6,0,0,0,0,0,0,0,0,0,0,0,0,0,0,90,90,90,90,90,90,90,"
+      "100,100,100,100,100,100,100,2,3,30";
+  ASSERT_NE(PlayFab_Login_Script::instance, nullptr);
+  PlayFab_Login_Script::instance->UpdateTeamFormation(own);
+  Settle();
+  const auto seen = service->GetUserData(others[0], PlayerId(), {"TeamFormation"});
+  ASSERT_TRUE(seen.Ok());
+  ASSERT_EQ(seen.Value().data.count("TeamFormation"), 1u) << "public: another player reads it";
+  EXPECT_EQ(seen.Value().data.at("TeamFormation").value, own);
+
+  // Every seeded player published one; make one of them unreadable, and leave stale squads in
+  // the cached record before the board is fetched.
+  ASSERT_TRUE(service
+                  ->UpdateUserData(others[3], {{"TeamFormation", "1,2,3"}},
+                                   backend::UserDataPermission::Public)
+                  .Ok());
+  SaveSystem::LoadDailyGoalLeadeboard();
+  for (int row = 0; row < 23; ++row) Record().dlyGlTeamFormationString[row] = "stale";
+  SaveSystem::SaveDailyGoalLearderboard();
+  OpenBoards();
+  SaveSystem::LoadDailyGoalLeadeboard();  // what was saved, not only what is in memory
+  LeaderboardList_Script& r = Record();
+  int squads = 0;
+  for (int row = 0; row < 20; ++row) {
+    const auto id = TextCell(r, DailyGoalGroup().ids, row);
+    ASSERT_TRUE(id.has_value()) << row;
+    const auto squad = r.dlyGlTeamFormationString[row];
+    const auto published = service->GetUserData(others[0], *id, {"TeamFormation"});
+    ASSERT_TRUE(published.Ok());
+    const auto it = published.Value().data.find("TeamFormation");
+    if (*id == others[3] || it == published.Value().data.end()) {
+      EXPECT_FALSE(squad.has_value()) << row;
+      continue;
+    }
+    ASSERT_TRUE(squad.has_value()) << row;
+    EXPECT_EQ(*squad, it->second.value) << row;
+    ++squads;
+  }
+  EXPECT_GE(squads, 18);
 }

@@ -163,6 +163,12 @@ TEST_F(MatchmakingTest, SearchWaitsFourOrFiveWholeSecondsAndDrawsOnlyCurrentRows
   std::set<int> waits, rows;
   for (uint64_t seed = 1; seed <= 24; ++seed) {
     Init(seed);
+    // Every row holds a squad, the previous period's three too: those are never drawn.
+    EditBoard([](LeaderboardList_Script& b) {
+      for (int row = 0; row < 23; ++row)
+        SetText(b, &LeaderboardList_Script::dlyGlTeamFormationString, row,
+                team::WriteFormation(Squad(row % 12)));
+    });
     Open();
     const int f = FramesToRival(7 * kFps);
     ASSERT_GT(f, 0) << "seed " << seed;
@@ -191,17 +197,34 @@ TEST_F(MatchmakingTest, RivalIsARowWithAReadableSquadAndNeverThePlayer) {
   }
 }
 
-TEST_F(MatchmakingTest, WithoutReadableSquadsTheRivalIsStillNotThePlayer) {
-  for (uint64_t seed = 1; seed <= 12; ++seed) {
-    Init(seed);
-    EditBoard([](LeaderboardList_Script& b) {
-      for (int row = 0; row < 20; ++row)
-        SetText(b, DailyGoalGroup().ids, row, row == 4 ? "ID4" : "OWN");
-    });
-    Open();
-    ASSERT_GT(FramesToRival(6 * kFps), 0);
-    EXPECT_EQ(M()->rivalRow, 4);
-  }
+// A board whose rows hold no readable squad but the player's own: no empty squad to play, a
+// plain message and the way back instead.
+TEST_F(MatchmakingTest, WithoutReadableSquadsAMessageTakesTheRivalsPlace) {
+  test_support::LookSurface look;
+  SetRivalString(3, "1,2,3");
+  SetRivalString(9, team::WriteFormation(Squad(10)));
+  SetRivalString(21, team::WriteFormation(Squad(10)));  // a previous-period row
+  EditBoard([](LeaderboardList_Script& b) {
+    for (int row = 0; row < 20; ++row)
+      SetText(b, DailyGoalGroup().ids, row, row == 9 ? "OWN" : "ID" + std::to_string(row));
+  });
+  Open();
+  Seconds(6);
+  Matchmaking_Script* m = M();
+  EXPECT_EQ(m->rivalRow, -1);
+  EXPECT_TRUE(m->noRivalMessage.get()->activeInHierarchy());
+  EXPECT_TRUE(m->noRivalButton.get()->activeInHierarchy());
+  EXPECT_FALSE(m->rivalInfo.get()->activeSelf() &&
+               m->rivalInfo.get()->transform().localScale.x > 0);
+  EXPECT_TRUE(engine::Log::Contains("No rival with a readable squad on the board"));
+  test_support::ExpectThePlayersLook(look.drawer());
+  look.Keep("matchmaking-no-rival");
+  EXPECT_FALSE(engine::Log::Contains("Rival string is missing"));
+  Seconds(10);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), kMatchMakingSceneName) << "no match follows";
+  m->NoRivalBackButton();
+  Frames(2);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "TeamManagementScene");
 }
 
 TEST_F(MatchmakingTest, BothSquadsAreShownFromTheirStringsAndLeaveOnce) {
@@ -288,6 +311,7 @@ TEST_F(MatchmakingTest, BothSquadsAreShownFromTheirStringsAndLeaveOnce) {
 }
 
 TEST_F(MatchmakingTest, NextComesByItselfFiveSecondsAfterTheButton) {
+  SetRivalString(2, team::WriteFormation(Squad(5)));
   Open();
   Seconds(5 + 1 + 1 + 1 + 1 + 1 + 0.8f + 2.9f + 0.6f);  // search at most, through the pops
   Matchmaking_Script* m = M();
@@ -296,9 +320,7 @@ TEST_F(MatchmakingTest, NextComesByItselfFiveSecondsAfterTheButton) {
   EXPECT_TRUE(m->nextBtnPressed);
   Seconds(1);
   EXPECT_EQ(At(m->playersFormation), m->outsidePosUpward[0]);
-  // No rival squad on the board: the rival side is left as the scene made it.
-  EXPECT_TRUE(engine::Log::Contains("Rival string is missing"));
-  EXPECT_FALSE(engine::Log::Contains("Rivals String Parsed"));
+  EXPECT_TRUE(engine::Log::Contains("Rivals String Parsed"));
 }
 
 TEST_F(MatchmakingTest, BadPlayerStringsStopTheParseWhereTheyAreMet) {
@@ -359,6 +381,7 @@ TEST_F(MatchmakingTest, SameSeedSameRivalAndTrophies) {
 }
 
 TEST_F(MatchmakingTest, KeysSaveAndRestart) {
+  SetRivalString(4, team::WriteFormation(Squad(5)));
   Open();
   Seconds(0.5f);
   SaveSystem::saveData->cups = 77;

@@ -1,8 +1,12 @@
 // A drawn frame of the menu as a player sees it: no sprite's note, only Persian or numbers, no two
 // buttons over each other, and a prompt that leaves the name being typed in clear.
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "MenuTestSupport.h"
+#include "engine/backends/Backends.h"
+#include "engine/backends/Raster.h"
 #include "engine/backends/SoftwareSurface.h"
 #include "tests/support/LookChecks.h"
 
@@ -24,6 +28,44 @@ class MenuLookTest : public MenuTest {
   void ExpectThePlayersLook() {
     EXPECT_GT(test_support::ExpectThePlayersLook(surface_->drawer()), 0u);
   }
+  static constexpr const char* kHubButtons[] = {
+      "ShopButton",      "UpgradeMenuButton",   "CharacterButton",   "LeaderboardButton",
+      "DailyEventButton", "MatchEventButton",   "GoalFestEventButton", "PlantedKickButton",
+      "TeamButton",      "PlayButton",          "MissionsButton"};
+  // The brightness (r + g + b) of the drawn pixel at the centre of each hub button.
+  std::vector<int> HubButtonsBrightness() const {
+    std::vector<int> out;
+    const engine::Raster& frame = surface_->frame();
+    for (const char* name : kHubButtons) {
+      const engine::GameObject* g = Find(name);
+      const auto* e = g ? g->GetComponent<engine::UIElement>() : nullptr;
+      if (!e) {
+        ADD_FAILURE() << name;
+        out.push_back(0);
+        continue;
+      }
+      const engine::Vec2 c = e->ScreenCentre();
+      const engine::Rgba8 p =
+          frame.At(static_cast<int>(c.x), frame.height() - 1 - static_cast<int>(c.y));
+      out.push_back(p.r + p.g + p.b);
+    }
+    return out;
+  }
+  // The events' announcements come first; the player closes them.
+  static void CloseTheAnnouncements() {
+    for (const char* close : {"MatchEventIntroClose", "DailyEventIntroClose",
+                              "GoalFestWelcomeButton", "PlantedKickIntroButton"})
+      if (Shown(close)) Click(close);
+    Frames(30);
+  }
+  // Writes the last frame into the folder VELKARA_LOOK_DIR names, when it names one.
+  void Keep(const std::string& name) {
+    const char* dir = std::getenv("VELKARA_LOOK_DIR");
+    if (!dir || !*dir) return;
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(engine::SaveScreenshot(surface_.get(),
+                                       (std::filesystem::path(dir) / (name + ".png")).string()));
+  }
 
   std::unique_ptr<engine::SoftwareSurface> surface_;
 };
@@ -32,18 +74,36 @@ TEST_F(MenuLookTest, TheHubAndItsPanelsAsDrawn) {
   EditStored([](GameData& d, StableGameData& s) {
     ReturningPlayer(d, s);
     d.playerName = "سارا";
+    d.matchEventIntroduced = true;  // answered: the announcement does not come back each second
   });
   OpenMenu(60);
   ASSERT_NE(Menu(), nullptr);
+  CloseTheAnnouncements();
   {
     SCOPED_TRACE("the hub");
     ExpectThePlayersLook();
+    Keep("menu-hub");
   }
   Click("ProfileButton");
   Frames(30);
   {
     SCOPED_TRACE("the profile panel");
     ExpectThePlayersLook();
+    Keep("menu-profile");
+  }
+  Click("ProfileCloseButton");
+  Frames(30);
+  const std::vector<int> before = HubButtonsBrightness();
+  Click("MissionsButton");
+  Frames(60);
+  {
+    SCOPED_TRACE("the missions table");
+    ExpectThePlayersLook();
+    Keep("menu-missions");
+    // The hub behind the table is dimmed: its buttons look as blocked as they are.
+    const std::vector<int> after = HubButtonsBrightness();
+    for (size_t i = 0; i < before.size(); ++i)
+      EXPECT_LT(after[i] * 2, before[i]) << kHubButtons[i];
   }
 }
 

@@ -80,6 +80,22 @@ TEST_F(MenuMissionsTest, TheFirstDayAfterTheTutorialRollsMissionsZeroOneTwo) {
   for (bool sign : Data2().newMissionSigns) EXPECT_FALSE(sign);
 }
 
+// The badges a player has put away by opening the table stay away in the next launch.
+TEST_F(MenuMissionsTest, ARelaunchAfterOpeningTheTableShowsNoNewMissionsBadge) {
+  DayEnded();
+  OpenMenu(300);  // the menu's start-up checks have saved what they change
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Shown("NewMissionSign" + std::to_string(i)));
+  Click("MissionsButton");
+  Frames(1);
+  // The game is left with the table open: a new process on the same data folder.
+  Relaunch(7);
+  test_support::ResetRecords();
+  RegisterGameScenes();
+  OpenMenu(30);
+  for (bool sign : Data2().newMissionSigns) EXPECT_FALSE(sign);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(Shown("NewMissionSign" + std::to_string(i))) << i;
+}
+
 TEST_F(MenuMissionsTest, TheDayWaitsForTheTutorialAndForAnOpenSaveConflict) {
   EditStored([](GameData& d, StableGameData& s) {
     ReturningPlayer(d, s);

@@ -1,5 +1,15 @@
-// The scene's flow: tries, tickets, the season's mission, the event state and its timer.
+// The scene's flow: tries, tickets, the season's mission, the event state and its timer; the
+// shipped missions as a player meets them, season after season.
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/runtime/Engine.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/World.h"
 #include "plantedkick/PlantedKickCommon.h"
+#include "plantedkick/PlantedKickTargets.h"
 #include "tests/plantedkick/PlantedKickTestSupport.h"
 #include "engine/text/NumberText.h"
 
@@ -36,6 +46,8 @@ TEST_F(PlantedKickTest, ATicketIsPaidOncePerGameAndNoneWithoutTickets) {
   EXPECT_EQ(D().plantedKickTicket, 2);
   EXPECT_TRUE(D().plantedKickMissionVisited[0]);
   EXPECT_TRUE(Pk().shootButton->activeSelf());
+  // The ticket label shows what is left once the ticket is paid.
+  EXPECT_EQ(Pk().ticketAmountTxt->text(), "2");
 
   SetUp();
   D().plantedKickTicket = 0;
@@ -86,7 +98,7 @@ TEST_F(PlantedKickTest, TheSeasonsMissionIsChosenByVisitsAndCompletions) {
   EXPECT_FALSE(D().plantedKickMissionCompleted[3]);
   // A saved id this scene has no template for is chosen again.
   SetUp();
-  D().missionID = 27;
+  D().missionID = count;
   D().newMissionSelected = true;
   SaveSystem::SaveTheGame();
   Open();
@@ -138,4 +150,67 @@ TEST_F(PlantedKickTest, DeveloperControlsWaitForTheTools) {
   SaveSystem::LoadTheGame();
   EXPECT_FALSE(D().plantedKickLevelCompleted[0]);
   EXPECT_EQ(D().minimumScore, 1);
+}
+
+// Every shipped mission: one for each of the record's 29 entries, each kind met again and again,
+// each number of tries taken away, cans after cans in two seasons running; and each opens with
+// exactly the obstacles its data names, without an error or warning.
+TEST_F(PlantedKickTest, EveryShippedMissionOpensWithWhatItsDataNamesAndNothingElse) {
+  std::ifstream in(engine::Engine::DataPath("plantedkick/missions.json"));
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto doc = engine::ParseJson(text.str());
+  ASSERT_TRUE(doc && doc->contains("missions"));
+  const engine::Json& list = (*doc)["missions"];
+  ASSERT_EQ(list.size(), 29u);
+  std::map<std::string, int> kinds;
+  std::set<int> taken;
+  bool cansAfterCans = false;
+  for (size_t id = 0; id < list.size(); ++id) {
+    SCOPED_TRACE(id);
+    const engine::Json& m = list[id];
+    const std::string kind = m.value("objective", "");
+    ++kinds[kind];
+    taken.insert(m.value("reduceTries", 0));
+    if (id > 0 && kind == "CanKnockDown" && list[id - 1].value("objective", "") == kind)
+      cansAfterCans = true;
+
+    SetUp();
+    engine::Log::ClearCaptured();
+    Open(static_cast<int>(id));
+    EXPECT_EQ(Pk().gameObjective, kind);
+    int movers = 0, turners = 0;
+    for (const char* letter : {"A", "B", "C"}) {
+      const bool mover = m.contains("movers") && m["movers"].contains(letter);
+      const bool turner = m.contains("turners") && m["turners"].contains(letter);
+      movers += mover;
+      turners += turner;
+      EXPECT_EQ(engine::World::Get().Find(std::string("Mover") + letter) != nullptr, mover) << letter;
+      EXPECT_EQ(engine::World::Get().Find(std::string("Turner") + letter) != nullptr, turner)
+          << letter;
+    }
+    int obstacles = 0;
+    for (engine::PhysicsBody2D* b : engine::World::Get().FindObjectsOfType<engine::PhysicsBody2D>())
+      obstacles += b->gameObject()->tag == "Obstacle";
+    EXPECT_EQ(obstacles, movers + turners);
+    PlantedBallObjective_Script* o = Pk().objectiveScript.get();
+    ASSERT_NE(o, nullptr);
+    EXPECT_LT(o->reduceTries, 3);
+    if (kind == "CanKnockDown") {
+      EXPECT_EQ(static_cast<int>(m["cans"].size()), o->canScoreMax);
+      // Nothing falls before the kick: every can stands on its shelf or rides its mover.
+      engine::Engine::RunFrames(120);
+      EXPECT_EQ(o->fallenCans, 0);
+    }
+    if (kind == "Hoop") EXPECT_EQ(o->hoops.size(), 3u);
+    for (const auto& line : engine::Log::Captured())
+      EXPECT_LT(line.level, engine::LogLevel::Warning) << line.text;
+    TearDown();
+  }
+  SetUp();
+  EXPECT_GE(kinds["LandingZone"], 9);
+  EXPECT_GE(kinds["CanKnockDown"], 9);
+  EXPECT_GE(kinds["Hoop"], 9);
+  EXPECT_EQ(taken, (std::set<int>{0, 1, 2}));
+  EXPECT_TRUE(cansAfterCans);
 }

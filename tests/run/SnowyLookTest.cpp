@@ -299,3 +299,19 @@ TEST_F(SnowyLookTest, TheZonesTrackIsLaidWithSnowAndIce) {
       << "the zone's own pieces were laid";
   Engine::SetRenderer(nullptr);
 }
+
+// The run's controls are held while the zone begins, and the snowball tip pauses the game then;
+// the tip's own button lies above the holding and takes the tap that lets the run go on.
+TEST_F(SnowyLookTest, TheTipPagesButtonTakesATapWhileTheRunsControlsAreHeld) {
+  GameLogic& gl = StartRun([](GameData& d, StableGameData&) {
+    d.snowyPermited = true;
+    d.snowyTutorialDone = false;
+    d.snowyTimeTutDone = true;
+  });
+  ASSERT_TRUE(EnterZone(gl));
+  ASSERT_TRUE(Snow().tutorialScreen->activeSelf());
+  EXPECT_TRUE(gl.touchBlocker->activeSelf()) << "the run's controls are still held";
+  Engine::RunFrames(60 * 5);  // the skip button comes 4 s (real time) later
+  EXPECT_EQ(TapAtCentreOf("TutorialSkipBTN"), "TutorialSkipBTN");
+  EXPECT_EQ(TapAtCentreOf("PauseButton"), "TutorialScreen") << "the page covers the run";
+}

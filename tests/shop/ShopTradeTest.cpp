@@ -28,6 +28,8 @@ TEST_F(ShopTest, StorePriceLabelsFollowTheServerListOrTheDefaults) {
       {"10, x7,30", {"10", "49000", "30", "39000", "79000"}, false},
       {"10,,30,4.5,99999999999", {"10", "49000", "30", "39000", "79000"}, false},
       {" 11 ,12,13,14,15,16", {"11", "12", "13", "14", "15"}, false},
+      // A price below 0 keeps its default; 0 is a price.
+      {"-5,0,-0,+7,-29000", {"29000", "0", "0", "7", "79000"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list.value_or("<none>"));

@@ -222,8 +222,10 @@ TEST_F(ShopTest, AnotherSpinAfterAResultByAdTokenOrOnlyTheCloseButton) {
                             "WheelCloseButton"})
     EXPECT_TRUE(Shown(offer)) << offer;
   const int coins = Data().totalCoin, gems = Data().totalGem;
+  EXPECT_EQ(Text("AdTokenCounter"), "1");
   Click("WheelAdTokenButton");
   EXPECT_EQ(Data().adToken, 0);
+  EXPECT_EQ(Text("AdTokenCounter"), "0");  // the counter follows the spent token at once
   EXPECT_TRUE(Shop()->busy());
   Frames(70);
   EXPECT_TRUE(Shop()->rotate);

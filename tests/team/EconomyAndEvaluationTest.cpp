@@ -199,3 +199,62 @@ TEST_F(EvaluationTest, AFitSquadStartsIntoMatchmakingWithItsStringSaved) {
   EXPECT_EQ((*v)[42], 2);
   EXPECT_EQ((*v)[44], 100);
 }
+
+// A new player owns one character and no gatekeeper: six characters and a gatekeeper rented,
+// the gatekeeper starts too tired to play, one of the first-run energy drinks makes him fit, and
+// with the rents paid the match starts. Through the screen's own buttons.
+TEST_F(EvaluationTest, ANewPlayersRentedSquadGetsItsGatekeeperFitWithAFirstRunDrink) {
+  EditStored([](GameData& d, StableGameData&) { d.totalCoin = 700; });
+  Open(90);
+  EXPECT_EQ(Data().energyDrink, 3);
+  // A tap, then the time the box it opens takes to grow in.
+  const auto Tap = [](const std::string& name) {
+    Click(name);
+    Frames(45);
+  };
+  for (int k = 0; k < 7; ++k) {
+    Tap("PositionButton" + std::to_string(k));
+    Tap("CharButton" + std::to_string(k));
+    Tap("ConfirmButton");
+    if (k > 0) Tap("RentButton");  // only character 0 is owned
+    ASSERT_TRUE(Data().tp_Set[k]) << k;
+  }
+  Tap("GatekeeperButton");
+  Tap("GkEntry1");
+  Tap("GkSelConfirm");
+  Tap("RentButton");
+  ASSERT_TRUE(Data().gk_Set);
+  EXPECT_FLOAT_EQ(Data().gk_Energy[1], 0);
+
+  Tap("EvaluateButton");
+  Frames(150);
+  EXPECT_FALSE(Team()->canStartTheGame) << "a gatekeeper at energy 0";
+  Tap("EvalCloseButton");
+  Tap("GatekeeperButton");
+  Tap("GkStatusTab");
+  Tap("GkEnergyButton");
+  ASSERT_TRUE(Shown("RemedyScreen"));
+  EXPECT_EQ(Text("RemedyButton"), "مصرف انرژی زا");
+  Tap("RemedyButton");
+  EXPECT_FLOAT_EQ(Stored().gk_Energy[1], 30);
+  EXPECT_EQ(Stored().energyDrink, 2);
+  Tap("RemedyCloseButton");
+  Tap("GkCloseButton");
+
+  Tap("EvaluateButton");
+  Frames(150);
+  ASSERT_TRUE(Team()->canStartTheGame);
+  Tap("EvalCloseButton");
+  Tap("MatchButton");
+  Frames(60);
+  ASSERT_TRUE(Shown("PayRentScreen"));
+  Tap("PayRentButton");
+  Frames(60 * 6);
+  EXPECT_EQ(engine::SceneManager::activeSceneName(), "MatchMakingScene");
+  const GameData stored = Stored();
+  EXPECT_EQ(stored.totalCoin, 0) << "seven rents of 100 coins";
+  const auto v = team::ParseFormation(stored.teamFormation.value_or(""));
+  ASSERT_TRUE(v.has_value());
+  EXPECT_EQ((*v)[team::kKeeperIdAt], 1);
+  EXPECT_EQ((*v)[team::kKeeperEnergyAt], 30);
+}

@@ -103,6 +103,53 @@ TEST_F(TeamScreenTest, StatLabelsSplitTheFraction) {
   EXPECT_EQ(engine::VisualOrderText(drawn), "27.5");
 }
 
+// Every stat curve of every outfield character and gatekeeper follows the level-up rate table
+// stored in the record: entry n is the level-0 value times rate[n] / 100, whatever the level.
+TEST_F(TeamScreenTest, StatCurvesFollowTheStoredLevelUpRates) {
+  struct RateCase {
+    const char* what;
+    int changedLevel;  // -1: every rate 100
+    float changedRate;
+  };
+  const RateCase cases[] = {{"every rate 100: flat curves", -1, 100},
+                            {"rate 150 at level 10", 10, 150},
+                            {"rate 250 at the last level", 50, 250}};
+  for (const RateCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EditStored([&](GameData& d, StableGameData& s) {
+      for (int n = 0; n < kTeamLevels; ++n) s.ch_LevelUpRate[n] = 100;
+      if (c.changedLevel >= 0) s.ch_LevelUpRate[c.changedLevel] = c.changedRate;
+      FitSquad(d, s);
+      d.tp_PlayerID[0] = 0;  // the first-run character: shootPercision 40 at level 0
+      d.ch_Level[0] = c.changedLevel >= 0 ? c.changedLevel : 20;
+    });
+    Open();
+    const auto rateAt = [&](int n) { return n == c.changedLevel ? c.changedRate / 100 : 1.0f; };
+    for (const TeamPlayer_Script& p : Team()->teamPlayerScripts) {
+      const auto base = p.StatsAt(0);
+      for (int n : {1, 9, 10, 11, 49, 50}) {
+        const auto at = p.StatsAt(n);
+        for (int k = 0; k < kShownStats; ++k)
+          ASSERT_FLOAT_EQ(at[k], base[k] / 100 * (rateAt(n) * 100)) << p.nameEN << " " << n;
+      }
+    }
+    for (const GatekeeperStats_Script& g : Team()->gatekprScrpts) {
+      const auto base = g.StatsAt(0);
+      for (int n : {1, 10, 50})
+        for (int k = 0; k < 4; ++k)
+          ASSERT_FLOAT_EQ(g.StatsAt(n)[k], base[k] * rateAt(n)) << g.nameEN << " " << n;
+    }
+    // The card shows the stat at the character's level: 40 reads 60 at rate 150.
+    Team()->TeamPlayerButton(0);
+    Frames(30);
+    const float shown = 40 * rateAt(Data().ch_Level[0]);
+    EXPECT_EQ(Text("StatText3"), TeamManagement_Script::StatText(shown, 34));
+    if (c.changedLevel == 10) {
+      EXPECT_EQ(Text("StatText3"), "60");
+    }
+  }
+}
+
 TEST_F(TeamScreenTest, MedkitsAndEnergyDrinks) {
   EditStored([](GameData& d, StableGameData& s) {
     FitSquad(d, s);
@@ -229,4 +276,44 @@ TEST_F(TeamScreenTest, GymGainsFollowTheDeviceClock) {
   EXPECT_EQ(Team()->GymSlots(), 6);
   Team()->UpdateTheGym();
   Team()->RegenerateReadiness();
+}
+
+// Forty gatekeepers, twelve a page: only the open page's entries can be touched, next and
+// previous turn it and stop at the ends, and the list opens on the page of the chosen one.
+TEST_F(TeamScreenTest, FortyGatekeepersListedTwelveAPage) {
+  EditStored([](GameData& d, StableGameData&) {
+    d.gk_Set = true;
+    d.gk_ID = 30;
+    d.gk_unlocked[30] = true;
+  });
+  Open();
+  ASSERT_EQ(Keeper()->Count(), 40);
+  for (int id = 0; id < 40; ++id) {
+    EXPECT_FALSE(Team()->gatekprScrpts[id].nameFA.empty()) << id;
+    EXPECT_FALSE(Team()->gatekprsSprites[id].empty()) << id;
+    ASSERT_LT(id, static_cast<int>(Keeper()->buyPrices.size()));
+    EXPECT_GT(Keeper()->buyPrices[id], 0) << id;
+  }
+  const auto page = [&](int p) {
+    for (int id = 0; id < 40; ++id)
+      EXPECT_EQ(Shown("GkEntry" + std::to_string(id)), id / 12 == p) << id << " on page " << p;
+    EXPECT_EQ(Text("GkPageText"), std::to_string(p + 1) + "/4");
+    EXPECT_EQ(Shown("GkPagePrev"), p > 0);
+    EXPECT_EQ(Shown("GkPageNext"), p < 3);
+  };
+  Keeper()->SwapButton();
+  Frames(60);  // the list grows in
+  page(2);  // gatekeeper 30 is on the third page
+  Click("GkPageNext");
+  page(3);
+  Click("GkEntry39");
+  EXPECT_EQ(Keeper()->selectedGkId, 39);
+  EXPECT_EQ(Text("GkSelName0"), Team()->gatekprScrpts[39].nameFA);
+  for (int k = 0; k < 3; ++k) {
+    Frames(2);
+    Click("GkPagePrev");
+  }
+  page(0);
+  Keeper()->GkPageButton(-1);
+  page(0);
 }

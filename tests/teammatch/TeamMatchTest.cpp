@@ -502,15 +502,18 @@ TEST_F(TeamMatchTest, AWholeMatchPlaysToASavedResultAndTheSameSeedPlaysItAgain) 
   EXPECT_EQ(stored.matchesWon, a.goalsFor > a.goalsAgainst ? 1 : 0);
   EXPECT_EQ(stored.matchesLost, a.goalsFor < a.goalsAgainst ? 1 : 0);
   EXPECT_EQ(stored.cups, a.goalsFor > a.goalsAgainst ? 1 : 0);
+  // Its cost is in the same save: the squad tired by 10 to 20 each at the whistle.
+  for (int k = 0; k < 7; ++k) {
+    EXPECT_LE(stored.ch_Energy[k], 80) << k;
+    EXPECT_GE(stored.ch_Energy[k], 70) << k;
+  }
   Seconds(4);
   EXPECT_EQ(engine::SceneManager::activeSceneName(), "TeamManagementScene");
   Seconds(5);
   EXPECT_TRUE(engine::Log::Contains("TEAM PLAYER")) << "the after-match update ran";
   const GameData after = Stored();
-  for (int k = 0; k < 7; ++k) {
-    EXPECT_LE(after.ch_Energy[k], 80) << "a match costs 10 to 20 energy, and it is saved";
-    EXPECT_GE(after.ch_Energy[k], 70);
-  }
+  for (int k = 0; k < 7; ++k)
+    EXPECT_FLOAT_EQ(after.ch_Energy[k], stored.ch_Energy[k]) << "the team screen only shows it";
 
   const Played b = play(11);
   EXPECT_EQ(a.log, b.log);

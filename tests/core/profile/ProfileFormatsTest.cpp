@@ -87,6 +87,20 @@ TEST(ProfileFormats, RemoteNamesArePlainAndBounded) {
   EXPECT_EQ(*PlainRemoteName(std::string("a\u200Fb\u202Ec\n")), "abc");
   EXPECT_EQ(*PlainRemoteName(std::string("a\xFF\xC0z")), "az");
   EXPECT_EQ(*PlainRemoteName(std::string(80, 'n')), std::string(kMaxShownNameLength, 'n'));
+  // The Persian half-space stays between letters, as the name change and the backend allow it.
+  const struct {
+    const char* sent;
+    const char* shown;
+  } halfSpaces[] = {
+      {"علی\u200Cرضا", "علی\u200Cرضا"},
+      {"\u200Cعلی", "علی"},
+      {"علی\u200C", "علی"},
+      {"علی \u200Cرضا", "علی رضا"},
+      {"علی\u200C رضا", "علی رضا"},
+      {"علی\u200C\u200Cرضا", "علی\u200Cرضا"},
+      {"a\u200C\u200Bb", "a\u200Cb"},
+  };
+  for (const auto& h : halfSpaces) EXPECT_EQ(*PlainRemoteName(std::string(h.sent)), h.shown) << h.sent;
 }
 
 // ---------------------------------------------------------------- renderer

@@ -122,7 +122,7 @@ inline const FirstRunRow gameDataRows[] = {
     {"snowyTimeTutDone", "bool", R"(false)"},
     {"totalCoin", "int", R"(0)"},
     {"medKit", "int", R"(0)"},
-    {"energyDrink", "int", R"(0)"},
+    {"energyDrink", "int", R"(3)"},
     {"adToken", "int", R"(0)"},
     {"totalGem", "int", R"(0)"},
     {"totalEventToken", "int", R"(0)"},

@@ -122,6 +122,24 @@ TEST_F(UiKitTest, ElementListBuildsObjectsUnderTheirParentsWithTheirKindsParts) 
   EXPECT_FLOAT_EQ(s.Get<Image>("Fill")->fillAmount, 0.25f);
 }
 
+// A caption left empty in the list is still made, so the text a scene writes later shows; an
+// element with no text entry gets none.
+TEST_F(UiKitTest, AnEmptyCaptionIsMadeForTheTextWrittenLater) {
+  const Screen s = Screen::Build(Json::parse(R"([
+    {"name": "Spend", "kind": "button", "size": [300, 60], "text": "", "fontSize": 22},
+    {"name": "Bare", "kind": "button", "size": [60, 60]}
+  ])"),
+                                 canvas_, "test list");
+  auto* caption = s.Get<Label>("Spend");
+  ASSERT_NE(caption, nullptr);
+  EXPECT_EQ(caption->gameObject()->name, "SpendText");
+  EXPECT_EQ(caption->fontSize, 22);
+  EXPECT_EQ(caption->size, (Vec2{300, 60}));
+  caption->SetText("درمان بازیکن");
+  EXPECT_EQ(s.Get<Label>("Spend")->text(), "درمان بازیکن");
+  EXPECT_EQ(s.Get<Label>("Bare"), nullptr);
+}
+
 TEST_F(UiKitTest, HandlersAndFieldsBindByNameAndMissingNamesAreLogged) {
   const Screen s = Screen::Build(kList, canvas_, "test list");
   int clicks = 0;

@@ -1,14 +1,15 @@
 // One frame of a busy scene: 300 objects with 3 components, 100 colliders, 50 routines, 50 tweens,
 // with the objects streaming past the player so there are contacts (enters and exits) in every
 // stretch of the run. BM_FrameVsHandLoop runs the engine frame, a plain C++ loop doing the same
-// work, and that loop reaching its Update bodies through a call per component, side by side, and
-// reports the medians and the ratios.
+// work, and that loop reaching its Update bodies through a call per component (through a pointer,
+// and as a virtual Update), side by side, and reports the medians and the ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,14 +133,34 @@ void MoveBody(HandObject& o, float dt) {
 }
 void CountBody(HandObject& o, float) { ++o.n; }
 
+// The same two bodies as components of their own, each reached through a virtual Update in
+// creation order: the loop the engine's per-component order is measured against.
+struct HandComponent {
+  explicit HandComponent(HandObject& o) : object(o) {}
+  virtual ~HandComponent() = default;
+  virtual void Update(float dt) = 0;
+  HandObject& object;
+};
+struct HandMover final : HandComponent {
+  using HandComponent::HandComponent;
+  void Update(float dt) override { MoveBody(object, dt); }
+};
+struct HandCounter final : HandComponent {
+  using HandComponent::HandComponent;
+  void Update(float dt) override { CountBody(object, dt); }
+};
+
+enum class HandUpdates { Inlined, ThroughPointers, Virtual };
+
 struct HandScene {
   std::vector<HandObject> objects;
-  std::vector<std::pair<HandObject*, Body>> calls;  // used when `throughCalls`
-  bool throughCalls = false;
+  std::vector<std::pair<HandObject*, Body>> calls;          // ThroughPointers
+  std::vector<std::unique_ptr<HandComponent>> components;   // Virtual
+  HandUpdates updates = HandUpdates::Inlined;
   double time = 0, accumulator = 0;
   long enters = 0, exits = 0;
 
-  explicit HandScene(bool viaCalls = false) : throughCalls(viaCalls) {
+  explicit HandScene(HandUpdates how = HandUpdates::Inlined) : updates(how) {
     objects.resize(kObjects);
     for (int i = 0; i < kObjects; ++i) {
       HandObject& o = objects[i];
@@ -156,6 +177,8 @@ struct HandScene {
     for (HandObject& o : objects) {
       calls.emplace_back(&o, &MoveBody);
       calls.emplace_back(&o, &CountBody);
+      components.push_back(std::make_unique<HandMover>(o));
+      components.push_back(std::make_unique<HandCounter>(o));
     }
   }
 
@@ -178,7 +201,9 @@ struct HandScene {
         o.touching = now;
       }
     }
-    if (throughCalls) {
+    if (updates == HandUpdates::Virtual) {
+      for (auto& c : components) c->Update(dt);
+    } else if (updates == HandUpdates::ThroughPointers) {
       for (auto& [o, body] : calls) body(*o, dt);
     } else {
       for (HandObject& o : objects) {
@@ -247,16 +272,18 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Batches of engine frames, hand-loop frames and frames of the hand loop calling its Update bodies
-// through pointers, in turn; the medians of the per-frame times. `ratio` is engine / hand loop;
-// `ratio_to_calls` is engine / the loop with the calls, the floor for any design that calls a
-// body per component.
+// Batches of engine frames, hand-loop frames, frames of the hand loop calling its Update bodies
+// through pointers and frames of it calling a virtual Update per component, in turn; the medians
+// of the per-frame times. `ratio` is engine / the inlined hand loop (kept for reference);
+// `ratio_to_calls` is engine / the loop with the pointer calls; `ratio_to_virtual` is engine /
+// the loop calling a virtual Update per component in creation order, the measure of any design
+// that keeps that order (target: 1.2 or less).
 void BM_FrameVsHandLoop(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   constexpr int kBatch = 1000;
   Toucher* t = OpenScene();
-  HandScene hand, viaCalls(true);
-  std::vector<double> engineUs, handUs, callsUs;
+  HandScene hand, viaCalls(HandUpdates::ThroughPointers), viaVirtual(HandUpdates::Virtual);
+  std::vector<double> engineUs, handUs, callsUs, virtualUs;
   auto runHand = [](HandScene& scene) {
     for (int i = 0; i < kBatch; ++i) {
       scene.Frame();
@@ -265,7 +292,8 @@ void BM_FrameVsHandLoop(benchmark::State& state) {
   };
   for (auto _ : state) {
     const long entersBefore = t->enters;
-    const long handEnters = hand.enters, callEnters = viaCalls.enters;
+    const long handEnters = hand.enters, callEnters = viaCalls.enters,
+               virtualEnters = viaVirtual.enters;
     auto a = Clock::now();
     for (int i = 0; i < kBatch; ++i) Engine::Step();
     auto b = Clock::now();
@@ -273,24 +301,31 @@ void BM_FrameVsHandLoop(benchmark::State& state) {
     auto c = Clock::now();
     runHand(viaCalls);
     auto d = Clock::now();
+    runHand(viaVirtual);
+    auto e = Clock::now();
     if (auto why = SceneProblem(*t, entersBefore); !why.empty()) {
       state.SkipWithError(why.c_str());
       break;
     }
-    if (hand.enters <= handEnters || viaCalls.enters <= callEnters) {
+    if (hand.enters <= handEnters || viaCalls.enters <= callEnters ||
+        viaVirtual.enters <= virtualEnters) {
       state.SkipWithError("a hand loop had no contact in a stretch of frames");
       break;
     }
     engineUs.push_back(std::chrono::duration<double, std::micro>(b - a).count() / kBatch);
     handUs.push_back(std::chrono::duration<double, std::micro>(c - b).count() / kBatch);
     callsUs.push_back(std::chrono::duration<double, std::micro>(d - c).count() / kBatch);
+    virtualUs.push_back(std::chrono::duration<double, std::micro>(e - d).count() / kBatch);
   }
-  const double e = Median(engineUs), h = Median(handUs), k = Median(callsUs);
+  const double e = Median(engineUs), h = Median(handUs), k = Median(callsUs),
+               v = Median(virtualUs);
   state.counters["engine_us"] = e;
   state.counters["hand_us"] = h;
   state.counters["calls_us"] = k;
   state.counters["ratio"] = h > 0 ? e / h : 0;
+  state.counters["virtual_us"] = v;
   state.counters["ratio_to_calls"] = k > 0 ? e / k : 0;
+  state.counters["ratio_to_virtual"] = v > 0 ? e / v : 0;
   Engine::Reset();
 }
 BENCHMARK(BM_FrameVsHandLoop)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -1,5 +1,5 @@
 // Any bytes as the preference file: every read gives a value of the asked type (or the
-// default), and a change afterwards is stored and reads back.
+// default), and a change afterwards, once saved, is stored and reads back.
 #include <fstream>
 
 #include "FuzzSupport.h"
@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   engine::PlayerPrefs::SetInt("fuzz-int", 42);
   engine::PlayerPrefs::SetString("fuzz-text", bytes.substr(0, 64));
+  engine::PlayerPrefs::Save();
   engine::PlayerPrefs::Reload();
   FUZZ_CHECK(engine::PlayerPrefs::GetInt("fuzz-int") == 42);
   FUZZ_CHECK(engine::PlayerPrefs::HasKey("fuzz-text"));

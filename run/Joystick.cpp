@@ -9,7 +9,8 @@
 using namespace engine;
 
 void Joystick::Update() {
-  Button* b = gameObject()->GetComponent<Button>();
+  Button* b = button_.get();
+  if (!b && (b = gameObject()->GetComponent<Button>())) button_ = b;
   if (!b || !b->pressed() || !Input::GetMouseButton(0)) {
     dragging_ = false;
     axes_ = {};

@@ -4,6 +4,11 @@
 // gives it the press (the mouse in the window, a scripted pointer headless).
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "engine/scene/Object.h"
+
+namespace engine {
+class Button;
+}  // namespace engine
 
 class Joystick : public engine::Component {
  public:
@@ -16,6 +21,7 @@ class Joystick : public engine::Component {
   void OnDisable() override;
 
  private:
+  engine::Handle<engine::Button> button_;  // found once; looked for again only while missing
   bool dragging_ = false;
   engine::Vec2 origin_{};
   engine::Vec2 axes_{};

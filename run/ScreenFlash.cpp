@@ -9,8 +9,10 @@
 using namespace engine;
 
 void ScreenFlash::LateUpdate() {
-  Animator* a = gameObject()->GetComponent<Animator>();
-  Image* img = gameObject()->GetComponent<Image>();
+  Animator* a = animator_.get();
+  if (!a && (a = gameObject()->GetComponent<Animator>())) animator_ = a;
+  Image* img = image_.get();
+  if (!img && (img = gameObject()->GetComponent<Image>())) image_ = img;
   if (!a || !img) return;
   float alpha = 0;
   if (a->currentState() == "Flash")

@@ -123,6 +123,13 @@ bool ArtCache::MakeRoom(size_t bytes) {
   return true;
 }
 
+void ArtCache::Clear() {
+  entries_.clear();
+  seen_.clear();
+  bytes_ = 0;
+  scratch_ = Raster();
+}
+
 void ArtCache::EndFrame() {
   ++frame_;
   for (auto it = entries_.begin(); it != entries_.end();) {

@@ -21,12 +21,14 @@ class ArtCache {
                const Affine& toScreen, const Color& base);
   // Drops images not drawn for a while.
   void EndFrame();
+  // Drops every image.
+  void Clear();
   size_t images() const { return entries_.size(); }
   size_t bytes() const { return bytes_; }
 
   static constexpr int kMinArea = 16 * 16;       // smaller drawings are cheap to fill directly
   static constexpr int kMaxSide = 4096;          // larger ones fill directly too
-  static constexpr size_t kMaxBytes = 16u << 20;  // all cached images together
+  static constexpr size_t kMaxBytes = 12u << 20;  // all cached images together
   static constexpr int kKeepFrames = 60;
 
  private:

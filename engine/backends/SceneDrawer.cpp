@@ -146,3 +146,12 @@ void SceneDrawer::DrawParticles(DrawContext& ctx, const Affine& view) {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void SceneDrawer::ReleaseKept() {
+  texts_.Clear();
+  art_.Clear();
+}
+
+}  // namespace engine

@@ -21,6 +21,8 @@ class SceneDrawer {
   const DrawnText* FindDrawnText(const Component* source) const;
   TextCache& texts() { return texts_; }
   ArtCache& art() { return art_; }
+  // Drops every kept text and drawing image.
+  void ReleaseKept();
 
   // Active sprites back to front: by sorting layer, then the order of their nearest sorting group
   // (or their own), then their own order inside the group, then creation.

@@ -11,6 +11,7 @@ class DrawingBackend : public RenderBackend {
  public:
   const Raster& frame() const { return raster_; }
   SceneDrawer& drawer() { return drawer_; }
+  void ReleaseKeptImages() override;
 
  protected:
   Raster raster_;

@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 
 #include <climits>
+#include <filesystem>
 #include <cmath>
 #include <mutex>
 
@@ -21,6 +22,7 @@ struct PrefsState {
     uint64_t generation = 0;
     std::filesystem::path path;
     bool blocked = false;  // an unreadable file could not be set aside
+    bool dirty = false;    // changed since it was last written or read
 };
 
 PrefsState& State() {
@@ -60,6 +62,7 @@ Kind KindOf(const Json& entry) {
 }
 
 void LoadFrom(PrefsState& s) {
+    s.dirty = false;
     s.path = DataFolder::File("prefs.json");
     s.generation = DataFolder::Generation();
     s.doc = Json::object();
@@ -91,16 +94,24 @@ void LoadFrom(PrefsState& s) {
                       : std::string("could not be moved aside; changes are not stored")));
 }
 
-PrefsState& Current() {
-    PrefsState& s = State();
-    if (s.generation != DataFolder::Generation()) LoadFrom(s);
-    return s;
-}
-
 void Store(PrefsState& s) {
+    if (!s.dirty) return;
+    s.dirty = false;
     if (s.blocked) return;
     std::string error;
     if (!WriteFileAtomic(s.path, DumpJson(s.doc, 1), &error)) Log::Error("Cannot store the preferences: " + error);
+}
+
+PrefsState& Current() {
+    PrefsState& s = State();
+    if (s.generation != DataFolder::Generation()) {
+        // What was changed belongs to the folder it was read from; a folder that is gone (a test's,
+        // removed) is not made again for it.
+        std::error_code ec;
+        if (s.dirty && !s.path.empty() && std::filesystem::is_directory(s.path.parent_path(), ec)) Store(s);
+        LoadFrom(s);
+    }
+    return s;
 }
 
 void Put(std::string_view key, const char* type, Json value) {
@@ -113,7 +124,7 @@ void Put(std::string_view key, const char* type, Json value) {
     Json& slot = s.doc[std::string(key)];
     if (slot == entry) return;
     slot = std::move(entry);
-    Store(s);
+    s.dirty = true;
 }
 
 // The stored value of `key` when it has the wanted type; logs a mismatch.
@@ -176,17 +187,27 @@ bool PlayerPrefs::HasKey(std::string_view key) {
 void PlayerPrefs::DeleteKey(std::string_view key) {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
-    if (Current().doc.erase(std::string(key)) > 0) Store(s);
+    if (Current().doc.erase(std::string(key)) > 0) s.dirty = true;
 }
 
 void PlayerPrefs::DeleteAll() {
     PrefsState& s = State();
     std::lock_guard lock(s.mutex);
     Current().doc = Json::object();
-    Store(s);
+    s.dirty = true;
 }
 
-void PlayerPrefs::Save() {}
+void PlayerPrefs::Save() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    Store(Current());
+}
+
+bool PlayerPrefs::HasUnsavedChanges() {
+    PrefsState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.dirty;
+}
 
 void PlayerPrefs::Reload() {
     PrefsState& s = State();

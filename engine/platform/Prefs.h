@@ -6,8 +6,10 @@
 namespace engine {
 
 // The device preference store: ints, floats and strings under string keys, kept in
-// DataFolder::File("prefs.json") and written (atomically) at every change. Each value is stored
-// with its type; reading a key as another type gives the default and one log line.
+// DataFolder::File("prefs.json"). Changes stay in memory and are written behind, atomically and
+// whole: at Save(), which the engine also calls at every scene change, at exit and a few seconds
+// after a change that nothing else wrote. Each value is stored with its type; reading a key as
+// another type gives the default and one log line.
 class PlayerPrefs {
 public:
     static int GetInt(std::string_view key, int def = 0);
@@ -19,9 +21,13 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    // Every change is already on disk; kept for callers that flush explicitly.
+    // Writes the changes not yet written; nothing when there are none.
     static void Save();
-    // Reads the file again (also done on its own when the data folder changes).
+    // True while a change is not yet written.
+    static bool HasUnsavedChanges();
+    // Reads the file again, dropping changes not yet written (as another launch would find it).
+    // When the data folder changes, the changes still pending are written to the old folder, if it
+    // is still there, before the new folder's file is read.
     static void Reload();
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <limits>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@
 namespace engine {
 
 // Named parameters and states. A state may carry timed events that call the game, like
-// animation-clip events; a trigger with a transition switches state at once.
+// animation-clip events; a trigger with a transition switches state at once. State names are
+// resolved to their place in the table when they are added or played, never per frame, and a frame
+// with no event due and no loop to wrap only advances the state's clock.
 class Animator : public Component {
  public:
   void SetTrigger(const std::string& name);
@@ -27,7 +31,7 @@ class Animator : public Component {
   void AddEvent(const std::string& state, float time, std::function<void()> fn);
   void AddTriggerTransition(const std::string& trigger, const std::string& state);
   void Play(const std::string& state);
-  const std::string& currentState() const { return current_; }
+  const std::string& currentState() const { return currentName_; }
   float stateTime() const { return stateTime_; }
   // Every trigger set, in order (for tests and the developer panel).
   const std::vector<std::string>& triggerHistory() const { return history_; }
@@ -42,19 +46,31 @@ class Animator : public Component {
     float time;
     std::function<void()> fn;
   };
+  // Each state and event in a block of its own, so an event that adds a state or an event
+  // leaves the ones being walked in place.
   struct State {
     float length = 1;
     bool loop = false;
-    std::vector<Event> events;
+    std::vector<std::unique_ptr<Event>> events;
   };
-  std::map<std::string, bool> triggers_, bools_;
-  std::map<std::string, int> ints_;
-  std::map<std::string, float> floats_;
-  std::map<std::string, State> states_;
-  std::map<std::string, std::string> transitions_;
+  static constexpr float kNever = std::numeric_limits<float>::infinity();
+  State& StateNamed(const std::string& name);  // added when new
+  void FireEntryEvents(State& s, unsigned entry);
+  // The state time at which the current state next has something to do.
+  void PlanNextDue();
+
+  std::map<std::string, bool, std::less<>> triggers_, bools_;
+  std::map<std::string, int, std::less<>> ints_;
+  std::map<std::string, float, std::less<>> floats_;
+  std::map<std::string, int, std::less<>> stateIndex_;
+  std::vector<std::unique_ptr<State>> states_;
+  std::map<std::string, std::string, std::less<>> transitions_;
   std::vector<std::string> history_;
-  std::string current_;
+  std::string currentName_;
+  int current_ = -1;     // index of the current state; -1 when it names no state of the table
+  unsigned entries_ = 0;  // counts state entries, so a walk can tell an event switched state
   float stateTime_ = 0;
+  float nextDue_ = kNever;
 };
 
 // A particle effect's play state; the window draws a simple burst while it plays, and nothing

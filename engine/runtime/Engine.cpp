@@ -15,6 +15,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Network.h"
+#include "engine/platform/Prefs.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteCatalog.h"
@@ -33,8 +34,23 @@ struct State {
   std::unique_ptr<InputScript> script;
   std::vector<std::function<void()>> hooks;
   double fixedAccumulator = 0;
+  double prefsChangedAt = -1;  // real time the preferences were first found changed and unwritten
   bool initialised = false;
 };
+
+// Preferences changed and not written by a scene change are written this long after.
+constexpr double kPrefsWriteBehindSeconds = 5;
+
+void WritePrefsBehind(State& s) {
+  if (!PlayerPrefs::HasUnsavedChanges()) {
+    s.prefsChangedAt = -1;
+  } else if (s.prefsChangedAt < 0) {
+    s.prefsChangedAt = Time::realtimeD;
+  } else if (Time::realtimeD - s.prefsChangedAt >= kPrefsWriteBehindSeconds) {
+    PlayerPrefs::Save();
+    s.prefsChangedAt = -1;
+  }
+}
 State& St() {
   static State s;
   return s;
@@ -137,8 +153,13 @@ void Engine::Step() {
   world.FlushDestroyed();
   if (SceneManager::HasPendingLoad()) {
     FixedSteps::ClearAll();
+    PlayerPrefs::Save();
+    // The old scene's images go before the new one draws its own, so the two never add up.
+    if (s.renderer) s.renderer->ReleaseKeptImages();
     SceneManager::ProcessPendingLoad();
     s.fixedAccumulator = 0;
+  } else {
+    WritePrefsBehind(s);
   }
   // 7. drawing
   if (s.renderer) s.renderer->RenderFrame();
@@ -165,10 +186,12 @@ void Engine::Reset() {
   St().script.reset();
   St().hooks.clear();
   St().fixedAccumulator = 0;
+  St().prefsChangedAt = -1;
   Application::quitRequested = false;
 }
 
 void Engine::Shutdown() {
+  PlayerPrefs::Save();
   Reset();
   Log::CloseFile();
 }

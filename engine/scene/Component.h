@@ -21,9 +21,18 @@ struct PassCalls {
   using Call = void (*)(Component*);
   Call update = nullptr, fixed = nullptr, late = nullptr;
   unsigned char passes = 0;  // the passes a component of the type may need
+  const void* type = nullptr;  // the concrete type's id (ComponentTypeId)
 };
 template <class T>
 const PassCalls* PassCallsOf();
+
+// One address per type: what GetComponent compares before it falls back to a cast.
+template <class T>
+inline constexpr char componentTypeToken = 0;
+template <class T>
+constexpr const void* ComponentTypeId() {
+  return &componentTypeToken<T>;
+}
 
 // Behaviour attached to a GameObject. Override what you need; the frame loop calls them.
 class Component : public Object, public RoutineOwner {
@@ -90,7 +99,53 @@ class Component : public Object, public RoutineOwner {
   int order_ = 0;
   template <class T>
   friend const PassCalls* PassCallsOf();
+  template <class T>
+  friend T* ComponentAs(Component* c);
 };
+
+namespace component_cast {
+// Which concrete types are a given T, as found by casts.
+struct Memo {
+  static constexpr int kSize = 16;
+  const void* types[kSize];
+  bool isA[kSize];
+  int count = 0;
+};
+}  // namespace component_cast
+
+// `c` as a T, or null: the concrete type's id first; a type of another id is cast once per pair
+// of types and the answer kept, so a lookup by a base or an interface costs no cast per call.
+template <class T>
+T* ComponentAs(Component* c) {
+  const void* type = c->calls_ ? c->calls_->type : nullptr;
+  if constexpr (std::is_base_of_v<Component, T>)
+    if (type == ComponentTypeId<T>()) return static_cast<T*>(c);
+  if constexpr (std::is_final_v<T>) {
+    if (type) return nullptr;
+    return dynamic_cast<T*>(c);
+  } else {
+    // The engine's objects live on the main thread; each thread keeps its own answers anyway.
+    using Memo = component_cast::Memo;
+    static thread_local Memo memo;
+    if (type) {
+      for (int i = 0; i < memo.count; ++i) {
+        if (memo.types[i] != type) continue;
+        if (!memo.isA[i]) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>)
+          return static_cast<T*>(c);
+        else
+          return dynamic_cast<T*>(c);
+      }
+    }
+    T* t = dynamic_cast<T*>(c);
+    if (type && memo.count < Memo::kSize) {
+      memo.types[memo.count] = type;
+      memo.isA[memo.count] = t != nullptr;
+      ++memo.count;
+    }
+    return t;
+  }
+}
 
 namespace pass_calls {
 // How a type stands to one pass: it keeps the default body (0), has a body this file can call
@@ -128,7 +183,8 @@ const PassCalls* PassCallsOf() {
       LateUpdateState<T>() == 1 ? &CallLateUpdate<T> : nullptr,
       static_cast<unsigned char>((UpdateState<T>() ? Component::kUpdatePass : 0) |
                                  (FixedUpdateState<T>() ? Component::kFixedPass : 0) |
-                                 (LateUpdateState<T>() ? Component::kLatePass : 0))};
+                                 (LateUpdateState<T>() ? Component::kLatePass : 0)),
+      ComponentTypeId<T>()};
   return &calls;
 }
 

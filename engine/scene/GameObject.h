@@ -49,7 +49,8 @@ class GameObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+      if (!c->destroyed_)
+        if (T* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
@@ -65,7 +66,8 @@ class GameObject : public Object {
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+      if (!c->destroyed_)
+        if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (Transform* ch : transform_.children()) {
       GameObject* g = ch->gameObject();
       if (!includeInactive && !g->activeSelf()) continue;

@@ -31,8 +31,8 @@ class World {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && t->IsAlive() &&
-                                         (includeInactive || c->gameObject()->activeInHierarchy()))
+      if (T* t = ComponentAs<T>(c); t && t->IsAlive() &&
+                                      (includeInactive || c->gameObject()->activeInHierarchy()))
         return t;
     return nullptr;
   }
@@ -40,8 +40,8 @@ class World {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && t->IsAlive() &&
-                                         (includeInactive || c->gameObject()->activeInHierarchy()))
+      if (T* t = ComponentAs<T>(c); t && t->IsAlive() &&
+                                      (includeInactive || c->gameObject()->activeInHierarchy()))
         out.push_back(t);
     return out;
   }

@@ -109,3 +109,28 @@ TEST_F(EventFlowsTest, TheMatchAnnouncementClosedOnceStaysClosedForItsOpening) {
   EXPECT_FALSE(Data().matchEventStarted);
   EXPECT_FALSE(Logged("refused"));
 }
+
+TEST_F(EventFlowsTest, ADailyRewardClaimedByTaps) {
+  EditStored([](GameData& d, StableGameData& s) {
+    d.matchEventIntroduced = true;
+    d.dailyEventStarted = true;
+    d.dailyEventClock = engine::DeviceClock::Now().AddHours(5);
+    d.dailyEventTotalScore = 4000;
+    d.dailyEventBarStartingValue = 4000;
+    d.dailyEventLevelCompleted[0] = true;
+    s.dailyEventRewardDoubler = 5;
+  });
+  Menu();
+  EventsScene_Script* e = IntoEvents("DailyEventButton");
+  ASSERT_NE(e, nullptr);
+  ASSERT_TRUE(RunUntil([e] { return e->canPressButton; }, 600));
+  Frames(30);
+  const int coins = Data().totalCoin;
+  Tap("RoadmapGoal0");
+  Frames(40);
+  ASSERT_TRUE(Shows("DoubleRewardScreen"));
+  Tap("PlainClaimButton");
+  Frames(10);
+  EXPECT_EQ(Data().totalCoin, coins + Data2().dailyEventRewardsAmount[0]);
+  EXPECT_TRUE(Stored().dailyEventLevelRewardReceived[0]);
+}

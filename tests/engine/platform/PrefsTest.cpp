@@ -10,11 +10,19 @@ protected:
     std::filesystem::path PrefsPath() const { return dir / "prefs.json"; }
 };
 
-TEST_F(PrefsTest, TypedValuesPersistAtOnce) {
+TEST_F(PrefsTest, TypedValuesPersistOnceSaved) {
     PlayerPrefs::SetInt("MailCount", 3);
     PlayerPrefs::SetFloat("Volume", 0.25f);
     PlayerPrefs::SetString("MessageTitle_A", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85");
     PlayerPrefs::SetInt("MailCount", -7);
+    // Written behind: nothing on disk until the store is saved, then the whole store at once.
+    EXPECT_TRUE(PlayerPrefs::HasUnsavedChanges());
+    EXPECT_FALSE(std::filesystem::exists(PrefsPath()));
+    EXPECT_EQ(PlayerPrefs::GetInt("MailCount"), -7);
+    PlayerPrefs::Save();
+    EXPECT_FALSE(PlayerPrefs::HasUnsavedChanges());
+    ASSERT_TRUE(std::filesystem::exists(PrefsPath()));
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json.tmp"));
 
     // Another process would see it: read the file from scratch.
     PlayerPrefs::Reload();
@@ -26,10 +34,12 @@ TEST_F(PrefsTest, TypedValuesPersistAtOnce) {
     EXPECT_TRUE(PlayerPrefs::HasKey("Volume"));
 
     PlayerPrefs::DeleteKey("Volume");
+    PlayerPrefs::Save();
     PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("Volume"));
     EXPECT_TRUE(PlayerPrefs::HasKey("MailCount"));
     PlayerPrefs::DeleteAll();
+    PlayerPrefs::Save();
     PlayerPrefs::Reload();
     EXPECT_FALSE(PlayerPrefs::HasKey("MailCount"));
     EXPECT_EQ(ErrorsAndWarnings(), 0u);
@@ -51,6 +61,7 @@ TEST_F(PrefsTest, WrongTypeGivesDefaultWithOneLogLine) {
         EXPECT_EQ(ErrorsAndWarnings(), 1u);
     }
     // Nothing was lost by the wrong reads.
+    PlayerPrefs::Save();
     PlayerPrefs::Reload();
     EXPECT_EQ(PlayerPrefs::GetString("UpdateTimeDG"), "2026-01-01");
     EXPECT_EQ(PlayerPrefs::GetInt("GotDGData"), 1);
@@ -74,6 +85,7 @@ TEST_F(PrefsTest, MalformedEntriesAreKeptAndReadAsMissing) {
 
     // A later write keeps the entries it does not touch.
     PlayerPrefs::SetInt("new", 1);
+    PlayerPrefs::Save();
     const auto doc = ParseJson(ReadRaw(PrefsPath()));
     ASSERT_TRUE(doc);
     EXPECT_EQ((*doc)["bare"], 7);
@@ -88,6 +100,7 @@ TEST_F(PrefsTest, UnreadableFileIsSetAside) {
     EXPECT_TRUE(Log::Contains("unreadable"));
     EXPECT_FALSE(PlayerPrefs::HasKey("anything"));
     PlayerPrefs::SetInt("MailCount", 2);
+    PlayerPrefs::Save();
     const auto aside = FilesStartingWith("prefs.json.unreadable-");
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadRaw(aside[0]), junk);
@@ -99,6 +112,36 @@ TEST_F(PrefsTest, NonFiniteFloatIsRefused) {
     PlayerPrefs::SetFloat("f", 1.0f);
     PlayerPrefs::SetFloat("f", std::numeric_limits<float>::infinity());
     EXPECT_EQ(ErrorsAndWarnings(), 1u);
+    PlayerPrefs::Save();
     PlayerPrefs::Reload();
     EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("f"), 1.0f);
+}
+
+TEST_F(PrefsTest, ChangesNotSavedAreDroppedByAReloadAndKeptAcrossAFolderChange) {
+    PlayerPrefs::SetInt("kept", 1);
+    PlayerPrefs::Save();
+    PlayerPrefs::SetInt("dropped", 2);
+    PlayerPrefs::Reload();  // as the next launch finds it
+    EXPECT_EQ(PlayerPrefs::GetInt("kept"), 1);
+    EXPECT_FALSE(PlayerPrefs::HasKey("dropped"));
+
+    // Changes pending when the data folder moves belong to the folder they were made in.
+    PlayerPrefs::SetInt("pending", 3);
+    const std::filesystem::path other = dir / "other";
+    std::filesystem::create_directories(other);
+    DataFolder::Set(other);
+    EXPECT_FALSE(PlayerPrefs::HasKey("pending"));
+    DataFolder::Set(dir);
+    EXPECT_EQ(PlayerPrefs::GetInt("pending"), 3);
+    EXPECT_FALSE(std::filesystem::exists(other / "prefs.json"));
+
+    // A folder that is gone is not made again to hold them.
+    const std::filesystem::path gone = dir / "gone";
+    std::filesystem::create_directories(gone);
+    DataFolder::Set(gone);
+    PlayerPrefs::SetInt("lost", 4);
+    std::filesystem::remove_all(gone);
+    DataFolder::Set(dir);
+    EXPECT_FALSE(PlayerPrefs::HasKey("lost"));
+    EXPECT_FALSE(std::filesystem::exists(gone));
 }

@@ -3,7 +3,8 @@
 #include <span>
 
 #include "core/SaveSystem.h"
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "core/SaveSystem.h"
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/UiKit.h"
 #include "run/GameLogic.h"

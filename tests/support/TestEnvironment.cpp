@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "core/SaveSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"

@@ -18,9 +18,9 @@
 
 #include "app/GameScenes.h"
 #include "core/SaveSystem.h"
-#include "engine/input/InputScript.h"
-#include "engine/loop/CommandLine.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/InputScript.h"
+#include "engine/runtime/CommandLine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"

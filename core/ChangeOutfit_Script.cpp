@@ -1,4 +1,5 @@
 #include "core/ChangeOutfit_Script.h"
+#include "core/Records.h"
 
 #include <span>
 
@@ -75,10 +76,7 @@ void PartSprites::Forget() {
 
 namespace {
 
-template <class T>
-T At(const std::vector<T>& v, int i, T def) {
-  return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : def;
-}
+using records::At;
 
 void SetSprite(engine::Component* c, const std::string& sprite) {
   if (auto* r = dynamic_cast<engine::SpriteRenderer*>(c)) r->sprite = sprite;

@@ -3,11 +3,13 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-release
-FUZZ_BUILD ?= build-fuzz
+# The fuzz harnesses are built in the sanitizer build: one clang compile serves both.
+FUZZ_BUILD ?= $(ASAN_BUILD)
 FUZZ_SECONDS ?= 10
-CCACHE := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# ccache is used when installed (CMake finds it; VELKARA_CCACHE=OFF leaves it out).
 
-.PHONY: deps build play demo screenshots test test-fast test-asan bench fuzz fuzz-build fuzz-smoke clean
+.PHONY: deps build play demo screenshots test test-fast test-asan asan-build bench fuzz fuzz-build \
+	fuzz-smoke clean
 
 deps:
 	@bash scripts/install-deps
@@ -39,18 +41,19 @@ screenshots: build
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The sanitizer build is made with clang, so CI compiles the whole tree with both compilers.
-test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELKARA_SANITIZE=ON -DVELKARA_BENCH=OFF \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CCACHE)
+# The second compile, with clang: every library once with ASan, UBSan and the fuzzer's coverage;
+# the test programs link them as they are, the fuzz harnesses add libFuzzer's driver. So CI
+# compiles the whole tree with both compilers, and twice in all.
+asan-build: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELKARA_SANITIZE=ON -DVELKARA_FUZZ=ON \
+	  -DVELKARA_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-asan: asan-build
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The libFuzzer harnesses of fuzz/, built with clang (coverage, ASan, UBSan) in their own folder.
-fuzz-build: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKARA_FUZZ=ON -DVELKARA_BENCH=OFF \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CCACHE)
-	cmake --build $(FUZZ_BUILD) --target fuzz_all -j $(JOBS)
+# The libFuzzer harnesses of fuzz/ (clang: coverage, ASan, UBSan), in the sanitizer build.
+fuzz-build: asan-build
 
 # Each harness for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600 for a long run).
 fuzz: fuzz-build
@@ -60,7 +63,10 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	@bash scripts/fuzz $(FUZZ_BUILD) 5 $(JOBS)
 
-test: test-fast test-asan fuzz-smoke
+# Each stage in turn (GCC build, its tests, the clang build, its tests, the fuzz smoke), with the
+# time of each printed at the end.
+test: deps
+	@JOBS=$(JOBS) BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) bash scripts/test-stages
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELKARA_BENCH=ON
@@ -68,4 +74,4 @@ bench: deps
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) build-fuzz

@@ -16,6 +16,7 @@
 
 #include "RoadSupport.h"
 #include "core/LeaderboardGroups.h"
+#include "engine/platform/Json.h"
 #include "matchmaking/Matchmaking_Script.h"
 #include "team/TeamManagement_Script.h"
 #include "teammatch/TeamMatch_Script.h"

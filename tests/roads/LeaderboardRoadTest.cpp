@@ -9,7 +9,7 @@
 // LeaderboardButton, WMTab, Bg (the own row), ViewerCloseButton, BackButton,
 // LbPrizeCloseElement, ClaimButton, WinnersButton.
 
-#include "RoadSupport.h"
+#include "RunRoadPlay.h"
 #include "core/LeaderboardGroups.h"
 #include "engine/scene/Transform.h"
 #include "leaderboards/LeaderboardsScene_Script.h"
@@ -34,25 +34,8 @@ engine::UIElement* RowButton(int row) {
 
 }  // namespace
 
-class LeaderboardRoad : public RoadTest {
+class LeaderboardRoad : public RunRoadTest {
  protected:
-  // The first run is the tutorial's, played on the play keys and ended from its pause menu.
-  void PlayTheTutorialRun() {
-    ASSERT_TRUE(Press("PlayButton"));
-    ASSERT_TRUE(Until(Playing, 1800)) << engine::SceneManager::activeSceneName();
-    ASSERT_TRUE(Drive([] { return Logged("Tutorial: passed and saved"); }, 60 * 240));
-    Frames(30);
-    ASSERT_TRUE(Press("PauseButton"));
-    ASSERT_TRUE(Press("EndRunButton"));
-    ASSERT_TRUE(WaitForScene("FinishScene"));
-    for (int tap = 0; tap < 40 && InScene("FinishScene"); ++tap) {
-      ASSERT_TRUE(Press("NextPageButton", 1200));
-      Frames(30);
-    }
-    ASSERT_TRUE(WaitForScene("MainMenu_Scene"));
-    Frames(120);
-  }
-
   // The weekly board's rows as the record holds them and as the scene draws them.
   void ExpectEveryWeeklyRowDrawnFromTheRecord(int rows) {
     LeaderboardsScene_Script* lb = Boards();
@@ -80,12 +63,13 @@ TEST_F(LeaderboardRoad, TheOwnRowOnTheBoardsAndAThirdPlacePrizeClaimedAfterTheRo
   ASSERT_TRUE(Backend().Service().SeedPlayers(seed).Ok());
   ASSERT_TRUE(ToMenu());
   EXPECT_FALSE(SaveSystem::saveData2->developerTools);
-  PlayTheTutorialRun();
+  ASSERT_TRUE(PlayTheTutorial());
   const std::string me = Saved("playersPlayfabID").get<std::string>();
   const int meters = Saved("weeklyMetersScore").get<int>();
   ASSERT_GT(meters, 0) << "the tutorial's run covers some ground";
 
   // ---- The boards: the own row on the weekly board.
+  ASSERT_TRUE(CloseTheMenusDialogsFor("LeaderboardButton"));
   ASSERT_TRUE(Press("LeaderboardButton"));
   ASSERT_TRUE(WaitForScene("LeaderboardsScene"));
   ASSERT_TRUE(Press("WMTab", 900));
@@ -123,6 +107,7 @@ TEST_F(LeaderboardRoad, TheOwnRowOnTheBoardsAndAThirdPlacePrizeClaimedAfterTheRo
   // ---- A revisit inside the refresh window: nothing fetched, every row's picture drawn from
   // the stored record (the weekly board has no previous winners yet).
   engine::Log::ClearCaptured();
+  ASSERT_TRUE(CloseTheMenusDialogsFor("LeaderboardButton"));
   ASSERT_TRUE(Press("LeaderboardButton"));
   ASSERT_TRUE(WaitForScene("LeaderboardsScene"));
   Frames(30);
@@ -152,6 +137,7 @@ TEST_F(LeaderboardRoad, TheOwnRowOnTheBoardsAndAThirdPlacePrizeClaimedAfterTheRo
   const int gems = Saved("totalGem").get<int>();
   const int tokens = Saved("totalCharacterToken").get<int>();
 
+  ASSERT_TRUE(CloseTheMenusDialogsFor("LeaderboardButton"));
   ASSERT_TRUE(Press("LeaderboardButton"));
   ASSERT_TRUE(WaitForScene("LeaderboardsScene"));
   lb = Boards();

@@ -10,7 +10,7 @@
 // ColorSlotB, Swatch1_7, VerticalButton, ConfirmButton, EditorCloseButton, ProfileCloseButton,
 // LeaderboardButton, WMTab, BackButton.
 
-#include "RoadSupport.h"
+#include "RunRoadPlay.h"
 #include "core/ProfilePic_Script.h"
 #include "leaderboards/LeaderboardsScene_Script.h"
 
@@ -23,20 +23,20 @@ ProfilePic_Script* MenuPicture() {
 }
 
 // What a picture shows: frame, centre sign, the four stripes' colours and their turn.
-struct Look {
+struct PictureLook {
   std::string frame, sign;
   std::array<engine::Color, 4> stripes;
   float turn = 0;
 };
-Look LookOf(const ProfilePic_Script& p) {
-  Look l{p.frame->sprite, p.centerSign->sprite, {}, 0};
+PictureLook LookOf(const ProfilePic_Script& p) {
+  PictureLook l{p.frame->sprite, p.centerSign->sprite, {}, 0};
   for (int k = 0; k < 4; ++k) l.stripes[k] = p.color[k]->color;
   if (engine::GameObject* pivot = p.colorsPivot.get()) l.turn = pivot->transform().rotationZ();
   return l;
 }
 }  // namespace
 
-class ProfileRoad : public RoadTest {};
+class ProfileRoad : public RunRoadTest {};
 
 TEST_F(ProfileRoad, ANewPlayerChangesHisPictureAndEveryoneSeesIt) {
   Launch();
@@ -44,24 +44,13 @@ TEST_F(ProfileRoad, ANewPlayerChangesHisPictureAndEveryoneSeesIt) {
   EXPECT_FALSE(SaveSystem::saveData2->developerTools);
 
   // The tutorial's run: it puts the player on the weekly-meters board.
-  ASSERT_TRUE(Press("PlayButton"));
-  ASSERT_TRUE(Until(Playing, 1800)) << engine::SceneManager::activeSceneName();
-  ASSERT_TRUE(Drive([] { return Logged("Tutorial: passed and saved"); }, 60 * 240));
-  Frames(30);
-  ASSERT_TRUE(Press("PauseButton"));
-  ASSERT_TRUE(Press("EndRunButton"));
-  ASSERT_TRUE(WaitForScene("FinishScene"));
-  for (int tap = 0; tap < 40 && InScene("FinishScene"); ++tap) {
-    ASSERT_TRUE(Press("NextPageButton", 1200));
-    Frames(30);
-  }
-  ASSERT_TRUE(WaitForScene("MainMenu_Scene"));
-  Frames(120);
+  ASSERT_TRUE(PlayTheTutorial());
   const std::string me = Saved("playersPlayfabID").get<std::string>();
   const std::string firstRun = Saved("profilePicString").get<std::string>();
   ASSERT_FALSE(firstRun.empty());
 
   // ---- The editor, from the profile panel.
+  ASSERT_TRUE(CloseTheMenusDialogsFor("ProfileButton"));
   ASSERT_TRUE(Press("ProfileButton"));
   ASSERT_TRUE(Press("EditPictureButton"));
   ASSERT_TRUE(Press("FramesTab"));
@@ -110,10 +99,11 @@ TEST_F(ProfileRoad, ANewPlayerChangesHisPictureAndEveryoneSeesIt) {
   ASSERT_NE(menuPicture, nullptr);
   EXPECT_EQ(menuPicture->frame->sprite, menuPicture->frameSprites[4]);
   EXPECT_EQ(menuPicture->centerSign->sprite, menuPicture->centerSignSprites[3]);
-  const Look inTheMenu = LookOf(*menuPicture);
+  const PictureLook inTheMenu = LookOf(*menuPicture);
   Shot("profile-menu");
 
   // ---- The player's own row on the boards, drawn from what the backend gives everyone.
+  ASSERT_TRUE(CloseTheMenusDialogsFor("LeaderboardButton"));
   ASSERT_TRUE(Press("LeaderboardButton"));
   ASSERT_TRUE(WaitForScene("LeaderboardsScene"));
   ASSERT_TRUE(Press("WMTab", 900));
@@ -129,7 +119,7 @@ TEST_F(ProfileRoad, ANewPlayerChangesHisPictureAndEveryoneSeesIt) {
   ProfilePic_Script* row = lb->profilePics[own].get();
   ASSERT_NE(row, nullptr);
   // The menu is gone; what it showed is compared.
-  const Look onTheBoard = LookOf(*row);
+  const PictureLook onTheBoard = LookOf(*row);
   EXPECT_EQ(onTheBoard.frame, inTheMenu.frame);
   EXPECT_EQ(onTheBoard.sign, inTheMenu.sign);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(onTheBoard.stripes[k], inTheMenu.stripes[k]) << k;
@@ -144,7 +134,7 @@ TEST_F(ProfileRoad, ANewPlayerChangesHisPictureAndEveryoneSeesIt) {
   Frames(60);
   menuPicture = MenuPicture();
   ASSERT_NE(menuPicture, nullptr);
-  const Look nextDay = LookOf(*menuPicture);
+  const PictureLook nextDay = LookOf(*menuPicture);
   EXPECT_EQ(nextDay.frame, inTheMenu.frame);
   EXPECT_EQ(nextDay.sign, inTheMenu.sign);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(nextDay.stripes[k], inTheMenu.stripes[k]) << k;

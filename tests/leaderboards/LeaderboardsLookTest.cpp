@@ -134,3 +134,34 @@ TEST_F(LeaderboardsTest, LongNamesWithAHalfSpaceFitEveryKindOfRow) {
     look.Keep("leaderboards-long-names-viewer");
   }
 }
+
+// The prize tables of all four kinds side by side, each for first place (its burst playing
+// behind the place), as the player meets them: read right to left, every label clear.
+TEST_F(LeaderboardsTest, EveryPrizeTableAsDrawn) {
+  test_support::LookSurface look;
+  test_support::PlayersOwnText names({"Name", "NameOutline", "ViewerName", "ViewerNameOutline"});
+  SaveSystem::saveData->dailyGoalPrize = {1, 0, 0};
+  SaveSystem::saveData->weeklyGoalPrize = {1, 0, 0};
+  SaveSystem::saveData->dailyBreaksPrize = {1, 0, 0};
+  SaveSystem::saveData->weeklyMetersPrize = {1, 0, 0};
+  SaveSystem::SaveTheGame();
+  LogIn();
+  OpenBoards(40);
+  LeaderboardsScene_Script& lb = Scene();
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    for (int f = 0; f < 300 && !lb.canReceive[k]; ++f) engine::Engine::RunFrames(1);
+    ASSERT_TRUE(lb.canReceive[k]) << "the table never came up";
+  }
+  engine::Engine::RunFrames(10);
+  EXPECT_EQ(lb.dg_Rank[0]->text(), "مقام اول");
+  EXPECT_GE(test_support::ExpectThePlayersLook(look.drawer()), 4u) << "four claim buttons";
+  look.Keep("leaderboards-prizes-first");
+  // The tables run right to left in kind order: daily goals rightmost.
+  float x = 1e9f;
+  for (int k = 0; k < 4; ++k) {
+    const float at = lb.prizeTables[k]->transform().position().x;
+    EXPECT_LT(at, x) << k;
+    x = at;
+  }
+}

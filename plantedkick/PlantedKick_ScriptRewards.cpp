@@ -211,7 +211,7 @@ engine::Routine PlantedKick_Script::RewardsListPopup(int rwrdID) {
   Tween::Kill(list);
   list->transform().localScale = Vec3::zero();
   // The paper holds the lines it shows, one under another from its top.
-  constexpr float kLine = 28, kMargin = 16;
+  constexpr float kLine = 40, kMargin = 16;
   int shown = 0;
   for (auto& h : rewardsOnPaper)
     if (GameObject* item = h.get(); item && item->activeSelf()) ++shown;

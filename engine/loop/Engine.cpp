@@ -11,6 +11,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/SecureRandom.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Network.h"
@@ -142,6 +143,8 @@ void Engine::Step() {
   Time::time = static_cast<float>(Time::timeD);
   if (DeviceClock::IsFixed()) DeviceClock::Advance(frame);
 
+  // The frame's saves go to the writer together when it ends.
+  FileWriter::Hold();
   // 1. input (and replies of outside services)
   MainThread::RunPending();
   for (auto& h : s.hooks) h();
@@ -188,6 +191,7 @@ void Engine::Step() {
   } else {
     WritePrefsBehind(s);
   }
+  FileWriter::Release();
   // 7. drawing
   if (s.renderer) s.renderer->RenderFrame();
 }
@@ -197,6 +201,8 @@ void Engine::RunFrames(int frames) {
 }
 
 void Engine::Reset() {
+  // Nothing of this launch is still being written when the next one starts.
+  FileWriter::Wait();
   World::Get().Clear();
   Scheduler::Get().Clear();
   Tween::Clear();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Files.h"
 #include "app/GameScenes.h"
 #include "core/SaveSystem.h"
 #include "engine/input/InputScript.h"
@@ -94,6 +95,7 @@ class TutorialRoadTest : public test_support::FreshEngineTest {
     return out;
   }
   Json SaveFile() const {
+    engine::FileWriter::Wait();  // the saves still being written
     std::ifstream in(dir_ / "save.json");
     return Json::parse(in, nullptr, false);
   }

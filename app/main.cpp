@@ -9,8 +9,8 @@
 
 #include "app/GameScenes.h"
 #include "engine/backends/Backends.h"
-#include "engine/loop/CommandLine.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/CommandLine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"

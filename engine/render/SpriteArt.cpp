@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 
 namespace engine {

@@ -2,9 +2,12 @@
 
 #include <set>
 
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/ScreenBindings.h"
 
 namespace engine::ui {
 
@@ -49,7 +52,28 @@ Button* MakeButton(const std::string& name, GameObject* parent, Vec3 pos, Vec2 s
   return button;
 }
 
+namespace bindings {
 namespace {
+Watcher& TheWatcher() {
+  static Watcher watcher;
+  return watcher;
+}
+}  // namespace
+
+void Watch(Watcher watcher) { TheWatcher() = std::move(watcher); }
+}  // namespace bindings
+
+namespace {
+
+void ReportMissed(const std::string& screen, const std::string& name, const char* as) {
+  const bindings::Watcher& w = bindings::TheWatcher();
+  if (w.missed) w.missed({screen, name, as, SceneManager::activeSceneName()});
+}
+
+void ReportBuilt(const std::string& screen) {
+  const bindings::Watcher& w = bindings::TheWatcher();
+  if (w.built) w.built(screen);
+}
 
 std::map<std::string, Screen::KindBuilder>& Kinds() {
   static std::map<std::string, Screen::KindBuilder> kinds;
@@ -170,6 +194,7 @@ void Screen::RegisterKind(const std::string& kind, KindBuilder builder) {
 Screen Screen::Build(const Json& doc, GameObject* root, const std::string& where) {
   Screen screen;
   screen.where_ = where;
+  ReportBuilt(where);
   const Json& list = doc.is_array() ? doc : Child(doc, "elements");
   if (!list.is_array()) {
     Log::Warning(where + ": no element list");
@@ -232,10 +257,12 @@ std::vector<GameObject*> Screen::All(const std::string& name) const {
 }
 
 void Screen::OnClick(const std::string& name, std::function<void()> fn) const {
-  if (auto* b = Get<Button>(name))
+  if (auto* b = Get<Button>(name)) {
     b->AddListener(std::move(fn));
-  else
-    Log::Warning(where_ + ": no button \"" + name + "\"");
+    return;
+  }
+  Log::Warning(where_ + ": no button \"" + name + "\"");
+  ReportMissed(where_, name, "button");
 }
 
 void Screen::Bind(Handle<GameObject>& field, const std::string& name) const {
@@ -262,6 +289,7 @@ void Screen::Merge(const Screen& other) {
 
 void Screen::Missing(const std::string& name) const {
   Log::Warning(where_ + ": no element \"" + name + "\"");
+  ReportMissed(where_, name, "element");
 }
 
 }  // namespace engine::ui

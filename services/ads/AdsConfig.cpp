@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"

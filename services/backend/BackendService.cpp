@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/platform/Json.h"
 #include "engine/platform/SecureRandom.h"
 #include "engine/text/CharClass.h"
 #include "services/backend/BackendServiceImpl.h"

@@ -9,7 +9,7 @@
 #include "tests/run/Autopilot.h"
 #include "MenuTestSupport.h"
 #include "core/StartupScenes.h"
-#include "engine/input/InputScript.h"
+#include "engine/runtime/InputScript.h"
 #include "events/FinishScene_Script.h"
 #include "run/GameLogic.h"
 #include "services/backend/BackendService.h"

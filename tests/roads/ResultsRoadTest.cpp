@@ -1,8 +1,9 @@
 // The results after a run, as a player goes through them: a run with a goal and a score past the
 // first chest's threshold, ended from its pause menu; the scores page counts the run's coins,
-// goals and score up to what the run made; the gift page fills its bar to the chest, the token
-// button refuses (a new player has no ad token), the advert button plays the advert to its end (closed with its own button where it waits for that),
-// the reward screen shows what the chest paid and is closed; the menu then counts its coins up to
+// goals and score up to what the run made, beside the player's footballer; the gift page fills
+// its bar to the chest, the token button refuses (a new player has no ad token), the advert
+// button plays the advert to its end (closed with its own button where it waits for that), the
+// reward screen shows what the chest paid and is closed; the menu then counts its coins up to
 // the total that holds the run's coins and the chest's.
 // Buttons pressed: NewVersionCloseBtn, PlayButton, StartButton, ShootButton, PauseButton,
 // EndRunButton, NextPageButton, AdTokenButton, AdButton, AdCloseButton, RewardScreenCloseBTN.
@@ -45,6 +46,32 @@ TEST_F(ResultsRoad, TheResultsPagesShowTheRunAndTheGiftChestPaysAfterItsAdvert) 
       << Text("ScoreText");
   ASSERT_TRUE(Until([&] { return Text("CoinsText") == std::to_string(runCoins); }, 60 * 10)) << Text("CoinsText");
   EXPECT_EQ(Text("GoalsText"), std::to_string(runGoals));
+  {
+    // The player's footballer stands beside the pages: drawn over the scene's background, whole
+    // in the view, clear of the page's panels.
+    engine::GameObject* figure = f->theCharacter.get();
+    ASSERT_NE(figure, nullptr);
+    std::vector<engine::UIElement*> drawn;
+    engine::CollectUIInDrawOrder(drawn);
+    auto index = [&](const engine::GameObject* g) {
+      for (size_t i = 0; i < drawn.size(); ++i)
+        if (drawn[i]->gameObject() == g) return static_cast<int>(i);
+      return -1;
+    };
+    std::vector<engine::UIElement*> parts;
+    figure->GetComponentsInChildren(parts);
+    ASSERT_FALSE(parts.empty());
+    const int background = index(Find("FinishBackground"));
+    for (engine::UIElement* part : parts) {
+      SCOPED_TRACE(part->gameObject()->name);
+      EXPECT_GT(index(part->gameObject()), background) << "drawn behind the background";
+      const engine::UIElement::Rect r = part->CanvasRect();
+      const engine::UIElement::Rect seen = engine::EventSystem::VisibleRect(*part);
+      EXPECT_NEAR(seen.w * seen.h, r.w * r.h, 1) << "out of the view";
+      for (const char* panel : {"CoinsPanel", "GoalsPanel", "ScorePanel"})
+        EXPECT_TRUE(r.Intersect(Find(panel)->GetComponent<engine::UIElement>()->CanvasRect()).Empty()) << panel;
+    }
+  }
   Shot("results");
   ASSERT_TRUE(Press("NextPageButton"));
 

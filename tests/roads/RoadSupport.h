@@ -52,7 +52,7 @@
 #include "engine/backends/Backends.h"
 #include "engine/backends/SoftwareSurface.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Json.h"

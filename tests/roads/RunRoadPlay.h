@@ -33,6 +33,7 @@
 #include "run/Obstacle_Script.h"
 #include "run/Penalty_Script.h"
 #include "run/Player_Script.h"
+#include "run/PolarBear_Script.h"
 #include "run/Snowball_Script.h"
 #include "run/TutorialManager_Script.h"
 
@@ -65,6 +66,10 @@ class RunRoadTest : public RoadTest {
   std::function<bool()> avoidSnowy = [] { return false; };
   // Where the shooting bar's handle is stopped: in the middle of the green area, or outside it.
   bool aimForGoal = true;
+  // In the snowy zone the player heads for cold ground (to grow the snowball) while this holds.
+  bool chaseCold = true;
+  // A player who keeps his hands off the lanes, jump, slide and dash runs into what comes.
+  bool dodge = true;
 
  protected:
   // The lane a player heads for: a key item ahead, or in the snowy zone the cold ground ahead;
@@ -78,7 +83,7 @@ class RunRoadTest : public RoadTest {
       if (!g->activeInHierarchy()) continue;
       const bool key = g->tag == "BallPickup" || (g->tag == "Snowy" && !skipSnowy);
       const bool cold = g->GetComponent<ColdSurface_Script>() != nullptr;
-      if (!key && !(cold && gl.keyId == "Snowball")) continue;
+      if (!key && !(cold && chaseCold && gl.keyId == "Snowball")) continue;
       const float dx = g->transform().position().x - px;
       if (dx < (cold ? -1.5f : 0.5f) || dx > 22 || dx >= best) continue;
       best = dx;
@@ -94,6 +99,17 @@ class RunRoadTest : public RoadTest {
       const float dx = g->transform().position().x - px;
       if (dx > -0.5f && dx < 14) return true;
     }
+    return false;
+  }
+
+  // The lane burns, or its flame warning shows (a polar bear's flame comes there).
+  static bool LaneBurns(int lane) {
+    Snowball_Script* s = run_road::Snow();
+    if (!s || lane < 0 || lane > 2) return false;
+    if (lane < static_cast<int>(s->forbiddenLanes.size()) && s->forbiddenLanes[lane]) return true;
+    if (PolarBear_Script* b = s->bearScript.get())
+      if (lane < static_cast<int>(b->flamesAlerts.size()))
+        if (engine::GameObject* sign = b->flamesAlerts[lane].get(); sign && sign->activeInHierarchy()) return true;
     return false;
   }
 
@@ -136,11 +152,24 @@ class RunRoadTest : public RoadTest {
       Press(right ? "RightButton" : "LeftButton");
       return;
     }
+    if (!dodge) {
+      engine::Engine::Step();
+      return;
+    }
     Player_Script* player = gl->player_Script.get();
     if (player && gl->gameState == GameState::Playing && player->inputAllowed &&
         engine::Time::frameCount >= busyUntil_) {
       const float px = player->transform().position().x;
       int lane = WantedLane(*gl, px);
+      // Out of a lane that burns or is about to.
+      if (LaneBurns(player->laneID)) {
+        for (int to : {player->laneID - 1, player->laneID + 1})
+          if (to >= 0 && to <= 2 && !LaneBurns(to) && Clear(to, px, 4)) {
+            busyUntil_ = engine::Time::frameCount + 14;
+            Key(to < player->laneID ? engine::KeyCode::W : engine::KeyCode::S);
+            return;
+          }
+      }
       // Out of the way of a snowy key item that is not wanted yet.
       if (lane < 0 && avoidSnowy() && SnowyAhead(player->laneID, px)) lane = player->laneID == 0 ? 1 : 0;
       const int next = lane < player->laneID ? player->laneID - 1 : player->laneID + 1;

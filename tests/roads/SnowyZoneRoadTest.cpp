@@ -114,7 +114,137 @@ TEST_F(SnowyZoneRoad, ThreeGoalsOpenTheSnowyLandWhoseZoneLooksSnowyAndGivesTheRu
                                       << Snow()->BallSize() << " of " << Snow()->TargetSize();
   Look(surface);
   Keep(surface, "road_snowy_minigame");
+  {
+    // The mini-game's panel leaves the footballer on his way to the gate in sight.
+    engine::GameObject* panel = Find("MinigamePanel");
+    ASSERT_NE(panel, nullptr);
+    const engine::UIElement::Rect r = panel->GetComponent<engine::UIElement>()->CanvasRect();
+    const engine::Affine view = engine::SceneDrawer::WorldToScreen(1280, 592);
+    const engine::Vec3 feet = gl.player_Script->transform().position();
+    for (const float up : {0.0f, 1.0f, 2.0f}) {
+      const engine::Vec2 px = view.Apply({feet.x, feet.y + up});
+      EXPECT_FALSE(r.Contains(engine::EventSystem::ScreenToCanvas({px.x, 592 - px.y})))
+          << "the panel covers the footballer " << up << " above his feet";
+    }
+  }
   ASSERT_TRUE(Play([] { return Snow()->decisionAlreadyMade; }, 60 * 5)) << "won by taps";
   ASSERT_NO_FATAL_FAILURE(BackInTheStadium(surface, "road_snowy_after"));
   EXPECT_GE(gl.goals, 1);
+}
+
+TEST_F(SnowyZoneRoad, AMiniGameLostAPolarBearMetAndADeathInTheZoneOfTheNextDailyRun) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheSnowyLand());
+  engine::SoftwareSurface surface(1280, 592);
+
+  // The first zone: only the left bar is tapped, so the right one never latches.
+  miniGame = MiniGame::LeftOnly;
+  ASSERT_TRUE(StartARun());
+  ASSERT_TRUE(Play([] { return Snow() && Snow()->eventActive; }, 60 * 60 * 4))
+      << "the snowy key item was taken";
+  GameLogic* gl = GameLogic::instance;
+  const int snowyGoals = Saved("snowyTotalGoals").get<int>();
+  ASSERT_NO_FATAL_FAILURE(PlayTheZoneToItsFinishLine(surface, ""));
+  ASSERT_TRUE(Snow()->minigameActive) << "the ball reached its target size on the cold ground: "
+                                      << Snow()->BallSize() << " of " << Snow()->TargetSize();
+  const int goalsBefore = gl->goals;
+  ASSERT_TRUE(Play([] { return !Snow()->minigameActive; }, 60 * 30));
+  EXPECT_FALSE(Snow()->decisionAlreadyMade) << "one bar alone never wins";
+  EXPECT_FALSE(Snow()->minigameResult);
+  Look(surface);
+  Keep(surface, "road_snowy_minigame_lost");
+  ASSERT_NO_FATAL_FAILURE(BackInTheStadium(surface, "road_snowy_after_lost"));
+  EXPECT_EQ(gl->goals, goalsBefore) << "a lost mini-game is no goal";
+  EXPECT_EQ(SaveSystem::saveData->snowyTotalGoals, snowyGoals);
+  ASSERT_TRUE(EndTheRunToTheMenu());
+  EXPECT_EQ(Saved("snowyIntroduced"), true);
+
+  // The next daily runs: the player keeps out of the snowy key item's way until two goals stand
+  // in the run, so the zone it opens has a polar bear.
+  miniGame = MiniGame::Win;
+  avoidSnowy = [] { return GameLogic::instance && GameLogic::instance->goals < 2; };
+  bool zone = false;
+  for (int run = 0; run < 4 && !zone; ++run) {
+    SCOPED_TRACE(testing::Message() << "run " << run);
+    ASSERT_TRUE(StartARun());
+    zone = Play([] { return !InScene("MainScene") || (Snow() && Snow()->eventActive); }, 60 * 60 * 8) &&
+           InScene("MainScene");
+    if (!zone) {
+      ASSERT_TRUE(EndTheRunToTheMenu());
+    }
+  }
+  ASSERT_TRUE(zone) << "a zone after two goals";
+  gl = GameLogic::instance;
+  EXPECT_GE(gl->goals, 2);
+  EXPECT_GE(Snow()->difficultyLevel, 2) << "two goals make a zone of level 2 or 3";
+  avoidSnowy = [] { return false; };
+  chaseCold = false;  // no mini-game wanted here: the safe lanes first
+
+  // Halfway through the zone the bear drives in; at each of its stops it stands in the view.
+  std::string why;
+  ASSERT_TRUE(Play(
+      [&] {
+        if (GameLogic* g = GameLogic::instance; g && g->gameOver && why.empty())
+          why = "death by " + g->_DeathCause + " at health " + std::to_string(g->health) + ", zone clock " +
+                std::to_string(Snow()->runTime) + ", bear due at " + std::to_string(Snow()->bearSpawnTime);
+        return !Snow() || Snow()->thePolarBear.get();
+      },
+      60 * 120) &&
+              Snow() && Snow()->thePolarBear.get())
+      << "the bear came: " << why;
+  Snowball_Script* s = Snow();
+  const std::pair<const char*, engine::Vec3> stops[] = {{"road_snowy_bear_a", s->destinationA},
+                                                         {"road_snowy_bear_b", s->destinationB},
+                                                         {"road_snowy_bear_c", s->destinationC}};
+  const engine::Affine view = engine::SceneDrawer::WorldToScreen(1280, 592);
+  for (const auto& [name, at] : stops) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Play(
+        [&] {
+          engine::GameObject* bear = s->thePolarBear.get();
+          return bear && (bear->transform().position() - at).Length() < 1e-3f;
+        },
+        60 * 20));
+    Look(surface);
+    Keep(surface, name);
+    std::vector<engine::SpriteRenderer*> parts;
+    s->thePolarBear->GetComponentsInChildren(parts);
+    ASSERT_FALSE(parts.empty());
+    for (engine::SpriteRenderer* r : parts) {
+      if (!r->gameObject()->activeInHierarchy()) continue;
+      const engine::Vec3 c = r->transform().position();
+      const engine::Vec2 lo = view.Apply({c.x - r->size.x / 2, c.y + r->size.y / 2});
+      const engine::Vec2 hi = view.Apply({c.x + r->size.x / 2, c.y - r->size.y / 2});
+      EXPECT_TRUE(lo.x >= 0 && hi.x <= 1280 && lo.y >= 0 && hi.y <= 592)
+          << r->gameObject()->name << " out of the view";
+    }
+  }
+  ASSERT_TRUE(Play([&] { PolarBear_Script* b = s->bearScript.get(); return b && b->active; }, 60 * 5));
+  EXPECT_TRUE(Logged("Polar bear spawned"));
+  EXPECT_TRUE(s->pauseTheTime) << "the zone's clock stands while the bear is there";
+  const float clockWithTheBear = s->runTime;
+
+  // A level 1 bear leaves when its time is up; the zone's clock goes on.
+  ASSERT_TRUE(Play([&] { return !Snow() || !Snow()->thePolarBear.get(); }, 60 * 60)) << "the bear left";
+  ASSERT_NE(Snow(), nullptr) << "the run ended while the bear was there";
+  EXPECT_TRUE(Logged("Time To Take Out The Bears: "));
+  EXPECT_EQ(Saved("bearLevelsIntroduced")[0], true) << "the first bear is of level 1";
+  ASSERT_TRUE(Play([&] { return Snow()->runTime < clockWithTheBear - 1; }, 60 * 5)) << "the clock runs again";
+  Look(surface);
+  Keep(surface, "road_snowy_after_bear");
+
+  // The player stops dodging: the hits take the lives, the run ends in the zone (the revive
+  // offer runs out), and the results follow.
+  dodge = false;
+  ASSERT_TRUE(Play([&] { return gl->gameOver; }, 60 * 120)) << "a death in the zone";
+  EXPECT_TRUE(Snow() && Snow()->eventActive);
+  EXPECT_EQ(run_road::ShownTapButtons(), 0);
+  dodge = true;
+  ASSERT_TRUE(WaitForScene("FinishScene", 60 * 30));
+  ASSERT_TRUE(ResultsToTheMenu());
+
+  // The next run starts whole: no tap button of the mini-game, the jump and slide buttons take
+  // a finger's tap.
+  ASSERT_TRUE(StartARun());
+  Play([] { return false; }, 60 * 3);
+  ActionButtonsTakeTaps();
 }

@@ -10,7 +10,7 @@
 
 #include "core/SaveSystem.h"
 #include "engine/platform/Files.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"

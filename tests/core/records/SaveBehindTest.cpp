@@ -18,7 +18,7 @@
 
 #include "core/SaveNotice.h"
 #include "core/SaveSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"

@@ -121,6 +121,8 @@ class GoalFestival_Script : public engine::Component {
   void OpenOptionsTable();
   void Request();
   void Show();
+  // The advert was refused or failed: the waiting screen closes and a popup says so.
+  void AdvertFailed();
   engine::Routine VipRewardAlternateMethod(int rewardID);
   engine::Routine CoinAnimatedUpdate(int amount);
   engine::Routine GemAnimatedUpdate(int amount);

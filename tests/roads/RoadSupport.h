@@ -66,6 +66,7 @@
 #include "services/analytics/AnalyticsClient.h"
 #include "services/backend/EmbeddedBackend.h"
 #include "tests/run/Autopilot.h"
+#include "tests/support/Frames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UiTaps.h"
 
@@ -148,17 +149,12 @@ class RoadTest : public test_support::FreshEngineTest, public test_support::Scre
   }
 
   // --- what a player does ---
-  // A finger's tap on the element of that name once one can press it (see the top of the file).
-  static bool Press(const std::string& name, int limit = 600) { return test_support::Press(name, limit); }
+  // Press(name): a finger's tap on the element of that name once one can press it (see the top
+  // of the file; the ScreenDriver's).
   // Whether a finger could press it now (nothing is tapped).
-  static bool CanPress(const std::string& name) { return test_support::TapBlocker(name).empty(); }
+  static bool CanPress(const std::string& name) { return Tappable(name); }
   // A play key pressed and let go a frame later.
-  static void Key(engine::KeyCode k) {
-    engine::Input::QueueKey(k, true);
-    engine::Engine::Step();
-    engine::Input::QueueKey(k, false);
-    engine::Engine::Step();
-  }
+  static void Key(engine::KeyCode k) { test_support::TapKey(k); }
   // The run played on the keys by the autopilot until `done` (or the limit).
   bool Drive(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit; ++i) {

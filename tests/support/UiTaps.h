@@ -74,7 +74,7 @@ struct ScreenDriver {
   // The text of the label on the object, or else of the first label under it ("<none>").
   static std::string Text(const std::string& name);
   static bool Click(const std::string& name) { return test_support::Click(name); }
-  static bool Press(const std::string& name, int limit) { return test_support::Press(name, limit); }
+  static bool Press(const std::string& name, int limit = 600) { return test_support::Press(name, limit); }
   static std::string TapBlocker(const std::string& name) { return test_support::TapBlocker(name); }
   static bool Tappable(const std::string& name) { return test_support::TapBlocker(name).empty(); }
   static void CallHandler(const std::string& name) { test_support::CallHandler(name); }

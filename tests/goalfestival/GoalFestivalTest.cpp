@@ -11,17 +11,13 @@
 #include "services/ads/LocalAdNetwork.h"
 #include "tests/events/EventsTestSupport.h"
 #include "tests/support/LookChecks.h"
+#include "tests/support/Frames.h"
+
+using test_support::InScene;
+using test_support::Until;
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    engine::Engine::RunFrames(1);
-  }
-  return done();
-}
-std::string Text(const engine::Handle<engine::Label>& h) { return h.get() ? h->text() : "<none>"; }
 bool Active(const engine::Handle<engine::GameObject>& h) { return h.get() && h->activeInHierarchy(); }
 
 }  // namespace
@@ -57,7 +53,7 @@ class GoalFestivalTest : public EventsTest {
   }
   // Lets the count, the unlocking and the scroll finish.
   static void Settle(GoalFestival_Script* g) {
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(Until(
         [g] {
           return g->canSave && !Active(g->secondBlocker) && Data().goalFestProgressCredit == 0;
         },
@@ -276,7 +272,7 @@ TEST_F(GoalFestivalTest, VipRowWithoutTheTicketByTokenAdvertOrNotAtAll) {
   const int coins = Data().totalCoin;
   g->AdButton();
   EXPECT_TRUE(Active(g->adRequestWaitingScreen));
-  ASSERT_TRUE(RunUntil(
+  ASSERT_TRUE(Until(
       [] {
         const GameData s = Stored();
         return static_cast<bool>(s.goalFestVipRewardReceived[1]);

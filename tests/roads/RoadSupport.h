@@ -133,13 +133,9 @@ class RoadTest : public test_support::FreshEngineTest, public test_support::Scre
   // --- frames ---
   static void Frames(int n) { engine::Engine::RunFrames(n); }
   static bool Until(const std::function<bool()>& done, int limit = 600) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      engine::Engine::Step();
-    }
-    return done();
+    return test_support::Until(done, limit);
   }
-  static bool InScene(const std::string& name) { return engine::SceneManager::activeSceneName() == name; }
+  static bool InScene(const std::string& name) { return test_support::InScene(name); }
   static bool WaitForScene(const std::string& name, int limit = 1800) {
     bool ok = Until([&] { return InScene(name); }, limit);
     EXPECT_TRUE(ok) << "still in \"" << engine::SceneManager::activeSceneName() << "\", not \"" << name

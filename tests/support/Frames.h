@@ -1,9 +1,11 @@
 #pragma once
 // Stepping the engine's frames and pressing play keys, for every test folder.
 #include <functional>
+#include <string>
 
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/SceneManager.h"
 
 namespace test_support {
 
@@ -15,6 +17,17 @@ inline int RunUntil(const std::function<bool()>& done, int limit) {
   }
   return -1;
 }
+
+// Whether `done` holds, checked before each of at most `limit` frames and once after them.
+inline bool Until(const std::function<bool()>& done, int limit) {
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return true;
+    engine::Engine::RunFrames(1);
+  }
+  return done();
+}
+
+inline bool InScene(const std::string& name) { return engine::SceneManager::activeSceneName() == name; }
 
 // A play key held for one frame; it is let go as the next frame begins.
 inline void PressKey(engine::KeyCode k) {

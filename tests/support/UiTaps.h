@@ -73,6 +73,13 @@ struct ScreenDriver {
   static bool Shown(const std::string& name);
   // The text of the label on the object, or else of the first label under it ("<none>").
   static std::string Text(const std::string& name);
+  // The same of an object or label the test holds a handle to.
+  static bool Shown(const engine::Handle<engine::GameObject>& h) {
+    return h.get() && h->activeInHierarchy();
+  }
+  static std::string Text(const engine::Handle<engine::Label>& h) {
+    return h.get() ? h->text() : "<none>";
+  }
   static bool Click(const std::string& name) { return test_support::Click(name); }
   static bool Press(const std::string& name, int limit = 600) { return test_support::Press(name, limit); }
   static std::string TapBlocker(const std::string& name) { return test_support::TapBlocker(name); }

@@ -41,6 +41,29 @@ struct RequestReplies {
   std::function<void(T&, const std::string& error)> onError;
 };
 
+// A reply that logs "<prefix><message>" and hands the failure to the owner's `failed`.
+template <class T>
+std::function<void(T&, const std::string&)> LogAndFail(const char* prefix, void (T::*failed)()) {
+  return [prefix, failed](T& owner, const std::string& message) {
+    engine::Log::Info(prefix + message);
+    (owner.*failed)();
+  };
+}
+
+// The usual replies to a request: the response logged as "on response <id>", kept in the
+// owner's `responseId` and shown by its `show`; an error logged as "Error <message>" and handed
+// to its `failed`.
+template <class T>
+RequestReplies<T> ShowTheResponse(std::string T::*responseId, void (T::*show)(),
+                                  void (T::*failed)()) {
+  return {[responseId, show](T& owner, const std::string& id) {
+            engine::Log::Info("on response " + id);
+            owner.*responseId = id;
+            (owner.*show)();
+          },
+          LogAndFail<T>("Error ", failed)};
+}
+
 // Asks for a rewarded video for the zone on behalf of `owner`.
 template <class T>
 void Request(T* owner, const Owner& who, const std::string& zoneId, RequestReplies<T> replies) {

@@ -156,15 +156,8 @@ const adverts::Owner kAdvertOwner{"Results scene advert", "the scene closed"};
 void FinishScene_Script::Request() {
   adverts::Request<FinishScene_Script>(
       this, kAdvertOwner, adZoneID_A,
-      {[](FinishScene_Script& f, const std::string& responseId) {
-         Log::Info("on response " + responseId);
-         f._responseId = responseId;
-         f.Show();
-       },
-       [](FinishScene_Script& f, const std::string& message) {
-         Log::Info("Error " + message);
-         f.AdvertFailed();
-       }});
+      adverts::ShowTheResponse(&FinishScene_Script::_responseId, &FinishScene_Script::Show,
+                               &FinishScene_Script::AdvertFailed));
 }
 
 void FinishScene_Script::AdvertFailed() {
@@ -189,10 +182,7 @@ void FinishScene_Script::Show() {
          Log::Info("onCloseAd " + zone);
          SetActive(f.adScreen, false);
        },
-       [](FinishScene_Script& f, const std::string& message) {
-         Log::Info("onError " + message);
-         f.AdvertFailed();
-       }});
+       adverts::LogAndFail("onError ", &FinishScene_Script::AdvertFailed)});
 }
 
 // ------------------------------------------------------------------------------ the grant

@@ -288,15 +288,8 @@ const adverts::Owner kAdvertOwner{"Events advert", "the events scene closed"};
 void EventsScene_Script::Request() {
   adverts::Request<EventsScene_Script>(
       this, kAdvertOwner, adZoneId,
-      {[](EventsScene_Script& s, const std::string& responseId) {
-         s._responseId = responseId;
-         Log::Info("on response " + responseId);
-         s.Show();
-       },
-       [](EventsScene_Script& s, const std::string& error) {
-         Log::Info("Error " + error);
-         s.AdvertFailed();
-       }});
+      adverts::ShowTheResponse(&EventsScene_Script::_responseId, &EventsScene_Script::Show,
+                               &EventsScene_Script::AdvertFailed));
 }
 
 void EventsScene_Script::AdvertFailed() {
@@ -324,10 +317,7 @@ void EventsScene_Script::Show() {
          Log::Info("onCloseAd ");
          engine::Show(s.adRequestWaitingScreen, false);
        },
-       [](EventsScene_Script& s, const std::string& message) {
-         Log::Info("onError " + message);
-         s.AdvertFailed();
-       }});
+       adverts::LogAndFail("onError ", &EventsScene_Script::AdvertFailed)});
 }
 
 // ------------------------------------------------------------------------------ count-ups

@@ -151,15 +151,8 @@ const adverts::Owner kAdvertOwner{"Goal festival advert", "the goal festival sce
 void GoalFestival_Script::Request() {
   adverts::Request<GoalFestival_Script>(
       this, kAdvertOwner, adZoneId,
-      {[](GoalFestival_Script& s, const std::string& id) {
-         Log::Info("on response " + id);
-         s.responseId = id;
-         s.Show();
-       },
-       [](GoalFestival_Script& s, const std::string& error) {
-         Log::Info("Error " + error);
-         s.AdvertFailed();
-       }});
+      adverts::ShowTheResponse(&GoalFestival_Script::responseId, &GoalFestival_Script::Show,
+                               &GoalFestival_Script::AdvertFailed));
 }
 
 void GoalFestival_Script::AdvertFailed() {
@@ -186,10 +179,7 @@ void GoalFestival_Script::Show() {
          Log::Info("onCloseAd GoalFestival");
          engine::Show(s.adRequestWaitingScreen, false);
        },
-       [](GoalFestival_Script& s, const std::string& message) {
-         Log::Info("onError " + message);
-         s.AdvertFailed();
-       }});
+       adverts::LogAndFail("onError ", &GoalFestival_Script::AdvertFailed)});
 }
 
 engine::Routine GoalFestival_Script::VipRewardAlternateMethod(int rewardID) {

@@ -307,10 +307,7 @@ void Shop_Script::Request() {
          ShowObj(shop.adButton, false);
          shop.Show();
        },
-       [](Shop_Script& shop, const std::string& message) {
-         Log::Info("Error " + message);
-         shop.AdvertFailed();
-       }});
+       adverts::LogAndFail("Error ", &Shop_Script::AdvertFailed)});
 }
 
 void Shop_Script::AdvertFailed() {
@@ -333,10 +330,7 @@ void Shop_Script::Show() {
          Log::Info("onCloseAd " + ZoneName(m.zoneId));
          ShowObj(shop.adRequestWaitingScreen, false);
        },
-       [](Shop_Script& shop, const std::string& message) {
-         Log::Info("onError " + message);
-         shop.AdvertFailed();
-       }});
+       adverts::LogAndFail("onError ", &Shop_Script::AdvertFailed)});
 }
 
 engine::Routine Shop_Script::PostAdtokenOrVideoMethod(int buttonID) {

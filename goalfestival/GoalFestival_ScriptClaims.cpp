@@ -145,7 +145,7 @@ void GoalFestival_Script::AdButton() {
 }
 
 namespace {
-const adverts::Owner kAdvertOwner{"Goal festival advert", "the goal festival scene closed"};
+const adverts::Owner kAdvertOwner{"Goal festival advert", "the goal festival scene is gone"};
 }  // namespace
 
 void GoalFestival_Script::Request() {

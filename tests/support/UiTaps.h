@@ -65,6 +65,14 @@ class ExpectRefusedTaps {
   ExpectRefusedTaps* outer_;
 };
 
+// Whether the object a test holds a handle to (or a component's object) is active in the
+// hierarchy (it may still be covered, scaled away or off screen).
+inline bool Shown(const engine::Handle<engine::GameObject>& h) { return h.get() && h->activeInHierarchy(); }
+template <class T>
+bool Shown(const engine::Handle<T>& h) {
+  return h.get() && h->gameObject()->activeInHierarchy();
+}
+
 // Static helpers for fixtures: Find, Shown, Text, Click, TapBlocker, CallHandler.
 struct ScreenDriver {
   // The active object of that name.
@@ -74,9 +82,7 @@ struct ScreenDriver {
   // The text of the label on the object, or else of the first label under it ("<none>").
   static std::string Text(const std::string& name);
   // The same of an object or label the test holds a handle to.
-  static bool Shown(const engine::Handle<engine::GameObject>& h) {
-    return h.get() && h->activeInHierarchy();
-  }
+  static bool Shown(const engine::Handle<engine::GameObject>& h) { return test_support::Shown(h); }
   static std::string Text(const engine::Handle<engine::Label>& h) {
     return h.get() ? h->text() : "<none>";
   }

@@ -68,6 +68,12 @@ class TeamTest : public test_support::FreshEngineTest, public test_support::Scre
   static void Frames(int n) { engine::Engine::RunFrames(n); }
   static TeamManagement_Script* Team() { return TeamManagement_Script::instance; }
   static ShowingGatekeeperInfo_Script* Keeper() { return Team()->gkInfoScript; }
+  // The text of the screen's label of that name, hidden or shown (the screen driver's Text
+  // finds active objects only).
+  static std::string Text(const std::string& name) {
+    engine::Label* l = Team()->L(name);
+    return l ? l->text() : "<none>";
+  }
   static std::string Popup() { return Text("PopupText"); }
   static bool Logged(const std::string& text) { return engine::Log::Contains(text); }
 };

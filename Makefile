@@ -27,16 +27,20 @@ play: build
 demo: build
 	$(BUILD)/app/velkara --headless --frames 1800 --seed 1
 
-# The README's pictures: the menu, a run and the results page, drawn headless.
+# The README's pictures: each main screen as a new player reaches it, drawn by the road tests
+# (tests/roads, each one's Shot calls) into a scratch folder, the main one of each copied into
+# docs/screens under the name the README shows (road picture:README picture).
+SHOTS := docs/screens
+ROAD_SHOTS := /tmp/velkara-road-shots
+MAIN_SHOTS := menu:menu run:run results:results shop:shop events-daily:events \
+  festival-track:festival plantedkick-start-menu:plantedkick leaderboards:leaderboards team:team \
+  team-match:teammatch snowy-zone:snowy
 screenshots: build
-	@mkdir -p docs
-	rm -rf /tmp/velkara-shot-menu /tmp/velkara-shot-run /tmp/velkara-shot-results
-	$(BUILD)/app/velkara --headless --frames 760 --data-dir /tmp/velkara-shot-menu --seed 1 \
-	  --screenshot docs/menu.png --screenshot-frame 750
-	$(BUILD)/app/velkara --headless --scene MainScene --input data/run/demo_input.txt --frames 900 \
-	  --data-dir /tmp/velkara-shot-run --seed 1 --screenshot docs/run.png --screenshot-frame 650
-	$(BUILD)/app/velkara --headless --scene FinishScene --frames 400 \
-	  --data-dir /tmp/velkara-shot-results --seed 1 --screenshot docs/results.png --screenshot-frame 390
+	rm -rf $(ROAD_SHOTS) && mkdir -p $(ROAD_SHOTS) $(SHOTS)
+	cd $(BUILD) && VELKARA_SHOTS_DIR=$(ROAD_SHOTS) ctest -R 'Road\.' -j $(JOBS) --output-on-failure
+	@for pair in $(MAIN_SHOTS); do shot=$${pair%%:*}; name=$${pair##*:}; \
+	  cp $(ROAD_SHOTS)/$$shot.png $(SHOTS)/$$name.png || exit 1; done
+	@echo "docs/screens: $(words $(MAIN_SHOTS)) pictures; every road picture in $(ROAD_SHOTS)"
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

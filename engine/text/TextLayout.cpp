@@ -321,7 +321,7 @@ namespace {
 // The text's runs: read from its tags when the style asks for rich text, else one run.
 RichText ReadRich(std::string_view text, const TextStyle& style) {
   const std::string clean = CleanUtf8(text);
-  if (style.richText) return ParseRichText(clean, style.color, style.fontSize);
+  if (style.richText) return ParseRichText(clean, style.color, style.fontSize, style.tagScale);
   RichText rich;
   rich.plain = clean;
   if (!clean.empty()) rich.runs.push_back({clean, 0, style.color, style.fontSize});

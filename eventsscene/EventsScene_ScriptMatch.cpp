@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/AudioManager_Script.h"
+#include "core/Records.h"
 #include "core/MenuEventsLink.h"
 #include "core/SaveSystem.h"
 #include "core/Sfx.h"
@@ -18,7 +19,7 @@ using engine::Log;
 
 namespace {
 
-GameData& Data() { return *SaveSystem::saveData; }
+using records::D;
 
 constexpr engine::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
 constexpr double kNextEventHours = 10;
@@ -58,7 +59,7 @@ std::array<int, 4> EventsScene_Script::PlaceRewards(int place) const {
 // ------------------------------------------------------------------------------ event state
 
 void EventsScene_Script::ActivateMatchEvent() {
-  GameData& d = Data();
+  GameData& d = D();
   // 1.
   d.matchEventStarted = true;
   d.matchEventFinished = d.matchEventCompleted = d.matchEventCanStart = false;
@@ -98,12 +99,12 @@ void EventsScene_Script::SetMatchEventTimer() {
   matchEventStartTime = engine::DeviceClock::Now();
   matchEventWaitingTime =
       (s.matchEventTimeHour * 60.0 + s.matchEventTimeMinute) * 60.0 + s.matchEventTimeSecond;
-  Data().matchEventClock = matchEventStartTime.AddSeconds(matchEventWaitingTime);
+  D().matchEventClock = matchEventStartTime.AddSeconds(matchEventWaitingTime);
 }
 
 void EventsScene_Script::SelectEventButton() {
   if (selectedEventName != kMatchEventName) return;
-  GameData& d = Data();
+  GameData& d = D();
   if (!d.matchEventStarted) {
     Log::Info("the event has not started yet");
     return;
@@ -120,7 +121,7 @@ void EventsScene_Script::SelectEventButton() {
 }
 
 void EventsScene_Script::EndMatchEventCeremony() {
-  GameData& d = Data();
+  GameData& d = D();
   if (d.matchEventEndCeremonyFinished) {
     Log::Info("The end ceremony is already done");
     return;
@@ -150,7 +151,7 @@ void EventsScene_Script::EndMatchEventCeremony() {
 }
 
 void EventsScene_Script::ReceiveMatchEventRewardsButton() {
-  GameData& d = Data();
+  GameData& d = D();
   // A second press (or a press after the claim) pays nothing.
   if (!d.matchEventUnclaimedReward) {
     Log::Info("No match reward waits to be claimed");
@@ -197,7 +198,7 @@ void EventsScene_Script::ReceiveMatchEventRewardsButton() {
 // ------------------------------------------------------------------------------ pages
 
 void EventsScene_Script::ShowOrHideEventsRoadmap(const std::string& eventName) {
-  GameData& d = Data();
+  GameData& d = D();
   // 1.
   const bool daily = eventName == kDailyEventName;
   if (daily) StartCoroutine(OpeningSFX(kDailyEventName), "OpeningSFX");
@@ -260,7 +261,7 @@ void EventsScene_Script::ShowOrHideEventsRoadmap(const std::string& eventName) {
 }
 
 void EventsScene_Script::UpdateRivalTeamsFlags() {
-  const GameData& d = Data();
+  const GameData& d = D();
   for (int i = 0; i < 3; ++i) {
     const int id = RecordInt(d.rivalTeamsFlagID, i, -1, "rivalTeamsFlagID");
     const std::string sprite =
@@ -283,7 +284,7 @@ engine::Routine EventsScene_Script::MatchEventStartCeremony() {
     Log::Info("The start ceremony is already running");
     co_return;
   }
-  if (!Data().matchEventCanStart) {
+  if (!D().matchEventCanStart) {
     PromptMessagePopup(0, "هنوز وقتش نرسیده");
     co_return;
   }
@@ -301,7 +302,7 @@ engine::Routine EventsScene_Script::MatchEventStartCeremony() {
 void EventsScene_Script::SetMatchEventTrophyIcon() {
   engine::Image* icon = matchEventFinalTrophy.get();
   if (!icon) return;
-  const int place = Data().matchEventPlace;
+  const int place = D().matchEventPlace;
   if (place == 1)
     icon->sprite = finalTrophySprites[0];
   else if (place == 2)
@@ -312,7 +313,7 @@ void EventsScene_Script::SetMatchEventTrophyIcon() {
 
 void EventsScene_Script::OpenRewardsScreenButton() {
   Sfx("Button1");
-  const GameData& d = Data();
+  const GameData& d = D();
   engine::SetText(rewardsScreenTitle, "جایزه " + d.matchEventPlayersPlaceText.value_or(""));
   for (size_t i = 0; i < matchEventRewardsText.size(); ++i)
     engine::SetText(matchEventRewardsText[i], std::to_string(RecordInt(d.matchEventRewardsAmount,
@@ -322,7 +323,7 @@ void EventsScene_Script::OpenRewardsScreenButton() {
 }
 
 engine::Routine EventsScene_Script::UpdateMatchEventInfo() {
-  const int points = Data().matchEventPlayerPoints;
+  const int points = D().matchEventPlayerPoints;
   engine::SetText(matchPointText, std::to_string(points) + " / 9");
   const float target = static_cast<float>(points) / 9.0f;
   // The bar rises to the points; a new event's bar starts again from empty.
@@ -337,7 +338,7 @@ engine::Routine EventsScene_Script::UpdateMatchEventInfo() {
 }
 
 void EventsScene_Script::UpdateMatchEventMatchResults() {
-  const GameData& d = Data();
+  const GameData& d = D();
   for (int i = 0; i < 3; ++i) {
     std::string word;
     engine::Color colour;
@@ -380,9 +381,9 @@ engine::Routine EventsScene_Script::MatchEventElementsPopup() {
   for (int i = 0; i < 3; ++i, at += 0.04f) PopIn(ObjectOf(matchResults[i]), 1, at);
   // 3.
   co_await engine::WaitForSeconds(9.5f);
-  if (!Data().matchEventGuideShown) {
+  if (!D().matchEventGuideShown) {
     engine::Show(matchEventGuide, true);
-    Data().matchEventGuideShown = true;
+    D().matchEventGuideShown = true;
   }
 }
 

@@ -59,10 +59,6 @@ void Show(GameObject* go, bool on) {
   if (go) go->SetActive(on);
 }
 
-void SetText(Label* l, const std::string& text) {
-  if (l) l->SetText(text);
-}
-
 // Seconds as the labels show them: "3", "4.5".
 std::string Seconds(float s) {
   if (std::fabs(s - std::round(s)) < 1e-4f) return std::to_string(static_cast<int>(std::round(s)));
@@ -111,7 +107,7 @@ void GameLogic::CollectCoin() {
 }
 
 void GameLogic::UpdateCoinsUI() {
-  SetText(coinsText.get(), std::to_string(coinsCollected));
+  engine::SetText(coinsText, std::to_string(coinsCollected));
 }
 
 // ---------------------------------------------------------------- dash meter and dash
@@ -119,7 +115,7 @@ void GameLogic::UpdateCoinsUI() {
 void GameLogic::ShowDashCounter() {
   int meterMax = std::max(1, dashMeterMax);
   if (auto* ui = uiManager.get()) {
-    SetText(ui->dashCoinTxt.get(), std::to_string(dashMeterMax - dashMeterAmount));
+    engine::SetText(ui->dashCoinTxt, std::to_string(dashMeterMax - dashMeterAmount));
     if (auto* fill = ui->counterFill.get())
       fill->SetFill(static_cast<float>(dashMeterAmount) / meterMax);
   }
@@ -252,8 +248,8 @@ Routine GameLogic::TemporarySpeedup(float amount, float /*duration*/) {
 void GameLogic::UpdateConsumablesInfo() {
   const auto& amounts = SaveSystem::saveData->consumableAmount;
   for (int i = 0; i < 3 && i < static_cast<int>(amounts.size()); ++i)
-    SetText(At(consumableQuantity, i), std::to_string(amounts[i]));
-  SetText(multiplierBonusAmount.get(), Percent(multiplierPercentage));
+    engine::SetText(At(consumableQuantity, i), std::to_string(amounts[i]));
+  engine::SetText(multiplierBonusAmount, Percent(multiplierPercentage));
 }
 
 void GameLogic::ShowAddedDurations() {
@@ -261,7 +257,7 @@ void GameLogic::ShowAddedDurations() {
   for (int i = 0; i < 3; ++i)
     if (added[i] > 0) {
       Show(At(consumablesUiIcons, i + 1), true);
-      SetText(At(powerupsBonusTimeText, i), engine::LeftToRightUnit("+" + Seconds(added[i])));
+      engine::SetText(At(powerupsBonusTimeText, i), engine::LeftToRightUnit("+" + Seconds(added[i])));
     }
 }
 
@@ -276,8 +272,8 @@ bool GameLogic::UseExtraTime() {
   float added = static_cast<float>(powerupsDurationBonus + 2);
   shieldAddedDuration = magnetAddedDuration = coinX2AddedDuration = added;
   ApplyTalent(true);
-  SetText(At(consumableEffect, 0), engine::LeftToRightUnit("+" + Seconds(shieldAddedDuration)));
-  SetText(At(consumableQuantity, 0), std::to_string(amounts[0]));
+  engine::SetText(At(consumableEffect, 0), engine::LeftToRightUnit("+" + Seconds(shieldAddedDuration)));
+  engine::SetText(At(consumableQuantity, 0), std::to_string(amounts[0]));
   for (int i = 1; i <= 3; ++i) Show(At(consumablesUiIcons, i), true);
   ShowAddedDurations();
   for (auto& bar : watchConsumableBars)
@@ -298,9 +294,9 @@ bool GameLogic::UseMultiplier() {
   if (SaveSystem::saveData->talentID == 4)
     multiplierPercentage += SaveSystem::saveData2->talentExtraScoreMultiplier;
   if (multiplierDurationBonus == 1) Show(At(consumablesUiIcons, 0), true);
-  SetText(At(consumableEffect, 1), Percent(multiplierPercentage));
-  SetText(multiplierBonusAmount.get(), Percent(multiplierPercentage));
-  SetText(At(consumableQuantity, 1), std::to_string(amounts[1]));
+  engine::SetText(At(consumableEffect, 1), Percent(multiplierPercentage));
+  engine::SetText(multiplierBonusAmount, Percent(multiplierPercentage));
+  engine::SetText(At(consumableQuantity, 1), std::to_string(amounts[1]));
   for (auto& bar : multiplierConsumableBars)
     if (auto* b = bar.get()) b->SetFill(multiplierDurationBonus / 3.0f);
   PopEffectLabel(At(consumableEffect, 1));
@@ -318,7 +314,7 @@ bool GameLogic::UseExtraHeart() {
   analytics::Client().NewResourceEvent(analytics::ResourceFlowType::Sink, "Heart", 1, "Grind",
                                        "ExtraLife");
   health += 1;
-  SetText(At(consumableQuantity, 2), std::to_string(amounts[2]));
+  engine::SetText(At(consumableQuantity, 2), std::to_string(amounts[2]));
   if (auto* ui = uiManager.get())
     if (auto* heart = At(ui->hearts, 2)) {
       GameObject* go = heart->gameObject();
@@ -474,7 +470,7 @@ void GameLogic::ApplyTalent(bool timeTalentsOnly) {
   if (talent == 4 && !timeTalentsOnly) {
     Show(At(consumablesUiIcons, 0), true);
     multiplierPercentage = s2.talentExtraScoreMultiplier;
-    SetText(multiplierBonusAmount.get(), Percent(multiplierPercentage));
+    engine::SetText(multiplierBonusAmount, Percent(multiplierPercentage));
   }
   float* added = nullptr;
   float bonus = 0;
@@ -485,5 +481,5 @@ void GameLogic::ApplyTalent(bool timeTalentsOnly) {
   if (!added) return;
   *added += bonus;
   Show(At(consumablesUiIcons, icon), true);
-  SetText(At(powerupsBonusTimeText, icon - 1), engine::LeftToRightUnit("+" + Seconds(*added)));
+  engine::SetText(At(powerupsBonusTimeText, icon - 1), engine::LeftToRightUnit("+" + Seconds(*added)));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/loop/DataValues.h"
+#include "engine/loop/Engine.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -89,7 +90,9 @@ GiftChestTable GiftChestTable::FromJson(const Json& doc, std::vector<std::string
   if (chests.size() != kChests)
     Fault(errors, "the table lists " + std::to_string(chests.size()) + " chests, not 5");
   for (size_t i = 0; i < chests.size() && i < kChests; ++i) {
-    const std::string chestName = "chest " + std::to_string(i + 1);
+    // Each chest names its letter ("A" to "E"); the messages say which chest is at fault.
+    const std::string chestName =
+        "chest " + engine::data::Str(chests[i], "chest", std::to_string(i + 1));
     const Json& rows = engine::data::Child(chests[i], "rows");
     if (!rows.is_array()) {
       Fault(errors, chestName + " has no rows");
@@ -123,8 +126,13 @@ GiftChestTable GiftChestTable::FromJson(const Json& doc, std::vector<std::string
 
 GiftChestTable GiftChestTable::LoadShipped() {
   std::vector<std::string> errors;
-  GiftChestTable t = FromJson(engine::data::Load("events/gift_chests.json"), &errors);
+  const std::string relative = "events/gift_chests.json";
+  GiftChestTable t = FromJson(engine::data::Load(relative), &errors);
   for (const std::string& e : errors) engine::Log::Warning("Gift chest table: " + e);
+  // A table that does not read as written would hand out prizes nobody chose: the results
+  // scene does not start with it.
+  if (!errors.empty())
+    engine::data::Fail({engine::Engine::DataPath(relative).string(), {}, "has a chest table that does not read: " + errors.front()});
   return t;
 }
 

@@ -262,6 +262,13 @@ std::vector<engine::Prefab> LoadMissions() {
       return root;
     });
   }
+  // Each recipe is built once now, under a holder that is never switched on (nothing of it wakes
+  // or takes part in play), so that a value of the wrong kind in any mission keeps the scene from
+  // starting instead of surfacing on the day that mission comes up.
+  GameObject* check = GameObject::Create("MissionCheck");
+  check->SetActive(false);
+  for (const engine::Prefab& p : out) engine::Instantiate(p, {}, &check->transform());
+  engine::Destroy(check);
   return out;
 }
 

@@ -53,7 +53,7 @@ std::optional<GiftChestTable::Cell> ReadCell(const Json& j, const std::string& w
     c.drawFrom = r->first;
     c.drawTo = r->second;
   }
-  const Json& bands = engine::data::Child(j, "bands");
+  const Json& bands = engine::data::List(j, "bands");
   if (bands.is_array()) {
     for (const Json& b : bands) {
       GiftChestTable::Band band;
@@ -82,7 +82,7 @@ std::optional<GiftChestTable::Cell> ReadCell(const Json& j, const std::string& w
 
 GiftChestTable GiftChestTable::FromJson(const Json& doc, std::vector<std::string>* errors) {
   GiftChestTable t;
-  const Json& chests = engine::data::Child(doc, "chests");
+  const Json& chests = engine::data::List(doc, "chests");
   if (!chests.is_array()) {
     Fault(errors, "no \"chests\" list");
     return t;
@@ -93,7 +93,7 @@ GiftChestTable GiftChestTable::FromJson(const Json& doc, std::vector<std::string
     // Each chest names its letter ("A" to "E"); the messages say which chest is at fault.
     const std::string chestName =
         "chest " + engine::data::Str(chests[i], "chest", std::to_string(i + 1));
-    const Json& rows = engine::data::Child(chests[i], "rows");
+    const Json& rows = engine::data::List(chests[i], "rows");
     if (!rows.is_array()) {
       Fault(errors, chestName + " has no rows");
       continue;

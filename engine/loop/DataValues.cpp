@@ -1,6 +1,8 @@
 #include "engine/loop/DataValues.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -276,6 +278,24 @@ const Json& Child(const Json& j, const char* key) {
 
 bool Has(const Json& j, const char* key) { return !Child(j, key).is_null(); }
 
+const Json& List(const Json& j, const char* key) {
+  static const Json absent;
+  const Json* v = Value(j, key);
+  if (!v) return absent;
+  if (v->is_array()) return *v;
+  WrongKind(j, key, "a list", *v);
+  return absent;
+}
+
+const Json& Section(const Json& j, const char* key) {
+  static const Json absent;
+  const Json* v = Value(j, key);
+  if (!v) return absent;
+  if (v->is_object()) return *v;
+  WrongKind(j, key, "an object", *v);
+  return absent;
+}
+
 bool IsObject(const Json& v) {
   if (v.is_object()) return true;
   WrongKind(v, "an object");
@@ -380,6 +400,23 @@ std::vector<float> Floats(const Json& j, const char* key) {
     }
     out.push_back(e.get<float>());
   }
+  return out;
+}
+
+std::vector<int> Ints(const Json& j, const char* key) {
+  std::vector<int> out;
+  const Json* v = Value(j, key);
+  if (!v) return out;
+  const auto whole = [](const Json& e) {
+    if (!e.is_number()) return false;
+    const double d = e.get<double>();
+    return d >= -2147483648.0 && d <= 2147483647.0 && d == static_cast<double>(static_cast<int64_t>(d));
+  };
+  if (!v->is_array() || !std::all_of(v->begin(), v->end(), whole)) {
+    WrongKind(j, key, "a list of whole numbers", *v);
+    return out;
+  }
+  for (const Json& e : *v) out.push_back(static_cast<int>(e.get<double>()));
   return out;
 }
 

@@ -67,6 +67,8 @@ bool Bool(const Json& j, const char* key, bool def);
 std::string Str(const Json& j, const char* key, const std::string& def);
 std::vector<std::string> Strings(const Json& j, const char* key);
 std::vector<float> Floats(const Json& j, const char* key);
+// A list of whole numbers that fit 32 bits; any other entry fails the whole list.
+std::vector<int> Ints(const Json& j, const char* key);
 Vec2 V2(const Json& j, const char* key, Vec2 def);
 Vec3 V3(const Json& j, const char* key, Vec3 def);
 Vec3 V3(const Json& value, Vec3 def);
@@ -76,6 +78,10 @@ Color ColorAt(const Json& j, const char* key, Color def);
 // The member `key` of `j`; null when absent (so `is_object()` and `is_array()` tell a present
 // section from an absent one).
 const Json& Child(const Json& j, const char* key);
+// The member `key` of `j` when it is a list, or an object; null when absent. Any other kind fails
+// as above and gives null, so a section written as the wrong kind is refused, not skipped.
+const Json& List(const Json& j, const char* key);
+const Json& Section(const Json& j, const char* key);
 // Whether `key` of `j` is present (not missing and not null).
 bool Has(const Json& j, const char* key);
 // Whether `v` is an object; anything else (null included) fails as a value of the wrong kind.

@@ -53,6 +53,8 @@ bool Audio::LoadBank(const std::filesystem::path& file) {
   return true;
 }
 
+void Audio::ForgetBank() { St().bank.clear(); }
+
 const SoundDef* Audio::Find(const std::string& name) {
   auto it = St().bank.find(name);
   return it == St().bank.end() ? nullptr : &it->second;

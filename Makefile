@@ -3,11 +3,13 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-release
-FUZZ_BUILD ?= build-fuzz
+# The fuzz harnesses are built in the sanitizer build: one clang compile serves both.
+FUZZ_BUILD ?= $(ASAN_BUILD)
 FUZZ_SECONDS ?= 10
-CCACHE := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# ccache is used when installed (CMake finds it; VELKARA_CCACHE=OFF leaves it out).
 
-.PHONY: deps build play demo screenshots test test-fast test-asan bench fuzz fuzz-build fuzz-smoke clean
+.PHONY: deps build play demo screenshots test test-fast test-asan asan-build bench fuzz fuzz-build \
+	fuzz-smoke clean
 
 deps:
 	@bash scripts/install-deps
@@ -25,32 +27,37 @@ play: build
 demo: build
 	$(BUILD)/app/velkara --headless --frames 1800 --seed 1
 
-# The README's pictures: the menu, a run and the results page, drawn headless.
+# The README's pictures: each main screen as a new player reaches it, drawn by the road tests
+# (tests/roads, each one's Shot calls) into a scratch folder, the main one of each copied into
+# docs/screens under the name the README shows (road picture:README picture).
+SHOTS := docs/screens
+ROAD_SHOTS := /tmp/velkara-road-shots
+MAIN_SHOTS := menu:menu run:run results:results shop:shop events-daily:events \
+  festival-track:festival plantedkick-start-menu:plantedkick leaderboards:leaderboards team:team \
+  team-match:teammatch snowy-zone:snowy
 screenshots: build
-	@mkdir -p docs
-	rm -rf /tmp/velkara-shot-menu /tmp/velkara-shot-run /tmp/velkara-shot-results
-	$(BUILD)/app/velkara --headless --frames 760 --data-dir /tmp/velkara-shot-menu --seed 1 \
-	  --screenshot docs/menu.png --screenshot-frame 750
-	$(BUILD)/app/velkara --headless --scene MainScene --input data/run/demo_input.txt --frames 900 \
-	  --data-dir /tmp/velkara-shot-run --seed 1 --screenshot docs/run.png --screenshot-frame 650
-	$(BUILD)/app/velkara --headless --scene FinishScene --frames 400 \
-	  --data-dir /tmp/velkara-shot-results --seed 1 --screenshot docs/results.png --screenshot-frame 390
+	rm -rf $(ROAD_SHOTS) && mkdir -p $(ROAD_SHOTS) $(SHOTS)
+	cd $(BUILD) && VELKARA_SHOTS_DIR=$(ROAD_SHOTS) ctest -R 'Road\.' -j $(JOBS) --output-on-failure
+	@for pair in $(MAIN_SHOTS); do shot=$${pair%%:*}; name=$${pair##*:}; \
+	  cp $(ROAD_SHOTS)/$$shot.png $(SHOTS)/$$name.png || exit 1; done
+	@echo "docs/screens: $(words $(MAIN_SHOTS)) pictures; every road picture in $(ROAD_SHOTS)"
 
 test-fast: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The sanitizer build is made with clang, so CI compiles the whole tree with both compilers.
-test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELKARA_SANITIZE=ON -DVELKARA_BENCH=OFF \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CCACHE)
+# The second compile, with clang: every library once with ASan, UBSan and the fuzzer's coverage;
+# the test programs link them as they are, the fuzz harnesses add libFuzzer's driver. So CI
+# compiles the whole tree with both compilers, and twice in all.
+asan-build: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELKARA_SANITIZE=ON -DVELKARA_FUZZ=ON \
+	  -DVELKARA_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-asan: asan-build
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-# The libFuzzer harnesses of fuzz/, built with clang (coverage, ASan, UBSan) in their own folder.
-fuzz-build: deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKARA_FUZZ=ON -DVELKARA_BENCH=OFF \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ $(CCACHE)
-	cmake --build $(FUZZ_BUILD) --target fuzz_all -j $(JOBS)
+# The libFuzzer harnesses of fuzz/ (clang: coverage, ASan, UBSan), in the sanitizer build.
+fuzz-build: asan-build
 
 # Each harness for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600 for a long run).
 fuzz: fuzz-build
@@ -60,7 +67,10 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	@bash scripts/fuzz $(FUZZ_BUILD) 5 $(JOBS)
 
-test: test-fast test-asan fuzz-smoke
+# Each stage in turn (GCC build, its tests, the clang build, its tests, the fuzz smoke), with the
+# time of each printed at the end.
+test: deps
+	@JOBS=$(JOBS) BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) bash scripts/test-stages
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELKARA_BENCH=ON
@@ -68,4 +78,4 @@ bench: deps
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) build-fuzz

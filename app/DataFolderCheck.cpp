@@ -10,7 +10,7 @@
 #include "core/ProfilePic_Script.h"
 #include "core/SaveNotice.h"
 #include "core/StartupConfig.h"
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 #include "engine/ui/UiKit.h"
 #include "menu/MainMenuConfig.h"
 #include "services/ads/AdsConfig.h"

@@ -12,7 +12,7 @@
 #include "core/GameTimer_Script.h"
 #include "core/PlayFab_Login_Script.h"
 #include "core/SaveSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Log.h"
 #include "services/backend/BackendService.h"
 #include "services/backend/EmbeddedBackend.h"

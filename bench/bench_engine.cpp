@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider2D.h"

@@ -9,7 +9,7 @@
 
 #include "app/GameScenes.h"
 #include "core/SaveSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"

@@ -9,7 +9,7 @@
 
 #include "engine/backends/SoftwareSurface.h"
 #include "engine/backends/TextCache.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteCatalog.h"
 #include "engine/render/SpriteRenderer.h"

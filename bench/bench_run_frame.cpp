@@ -17,7 +17,7 @@
 #include "core/SaveSystem.h"
 #include "engine/backends/SoftwareSurface.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "run/GameLogic.h"

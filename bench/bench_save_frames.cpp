@@ -17,7 +17,7 @@
 
 #include "app/GameScenes.h"
 #include "core/SaveSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"

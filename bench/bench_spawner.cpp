@@ -12,7 +12,7 @@
 #include "app/GameScenes.h"
 #include "core/SaveSystem.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"

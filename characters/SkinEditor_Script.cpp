@@ -1,4 +1,5 @@
 #include "characters/SkinEditor_Script.h"
+#include "core/Records.h"
 
 #include <algorithm>
 
@@ -15,14 +16,9 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() {
-  return *SaveSystem::saveData;
-}
+using records::D;
 
-template <class T>
-T At(const std::vector<T>& v, int i, T def) {
-  return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : def;
-}
+using records::At;
 
 const std::vector<int> kNoInts;
 const std::vector<std::string> kNoTexts;

@@ -1,4 +1,5 @@
 #include "characters/Upgrading_Script.h"
+#include "core/Records.h"
 
 #include "characters/StartupRecords.h"
 #include "core/AudioManager_Script.h"
@@ -15,17 +16,10 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() {
-  return *SaveSystem::saveData;
-}
-StableGameData& S() {
-  return *SaveSystem::saveData2;
-}
+using records::D;
+using records::S;
 
-template <class T>
-T At(const std::vector<T>& v, int i, T def) {
-  return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : def;
-}
+using records::At;
 
 }  // namespace
 

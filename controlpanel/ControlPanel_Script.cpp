@@ -1,4 +1,6 @@
 #include "controlpanel/ControlPanel_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -20,12 +22,8 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() {
-  return *SaveSystem::saveData;
-}
-StableGameData& S() {
-  return *SaveSystem::saveData2;
-}
+using records::D;
+using records::S;
 
 constexpr engine::Color kGreen{0.30f, 0.85f, 0.39f, 1};
 constexpr engine::Color kRed{0.91f, 0.27f, 0.24f, 1};
@@ -33,9 +31,6 @@ constexpr engine::Color kWhite{1, 1, 1, 1};
 
 constexpr const char* kMainMenuScene = "MainMenu_Scene";
 
-void Sfx(const std::string& name) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, 1, 1);
-}
 
 void Tint(const Handle<engine::Image>& h, engine::Color c) {
   if (engine::Image* i = h.get()) i->color = c;

@@ -1,9 +1,11 @@
 #include "core/ChangeOutfit_Script.h"
+#include "core/Records.h"
 
 #include <span>
 
 #include "core/SaveSystem.h"
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
@@ -74,10 +76,7 @@ void PartSprites::Forget() {
 
 namespace {
 
-template <class T>
-T At(const std::vector<T>& v, int i, T def) {
-  return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : def;
-}
+using records::At;
 
 void SetSprite(engine::Component* c, const std::string& sprite) {
   if (auto* r = dynamic_cast<engine::SpriteRenderer*>(c)) r->sprite = sprite;

@@ -1,6 +1,7 @@
 #include "core/MatchEventData.h"
 
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
 
 using engine::Color;

@@ -3,10 +3,10 @@
 #include <sstream>
 
 #include "core/SaveSystem.h"
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 #include "engine/scene/Singletons.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/LeaderboardGroups.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonFwd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIElement.h"

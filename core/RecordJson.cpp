@@ -12,6 +12,8 @@
 #include <limits>
 #include <type_traits>
 
+#include "engine/platform/Json.h"
+
 namespace {
 
 using engine::Json;

@@ -13,7 +13,7 @@
 #include "core/GameData.h"
 #include "core/LeaderboardList_Script.h"
 #include "core/StableGameData.h"
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonFwd.h"
 
 struct RecordReadReport {
   int missing = 0;  // members absent from the JSON

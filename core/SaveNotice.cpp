@@ -1,6 +1,7 @@
 #include "core/SaveNotice.h"
 
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"

@@ -1,6 +1,7 @@
 #include "core/SaveSystem.h"
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <span>
 #include <type_traits>
@@ -13,9 +14,11 @@
 #include "engine/platform/Gzip.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/MainThread.h"
 #include "engine/platform/Network.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/SaveFile.h"
+#include "engine/scene/Singletons.h"
 #include "services/backend/Sha256.h"
 
 namespace {
@@ -133,12 +136,57 @@ void PutRecord(const char* key, const std::shared_ptr<Record>& record) {
   Store().SetText(key, *kept.text);
 }
 
-// A save that fails is reported by the file itself (log and stderr); the player is told on
-// screen, and the next save tries again.
+// What the writer thread had to say about saves, waiting for the main thread: the log lines and
+// whether the player is to be told.
+struct WriterNews {
+  std::mutex mutex;
+  std::vector<std::string> lines;
+  bool failed = false;
+};
+WriterNews& News() {
+  static WriterNews* news = new WriterNews();  // never destroyed: the writer may finish at exit
+  return *news;
+}
+
+// On the main thread: the writer's lines logged (stderr and the log), and the notice shown for a
+// save that failed, in the same frame. `showNotice` is false when the scene is being torn down.
+void TellWriterNews(bool showNotice) {
+  std::vector<std::string> lines;
+  bool failed = false;
+  {
+    WriterNews& news = News();
+    std::lock_guard lock(news.mutex);
+    lines.swap(news.lines);
+    failed = std::exchange(news.failed, false);
+  }
+  for (const std::string& line : lines) Log::Report(line);
+  if (failed && showNotice) save_notice::Show();
+}
+
+// What is left to tell when the engine is reset is logged before the log closes.
+[[maybe_unused]] const bool newsFlushedAtReset =
+    (engine::Singletons::Register(&News(), [] { TellWriterNews(false); }), true);
+
+// The save file is written on the writer thread; the frame only builds its text. A save that
+// fails is reported on the main thread (log, stderr and the notice on screen) and the next save
+// tries again. The ticket finishes once the news is queued, so whoever waits on it and then
+// reports its own line does so with the failure already on its way.
 SaveTicket WriteStore() {
-  const bool written = Store().Save();
-  if (!written) save_notice::Show();
-  return SaveTicket::Finished(written);
+  std::shared_ptr<SaveTicket::Completion> completion;
+  SaveTicket ticket = SaveTicket::Open(completion);
+  Store().SaveBehind([completion](const engine::SaveFile::Outcome& outcome) {
+    if (!outcome.reports.empty() || !outcome.written) {
+      {
+        WriterNews& news = News();
+        std::lock_guard lock(news.mutex);
+        news.lines.insert(news.lines.end(), outcome.reports.begin(), outcome.reports.end());
+        news.failed = news.failed || !outcome.written;
+      }
+      engine::MainThread::Post([] { TellWriterNews(true); });
+    }
+    completion->Finish(outcome.written);
+  });
+  return ticket;
 }
 
 int DrawInclusive(int low, int high) {

@@ -1,5 +1,7 @@
 #include "core/SaveTicket.h"
 
+#include "engine/platform/Files.h"
+
 void SaveTicket::Completion::Finish(bool written) {
   {
     std::lock_guard lock(mutex_);
@@ -23,6 +25,8 @@ SaveTicket SaveTicket::Open(std::shared_ptr<Completion>& completion) {
 
 bool SaveTicket::Wait() const {
   if (!state_) return false;
+  // A save of this frame is still held for the frame's end: it is written now.
+  if (!Done()) engine::FileWriter::Wait();
   std::unique_lock lock(state_->mutex_);
   state_->finished_.wait(lock, [&] { return state_->done_; });
   return state_->written_;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 

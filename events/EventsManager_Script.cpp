@@ -1,4 +1,5 @@
 #include "events/EventsManager_Script.h"
+#include "core/Sfx.h"
 
 #include <algorithm>
 #include <string>
@@ -19,9 +20,6 @@ using engine::Vec3;
 
 namespace {
 
-void PlaySound(const std::string& name) {
-  if (auto* audio = AudioManager_Script::instance) audio->Play(name, 1, 1);
-}
 
 
 // One daily reward kind: where an unclaimed amount waits, and its analytics names.
@@ -202,7 +200,7 @@ engine::Routine EventsManager_Script::UnclaimedRewardsMessage() {
       if (engine::Label* l = unclaimedRewardsAmount[i].get()) l->SetText(std::to_string(amount));
       engine::Tween::Scale(icon, kIcons[i].scale, 0.3f).SetEase(engine::Ease::OutBack);
     }
-    PlaySound("Pop1");
+    Sfx("Pop1");
     co_await engine::WaitForSeconds(0.2f);
   }
   co_await engine::WaitForSeconds(1);
@@ -211,7 +209,7 @@ engine::Routine EventsManager_Script::UnclaimedRewardsMessage() {
     button->SetActive(true);
     engine::Tween::Scale(button, {1.5f, 1.5f, 1.5f}, 0.3f).SetEase(engine::Ease::OutBack);
   }
-  PlaySound("Pop1");
+  Sfx("Pop1");
 }
 
 void EventsManager_Script::ReceiveUnlaimedRewards() {
@@ -227,7 +225,7 @@ void EventsManager_Script::ReceiveUnlaimedRewards() {
   d.DailyEventUnclaimedRewards = false;
   d.unclaimedCoin = d.unclaimedGem = d.unclaimedWatch = d.unclaimedMultiplier = d.unclaimedHeart =
       d.unclaimedTicket = d.unclaimedToken = 0;
-  PlaySound("Upgrade1");
+  Sfx("Upgrade1");
   Show(messageBox, false);
   Show(dailyEventIntroScreen, true);
   SaveSystem::SaveTheGame();
@@ -271,7 +269,7 @@ void EventsManager_Script::SelectDailyEvent() {
 void EventsManager_Script::DailyEventIntroButton() {
   SaveSystem::saveData->selectedEvent = std::string(kDailyEventName);
   SaveSystem::SaveTheGame();
-  PlaySound("Button1");
+  Sfx("Button1");
   OpenScene("EventsScene");
 }
 

@@ -20,12 +20,6 @@ namespace {
 constexpr engine::Color kClockRed{1, 0, 0, 1};
 constexpr engine::Color kClockYellow{1, 0.92156863f, 0.015686275f, 1};
 
-void Activate(const engine::Handle<engine::GameObject>& h, bool on) {
-  if (engine::GameObject* g = h.get()) g->SetActive(on);
-}
-void SetLabel(const engine::Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 void SetSprite(const engine::Handle<engine::Image>& h, const std::string& sprite) {
   if (engine::Image* i = h.get()) i->sprite = sprite;
 }
@@ -88,7 +82,7 @@ void EventsManager_Script::MatchEventTimeAndDistance() {
 void EventsManager_Script::StartTheMatch() {
   const GameData& d = *SaveSystem::saveData;
   matchEventStarted = true;
-  Activate(matchInfo, true);
+  engine::Show(matchInfo, true);
   const int rival = RecordInt(d.rivalTeamsFlagID, d.matchEventMatchID, -1, "rivalTeamsFlagID");
   const MatchEventData& m = MatchEventData::Shipped();
   const std::string& playerSprite = m.FlagOf(MatchEventData::kPlayerTeam);
@@ -99,22 +93,22 @@ void EventsManager_Script::StartTheMatch() {
   SetSprite(rivalFlag, rivalSprite);
   SetSprite(rivalFlagResultScreen, rivalSprite);
   if (MatchEventData::kPlayerTeam < static_cast<int>(countriesNames.size()))
-    SetLabel(playerTeamName, countriesNames[MatchEventData::kPlayerTeam]);
-  SetLabel(rivalTeamName,
+    engine::SetText(playerTeamName, countriesNames[MatchEventData::kPlayerTeam]);
+  engine::SetText(rivalTeamName,
           rival >= 0 && rival < static_cast<int>(countriesNames.size()) ? countriesNames[rival]
                                                                          : "");
   UpdateMatchGoals();
   if (engine::Animator* a = resultScreenAnim.get()) a->SetInteger("Result", 0);
-  Activate(startAndResultScreen, true);
+  engine::Show(startAndResultScreen, true);
 }
 
 void EventsManager_Script::UpdateMatchGoals() {
   const GameData& d = *SaveSystem::saveData;
   // The rival's goals first, two blanks on each side of the dash.
-  SetLabel(teamsGoals, std::to_string(d.matchEventRivalTemporaryGoals) + "  -  " +
+  engine::SetText(teamsGoals, std::to_string(d.matchEventRivalTemporaryGoals) + "  -  " +
                           std::to_string(d.matchEventTemporaryGoals));
-  SetLabel(playerGoalsResScreen, std::to_string(d.matchEventTemporaryGoals));
-  SetLabel(rivalGoalsResScreen, std::to_string(d.matchEventRivalTemporaryGoals));
+  engine::SetText(playerGoalsResScreen, std::to_string(d.matchEventTemporaryGoals));
+  engine::SetText(rivalGoalsResScreen, std::to_string(d.matchEventRivalTemporaryGoals));
 }
 
 void EventsManager_Script::RivalScoresAGoal() { StartCoroutine(RivalGoal(), "RivalGoal"); }
@@ -206,7 +200,7 @@ void EventsManager_Script::MatchEventMatchTimer() {
   if (d.matchEventCanStart && !d.matchEventIntroduced &&
       engine::SceneManager::activeSceneName() == "MainMenu_Scene" &&
       (!d.onboarding || (d.totalGoals > 2 && d.gameSessions > 4)))
-    Activate(matchEventIntroScreen, true);
+    engine::Show(matchEventIntroScreen, true);
 }
 
 void EventsManager_Script::MatchEventIntroButton(int intro) {
@@ -225,7 +219,7 @@ void EventsManager_Script::MatchEventIntroButton(int intro) {
 }
 
 void EventsManager_Script::CloseMatchEventIntro() {
-  Activate(matchEventIntroScreen, false);
+  engine::Show(matchEventIntroScreen, false);
   GameData& d = *SaveSystem::saveData;
   if (d.matchEventIntroduced) return;
   // Closing counts as an answer for this opening: the clock's next opening asks again.

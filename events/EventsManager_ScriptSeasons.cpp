@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/AudioManager_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 #include "core/GoalFestRewards.h"
 #include "core/SaveSystem.h"
 #include "core/TimeWords.h"
@@ -20,18 +22,9 @@ namespace {
 
 constexpr engine::Color kRewardYellow{1, 0.92156863f, 0.015686275f, 1};
 
-GameData& D() { return *SaveSystem::saveData; }
-StableGameData& S() { return *SaveSystem::saveData2; }
+using records::D;
+using records::S;
 
-void Activate(const engine::Handle<engine::GameObject>& h, bool on) {
-  if (engine::GameObject* g = h.get()) g->SetActive(on);
-}
-void SetLabel(const engine::Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
-void PlaySound(const std::string& name) {
-  if (auto* audio = AudioManager_Script::instance) audio->Play(name, 1, 1);
-}
 
 int At(const std::vector<int>& v, size_t i) { return i < v.size() ? v[i] : 0; }
 
@@ -67,8 +60,8 @@ engine::Routine EventsManager_Script::CheckGoalFestivalAvailability() {
   {
     const GameData& d = D();
     const engine::DateTime now = engine::DeviceClock::Now();
-    Activate(goalFestEventButton, d.goalFestivalRestartTime <= now);
-    if (!d.goalFestFinished && !d.goalFestIntro) Activate(goalFestWelcomeScreen, true);
+    engine::Show(goalFestEventButton, d.goalFestivalRestartTime <= now);
+    if (!d.goalFestFinished && !d.goalFestIntro) engine::Show(goalFestWelcomeScreen, true);
   }
   co_await engine::WaitForSeconds(0.5f);
   if (!D().goalFestFinished) co_return;
@@ -121,7 +114,7 @@ void EventsManager_Script::GoalFestAnnouncements(int announceID) {
     case 1:
       if (d.goalFestSeason > 0 && !d.goalFestOutro) {
         d.goalFestOutro = true;
-        Activate(goalFestOutroScreen, true);
+        engine::Show(goalFestOutroScreen, true);
         if (anim) {
           anim->SetInteger("Result", 2);
           anim->SetBool("FinalPrize", false);
@@ -130,7 +123,7 @@ void EventsManager_Script::GoalFestAnnouncements(int announceID) {
       }
       if (d.goalFestivalRestartTime <= engine::DeviceClock::Now() && PastFestivalOnboarding(d)) {
         ActivateGoalFestivalEvent();
-        Activate(goalFestWelcomeScreen, true);
+        engine::Show(goalFestWelcomeScreen, true);
       }
       return;
     case 2:
@@ -139,8 +132,8 @@ void EventsManager_Script::GoalFestAnnouncements(int announceID) {
       return;
     case 3: {
       for (size_t i = 0; i < specialChestAmounts.size(); ++i)
-        SetLabel(specialChestAmounts[i], std::to_string(At(s.specialChestContent, i)));
-      Activate(goalFestOutroScreen, true);
+        engine::SetText(specialChestAmounts[i], std::to_string(At(s.specialChestContent, i)));
+      engine::Show(goalFestOutroScreen, true);
       const int stars = d.goalFestFinalPrizeScore + At(d.goalFestUnclaimedRewardsStash, goalfest::kStars);
       if (stars >= s.goalFestFinalPrizeReqScore) {
         d.finalPrizeQualified = true;
@@ -154,7 +147,7 @@ void EventsManager_Script::GoalFestAnnouncements(int announceID) {
         anim->SetBool("FinalPrize", false);
       }
       for (size_t i = 0; i < goalFestUnlaimedRewardsTxt.size(); ++i)
-        SetLabel(goalFestUnlaimedRewardsTxt[i],
+        engine::SetText(goalFestUnlaimedRewardsTxt[i],
                  std::to_string(At(d.goalFestUnclaimedRewardsStash, i)));
       d.goalFestOutro = true;
       SaveSystem::SaveTheGame();
@@ -206,9 +199,9 @@ void EventsManager_Script::GoalFestFinishButton() {
   d.goalFestivalRestartTime = engine::DeviceClock::Now()
                                   .AddMinutes(d.goalFestRestartMinute)
                                   .AddSeconds(d.goalFestRestartSecond);
-  Activate(goalFestEventButton, false);
+  engine::Show(goalFestEventButton, false);
   SaveSystem::SaveTheGame();
-  PlaySound("Button1");
+  Sfx("Button1");
 }
 
 void EventsManager_Script::ActivateGoalFestivalEvent() {
@@ -290,9 +283,9 @@ engine::Routine EventsManager_Script::CheckPlantedKickAvailability() {
   co_await engine::NextFrame{};
   {
     const GameData& d = D();
-    Activate(plantedKickEventButton, d.plantedKickRestartTime <= engine::DeviceClock::Now());
+    engine::Show(plantedKickEventButton, d.plantedKickRestartTime <= engine::DeviceClock::Now());
     if (!d.plantedKickFinished && !d.plantedKickIntro && PastPlantedKickOnboarding(d))
-      Activate(plantedKickIntroScreen, true);
+      engine::Show(plantedKickIntroScreen, true);
   }
   co_await engine::WaitForSeconds(0.5f);
   const GameData& d = D();
@@ -305,11 +298,11 @@ void EventsManager_Script::PlantedKickAnnouncement() {
   if (d.plantedKickSeason <= 0 || d.plantedKickOutro) {
     if (d.plantedKickRestartTime <= engine::DeviceClock::Now() && PastPlantedKickOnboarding(d)) {
       ActivatePlantedKickEvent();
-      Activate(plantedKickIntroScreen, true);
+      engine::Show(plantedKickIntroScreen, true);
     }
     return;
   }
-  Activate(plantedKickOutroScreen, true);
+  engine::Show(plantedKickOutroScreen, true);
   d.plantedKickOutro = true;
 }
 
@@ -347,7 +340,7 @@ void EventsManager_Script::SetPlantedKickTimer() {
 
 void EventsManager_Script::PlantedKickFinishButton() {
   D().plantedKickRestartTime = engine::DeviceClock::Now().AddSeconds(15);
-  Activate(plantedKickEventButton, false);
+  engine::Show(plantedKickEventButton, false);
   SaveSystem::SaveTheGame();
 }
 

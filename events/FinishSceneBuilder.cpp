@@ -9,8 +9,8 @@
 #include "core/GameTimer_Script.h"
 #include "core/MissionManager_Script.h"
 #include "core/RosterDefaults.h"
-#include "engine/loop/DataValues.h"
-#include "engine/loop/Engine.h"
+#include "engine/scene/DataValues.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
@@ -88,16 +88,13 @@ FinishSceneConfig LoadConfig() {
   return c;
 }
 
-// A character model of the results scene: the figure in its skin, idling.
+// A character model of the results scene: the figure in its skin, idling, dressed in the saved
+// outfit, drawn on the scene's interface like the menu's (a figure in the world would stand
+// behind the scene's background and never show).
 engine::Prefab CharacterModel(int id, int skin) {
   return [id, skin]() -> GameObject* {
-    GameObject* g =
-        GameObject::Create("ResultsCharacter_" + std::to_string(id) + "_" + std::to_string(skin));
-    g->AddComponent<engine::SpriteRenderer>("ResultsCharacterSkin" + std::to_string(skin),
-                                            engine::Vec2{2.2f, 3.6f}, 5);
-    g->AddComponent<engine::Animator>();
-    if (id != 0) AddOutfitFigure(g, id, false, {2.2f, 3.6f}, {0, 0}, 6);  // the saved outfit
-    return g;
+    return MakeUiCharacterFigure("ResultsCharacter_" + std::to_string(id) + "_" + std::to_string(skin), id, skin,
+                                 {170, 284});
   };
 }
 
@@ -266,6 +263,7 @@ void BuildFinishScene() {
     f->charactersC.push_back(CharacterModel(id, 2));
   }
 
+  screen.Bind(f->characterSpot, "CharacterSpot");
   // Totals in the top bar.
   screen.Bind(f->currencies[0], "CoinTotal");
   screen.Bind(f->currencies[1], "GemTotal");

@@ -483,7 +483,8 @@ void FinishScene_Script::SetSelectedCharacter(int charID, int sknID) {
                  std::to_string(sknID));
     return;
   }
-  GameObject* model = engine::Instantiate((*models)[charID], {0, 0, 0});
+  GameObject* spot = characterSpot.get();
+  GameObject* model = engine::Instantiate((*models)[charID], {0, 0, 0}, spot ? &spot->transform() : nullptr);
   if (!model) return;
   theCharacter = model;
   characterTransform = model;

@@ -63,6 +63,7 @@ class FinishScene_Script : public engine::Component {
   // Character models by id, one list per skin 0, 1, 2.
   std::vector<engine::Prefab> charactersA, charactersB, charactersC;
   engine::Handle<engine::GameObject> theCharacter;
+  engine::Handle<engine::GameObject> characterSpot;  // scene: where the model stands, left of the pages
   engine::Handle<engine::GameObject> characterTransform;
   engine::Handle<engine::Animator> characterAnim;
 

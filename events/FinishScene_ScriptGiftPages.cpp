@@ -35,9 +35,6 @@ GameObject* At(const std::vector<Handle<GameObject>>& elements, size_t i) {
   return i < elements.size() ? elements[i].get() : nullptr;
 }
 
-void SetLabel(const Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 
 void ScaleTo(GameObject* g, float s, float time, engine::Ease ease, float delay = 0) {
   if (g) Tween::Scale(g, {s, s, s}, time).SetEase(ease).SetDelay(delay);
@@ -109,7 +106,7 @@ engine::Routine FinishScene_Script::ChestPageMethod() {
     if (scoreSFX.pitch < kMaxTickPitch) scoreSFX.pitch += 0.01f;
     // The count never passes the run's score, so no threshold above it is taken.
     t = std::min(t + rate, gainedScore);
-    SetLabel(barScoreCounter, std::to_string(t));
+    engine::SetText(barScoreCounter, std::to_string(t));
     const int k = chestToUnlock;
     const int next = R[std::min(k, 4)];
     const int width = next - reduce;
@@ -122,7 +119,7 @@ engine::Routine FinishScene_Script::ChestPageMethod() {
                    " needs no more than the one before it; the bar reads full");
     }
     if (engine::Image* bar = chestRewardBar.get()) bar->SetFill(fill);
-    SetLabel(barText, std::to_string(t - reduce) + " / " + std::to_string(width));
+    engine::SetText(barText, std::to_string(t - reduce) + " / " + std::to_string(width));
     if (t >= next) {
       if (k <= 3) {
         chestToUnlock = k + 1;
@@ -147,7 +144,7 @@ engine::Routine FinishScene_Script::ChestPageMethod() {
   AnalyticsGoalsTracker();
   AnalyticsTotalGoalsTracker();
   scoreSFX.Stop();
-  SetLabel(barScoreCounter, std::to_string(gainedScore));
+  engine::SetText(barScoreCounter, std::to_string(gainedScore));
   if (chestToUnlock == 0) {
     EnableNextPageButton();
     co_return;
@@ -181,7 +178,7 @@ engine::Routine FinishScene_Script::ChestRankUp() {
     ball->transform().localScale = {0, 0, 0};
     ball->SetActive(true);
   }
-  SetLabel(numberOnBall, engine::SignedText(gainedGoal, true));
+  engine::SetText(numberOnBall, engine::SignedText(gainedGoal, true));
   ScaleTo(ball, 1, 0.5f, engine::Ease::OutElastic);
   Play("DoublePop");
   if (engine::Image* chest = chestIcon.get(); ball && chest)
@@ -276,7 +273,7 @@ engine::Routine FinishScene_Script::CalculateScoreMethod() {
   while (t < g) {
     t = std::min(t + rate, g);
     if (scoreSFX.pitch < kMaxTickPitch) scoreSFX.pitch += 0.01f;
-    SetLabel(offerPageScoreCounter, std::to_string(t));
+    engine::SetText(offerPageScoreCounter, std::to_string(t));
     if (t < R[0]) {
       addedScore = 110;
     } else if (t < R[1]) {
@@ -305,7 +302,7 @@ engine::Routine FinishScene_Script::CalculateScoreMethod() {
   Log::Info("Chest to unlock : " + std::to_string(chestToUnlock));
   if (engine::Image* dial = radialBarJuice.get())
     dial->SetFill(dialFill(addedScore + static_cast<float>(g)));
-  SetLabel(offerPageScoreCounter, std::to_string(g));
+  engine::SetText(offerPageScoreCounter, std::to_string(g));
   scoreSFX.Stop();
   co_await WaitForSeconds(0.7f);
   if (chestToUnlock == 0)
@@ -332,7 +329,7 @@ engine::Routine FinishScene_Script::PresentUnlockedChest() {
     SelectTheChest();
     co_await WaitForSeconds(0.7f);
   } else {
-    SetLabel(numberOnTheBall, std::to_string(gainedGoal));
+    engine::SetText(numberOnTheBall, std::to_string(gainedGoal));
     if (GameObject* ball = theBall.get()) {
       ball->transform().localScale = {0, 0, 0};
       ball->SetActive(true);
@@ -373,7 +370,7 @@ engine::Routine FinishScene_Script::ShowOffTheRewards() {
                           ticketBaseReward};
   for (int i = 0; i < 4; ++i) {
     if (amounts[i] > 0) {
-      SetLabel(rewardsAmnts[i], std::to_string(amounts[i]));
+      engine::SetText(rewardsAmnts[i], std::to_string(amounts[i]));
       GameObject* icon = rewardsIcons[i].get();
       GameObject* to = iconsDestination[i].get();
       if (icon && to)

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonFwd.h"
 
 // What a chest holds, in the order coins, gems, character tokens, tickets.
 struct ChestContents {

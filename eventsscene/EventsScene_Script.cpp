@@ -25,12 +25,6 @@ namespace {
 void PlaySound(const std::string& name, float pitch = 1) {
   if (auto* audio = AudioManager_Script::instance) audio->Play(name, pitch, 1);
 }
-void Activate(const engine::Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
-void SetLabel(const engine::Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 void Fill(const engine::Handle<engine::Image>& h, float amount) {
   if (engine::Image* i = h.get()) i->SetFill(amount);
 }
@@ -64,7 +58,7 @@ void EventsScene_Script::Start() {
   // 2.
   for (auto& h : playerPrifilePics)
     if (ProfilePic_Script* pic = h.get()) pic->UpdateProfilePic(0);
-  SetLabel(playerNameText, Data().playerName.value_or(""));
+  engine::SetText(playerNameText, Data().playerName.value_or(""));
   // 3.
   InvokeRepeating("PulsingGoalIcon", [this] { PulsingGoalIcon(); }, 1, 1);
   // 4.
@@ -110,12 +104,12 @@ void EventsScene_Script::EventButtons(const std::string& eventName) {
   selectedEventName = eventName;
   if (firstVisit) {
     firstVisit = false;
-    Activate(roadmapDefaultMessage, false);
+    engine::Show(roadmapDefaultMessage, false);
   }
   ShowOrHideEventsRoadmap(eventName);
   UpdatingEventsName(eventName);
   if (eventName == kDailyEventName) {
-    Activate(selectBtn, false);
+    engine::Show(selectBtn, false);
     SetBarValues();
     StopCoroutine("UpdateBars");
     StartCoroutine(UpdateBars(), "UpdateBars");
@@ -131,7 +125,7 @@ void EventsScene_Script::UpdatingEventsName(const std::string& eventName) {
     title = "چالش روزانه";
   else if (eventName == kMatchEventName)
     title = "مسابقه";
-  for (auto& t : eventTitle) SetLabel(t, title);
+  for (auto& t : eventTitle) engine::SetText(t, title);
 }
 
 // ------------------------------------------------------------------------------ roadmap
@@ -143,7 +137,7 @@ void EventsScene_Script::SetBarValues() {
     oneTenth = static_cast<float>(required / 10);
     roadmapBarsMaxAmount[4] = static_cast<float>(required);
     const int left = Data().targetScore - Data().dailyEventTotalScore;
-    SetLabel(scoreToNextReward, left > 0 ? std::to_string(left) : "0");
+    engine::SetText(scoreToNextReward, left > 0 ? std::to_string(left) : "0");
   }
   roadmapBarsMaxAmount[0] = 3 * oneTenth;
   roadmapBarsMaxAmount[1] = 4 * oneTenth;
@@ -193,7 +187,7 @@ engine::Routine EventsScene_Script::UpdateBars() {
   }
   while (startingValue < currentScore) {
     startingValue = std::min(startingValue + rate, currentScore);
-    SetLabel(eventTotalScoreText, std::to_string(static_cast<int>(startingValue)));
+    engine::SetText(eventTotalScoreText, std::to_string(static_cast<int>(startingValue)));
     const int seg = SegmentOf(startingValue);
     Fill(roadmapBars[seg], SegmentFill(seg, startingValue));
     if (seg > 0) Fill(roadmapBars[seg - 1], 1);
@@ -217,7 +211,7 @@ void EventsScene_Script::InstantBarsUpdate() {
   if (startingValue <= roadmapBarsMaxAmount[4] || seg < 4)
     Fill(roadmapBars[seg], SegmentFill(seg, startingValue));
   for (int i = 0; i < seg; ++i) Fill(roadmapBars[i], 1);
-  SetLabel(eventTotalScoreText,
+  engine::SetText(eventTotalScoreText,
           std::to_string(static_cast<int>(std::min(startingValue, roadmapBarsMaxAmount[4]))));
   CheckingGoalsReach();
   canPressButton = true;
@@ -264,7 +258,7 @@ void EventsScene_Script::UpdateRewardsInfo() {
                      std::to_string(kind));
       }
     }
-    SetLabel(rewardsAmountsText[i], std::to_string(amount));
+    engine::SetText(rewardsAmountsText[i], std::to_string(amount));
   }
   for (int i = 0; i < 10; ++i) {
     engine::Image* icon = rewardsIcons[i].get();
@@ -333,17 +327,17 @@ void EventsScene_Script::UpdateAlerts() {
                            : 0;
   const int counts[2] = {d.dailyEventAlerts, d.matchEventAlerts};
   for (int i = 0; i < 2; ++i) {
-    Activate(eventAlertSign[i], counts[i] > 0);
-    if (counts[i] > 0) SetLabel(eventAlertNumber[i], std::to_string(counts[i]));
+    engine::Show(eventAlertSign[i], counts[i] > 0);
+    if (counts[i] > 0) engine::SetText(eventAlertNumber[i], std::to_string(counts[i]));
   }
 }
 
 void EventsScene_Script::UpdateCurrencies() {
   const GameData& d = Data();
-  SetLabel(coinCounter, std::to_string(d.totalCoin));
-  SetLabel(gemCounter, std::to_string(d.totalGem));
-  SetLabel(characterTokenCounter, std::to_string(d.totalCharacterToken));
-  SetLabel(adTokenCounter, std::to_string(d.adToken));
+  engine::SetText(coinCounter, std::to_string(d.totalCoin));
+  engine::SetText(gemCounter, std::to_string(d.totalGem));
+  engine::SetText(characterTokenCounter, std::to_string(d.totalCharacterToken));
+  engine::SetText(adTokenCounter, std::to_string(d.adToken));
 }
 
 void EventsScene_Script::UpdateTargetScore() {
@@ -363,17 +357,17 @@ void EventsScene_Script::TimerUpdate() {
   GameData& d = Data();
   const engine::DateTime now = engine::DeviceClock::Now();
   if (selectedEventName == kDailyEventName) {
-    SetLabel(timerText, now <= d.dailyEventClock ? SpanText(d.dailyEventClock.TotalSecondsSince(now))
+    engine::SetText(timerText, now <= d.dailyEventClock ? SpanText(d.dailyEventClock.TotalSecondsSince(now))
                                                 : "0 : 0 : 0");
   } else if (selectedEventName == kMatchEventName) {
-    SetLabel(timerText, d.matchEventStarted && now <= d.matchEventClock
+    engine::SetText(timerText, d.matchEventStarted && now <= d.matchEventClock
                            ? SpanText(d.matchEventClock.TotalSecondsSince(now))
                            : "0 : 0 : 0");
   }
   if (d.matchEventCanStart) return;
   if (d.nextRoundClockActivated) {
     if (now >= d.matchEventNewRoundTime) {
-      SetLabel(nextRoundTimeText, "0 : 0 : 0");
+      engine::SetText(nextRoundTimeText, "0 : 0 : 0");
       d.matchEventCanStart = true;
       Log::Info("can start set to T R U E");
       return;
@@ -383,7 +377,7 @@ void EventsScene_Script::TimerUpdate() {
       l->SetText(SpanText(d.matchEventNewRoundTime.TotalSecondsSince(now)));
     }
   } else {
-    SetLabel(nextRoundTimeText, "0 : 0 : 0");
+    engine::SetText(nextRoundTimeText, "0 : 0 : 0");
   }
 }
 

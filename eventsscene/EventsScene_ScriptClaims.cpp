@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/AudioManager_Script.h"
+#include "core/Sfx.h"
 #include "core/MenuEventsLink.h"
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
@@ -17,15 +18,6 @@ using engine::Log;
 
 namespace {
 
-void PlaySound(const std::string& name) {
-  if (auto* audio = AudioManager_Script::instance) audio->Play(name, 1, 1);
-}
-void Activate(const engine::Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
-void SetLabel(const engine::Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 
 GameData& Data() { return *SaveSystem::saveData; }
 StableGameData& Data2() { return *SaveSystem::saveData2; }
@@ -126,7 +118,7 @@ void EventsScene_Script::ShowDoubleRewardScreen(int rewardID) {
   GameObject* section = doubleSection.get();
   if (table) table->transform().localScale = {0, 0, 0};
   if (section) section->transform().localScale = {0, 0, 0};
-  Activate(doubleRewardScreen, true);
+  engine::Show(doubleRewardScreen, true);
   if (table) engine::Tween::Scale(table, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutBack);
   if (section)
     engine::Tween::Scale(section, {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutBack).SetDelay(0.5f);
@@ -143,8 +135,8 @@ void EventsScene_Script::UpdateDoubleRewardScreenInfo(int rewardID) {
   for (auto& icon : doubleRewardIcons)
     if (engine::Image* i = icon.get(); i && kind >= 0 && kind < int(rewardsSprites.size()))
       i->sprite = rewardsSprites[kind];
-  SetLabel(rewardAmount, std::to_string(amount));
-  SetLabel(doubleRewardAmount, std::to_string(amount * 2));
+  engine::SetText(rewardAmount, std::to_string(amount));
+  engine::SetText(doubleRewardAmount, std::to_string(amount * 2));
 }
 
 void EventsScene_Script::ReceiveReward(int doubled) {
@@ -157,10 +149,10 @@ void EventsScene_Script::ReceiveReward(int doubled) {
   if (level >= static_cast<int>(d.dailyEventLevelCompleted.size()) ||
       !d.dailyEventLevelCompleted[level]) {
     Log::Warning("Claim refused: daily level " + std::to_string(level + 1) + " is not completed");
-    Activate(doubleRewardScreen, false);
+    engine::Show(doubleRewardScreen, false);
     return;
   }
-  Activate(doubleRewardScreen, false);
+  engine::Show(doubleRewardScreen, false);
   d.dailyEventLevelRewardReceived[level] = true;
   CheckingGoalsReach();
   PromptMessagePopup(0, "RewardInfo");
@@ -200,7 +192,7 @@ void EventsScene_Script::ReceiveDailyReward(int rewardType, int amount, bool dou
     icon->sprite = rewardsSprites[rewardType];
     icon->SetNativeSize();
   }
-  SetLabel(promptRewardAmount, std::to_string(amount));
+  engine::SetText(promptRewardAmount, std::to_string(amount));
   UpdateCurrencies();
   SaveSystem::SaveTheGame();
 }
@@ -214,7 +206,7 @@ void EventsScene_Script::ReceiveWeeklyReward(int rewardType, int amount) {
   if (engine::Image* icon = promptRewardIcon.get();
       icon && rewardType < static_cast<int>(rewardsSprites.size()))
     icon->sprite = rewardsSprites[rewardType];
-  SetLabel(promptRewardAmount, std::to_string(amount));
+  engine::SetText(promptRewardAmount, std::to_string(amount));
 }
 
 void EventsScene_Script::PromptMessagePopup(int fixedMessage, const std::string& message) {
@@ -225,7 +217,7 @@ void EventsScene_Script::PromptMessagePopup(int fixedMessage, const std::string&
   box->SetActive(true);
   float hold;
   auto showRewardParts = [this](bool on) {
-    Activate(promptGlow, on);
+    engine::Show(promptGlow, on);
     if (engine::Image* i = promptRewardIcon.get()) i->gameObject()->SetActive(on);
     if (engine::Label* l = promptRewardAmount.get()) l->gameObject()->SetActive(on);
     if (engine::Label* l = promptMessage.get()) l->gameObject()->SetActive(!on);
@@ -233,13 +225,13 @@ void EventsScene_Script::PromptMessagePopup(int fixedMessage, const std::string&
   if (fixedMessage != 0) {
     showRewardParts(false);
     for (const FixedPrompt& p : kPrompts)
-      if (message == p.key) SetLabel(promptMessage, p.text);
+      if (message == p.key) engine::SetText(promptMessage, p.text);
     if (message == "Token") {
       if (GameObject* field = adTokenField.get()) {
         engine::Tween::Scale(field, {1.25f, 1.25f, 1.25f}, 0.3f);
         engine::Tween::Scale(field, {1, 1, 1}, 0.3f).SetDelay(0.3f);
       }
-      PlaySound("Error1");
+      Sfx("Error1");
     }
     hold = 1.5f;
   } else {
@@ -247,13 +239,13 @@ void EventsScene_Script::PromptMessagePopup(int fixedMessage, const std::string&
       showRewardParts(true);
     } else {
       showRewardParts(false);
-      SetLabel(promptMessage, message);
+      engine::SetText(promptMessage, message);
     }
     hold = 0.7f;
   }
   engine::Tween::Scale(box, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
   engine::Tween::Scale(box, {0, 0, 0}, 0.3f).SetEase(engine::Ease::InBack).SetDelay(hold);
-  if (AudioManager_Script::instance) PlaySound(message == "RewardInfo" ? "Upgrade1" : "Button1");
+  if (AudioManager_Script::instance) Sfx(message == "RewardInfo" ? "Upgrade1" : "Button1");
 }
 
 void EventsScene_Script::AdTokenButton() {
@@ -264,7 +256,7 @@ void EventsScene_Script::AdTokenButton() {
   }
   if (!Claimable(selectedRewardID)) {
     Log::Info("Nothing to double: the level is claimed or not reached");
-    Activate(doubleRewardScreen, false);
+    engine::Show(doubleRewardScreen, false);
     return;
   }
   d.adToken -= 1;
@@ -276,7 +268,7 @@ void EventsScene_Script::AdTokenButton() {
 void EventsScene_Script::WatchAdButton() {
   if (!Claimable(selectedRewardID)) {
     Log::Info("Nothing to double: the level is claimed or not reached");
-    Activate(doubleRewardScreen, false);
+    engine::Show(doubleRewardScreen, false);
     return;
   }
   if (Data2().dailyEventAdLimit <= 0) {
@@ -284,7 +276,7 @@ void EventsScene_Script::WatchAdButton() {
     Log::Info("Ad Limit for daily event reached");
     return;
   }
-  Activate(adRequestWaitingScreen, true);
+  engine::Show(adRequestWaitingScreen, true);
   Request();
 }
 
@@ -307,7 +299,7 @@ void EventsScene_Script::Request() {
         Log::Info("Error " + error);
         EventsScene_Script* s = self.get();
         if (!s) return;
-        Activate(s->adRequestWaitingScreen, false);
+        engine::Show(s->adRequestWaitingScreen, false);
         s->PromptMessagePopup(0, "درخواست ناموفق");
       });
 }
@@ -325,24 +317,24 @@ void EventsScene_Script::Show() {
     }
     if (!Claimable(s->selectedRewardID)) {
       Log::Info("Advert reward dropped: the level was claimed meanwhile");
-      Activate(s->adRequestWaitingScreen, false);
+      engine::Show(s->adRequestWaitingScreen, false);
       return;
     }
     Data2().dailyEventAdLimit -= 1;
     Data2().dailyEventRewardDoubler -= 1;
     s->ReceiveReward(1);
-    Activate(s->adRequestWaitingScreen, false);
+    engine::Show(s->adRequestWaitingScreen, false);
   };
   callbacks.onClosed = [self](const ads::AdModel&) {
     Log::Info("onCloseAd ");
-    if (EventsScene_Script* s = self.get()) Activate(s->adRequestWaitingScreen, false);
+    if (EventsScene_Script* s = self.get()) engine::Show(s->adRequestWaitingScreen, false);
   };
   callbacks.onError = [self](const std::string& message) {
     Log::Info("onError " + message);
     EventsScene_Script* s = self.get();
     if (!s) return;
     s->PromptMessagePopup(0, "درخواست ناموفق");
-    Activate(s->adRequestWaitingScreen, false);
+    engine::Show(s->adRequestWaitingScreen, false);
   };
   ads::Client().ShowRewardedVideoAd(_responseId, std::move(callbacks));
 }
@@ -351,64 +343,64 @@ void EventsScene_Script::Show() {
 
 engine::Routine EventsScene_Script::CoinAnimatedUpdate(int amount) {
   if (amount <= 0) {
-    SetLabel(coinCounter, std::to_string(Data().totalCoin));
+    engine::SetText(coinCounter, std::to_string(Data().totalCoin));
     co_return;
   }
   const int step = std::max(1, amount / 100);
   if (Data().totalCoin >= tempCoin) {
     while (tempCoin < Data().totalCoin) {
       tempCoin = std::min(tempCoin + step, Data().totalCoin);
-      SetLabel(coinCounter, std::to_string(tempCoin));
+      engine::SetText(coinCounter, std::to_string(tempCoin));
       co_await engine::NextFrame{};
     }
   } else {
     while (Data().totalCoin < tempCoin) {
       tempCoin -= step;
-      SetLabel(coinCounter, std::to_string(tempCoin));
+      engine::SetText(coinCounter, std::to_string(tempCoin));
       co_await engine::NextFrame{};
     }
   }
-  SetLabel(coinCounter, std::to_string(Data().totalCoin));
+  engine::SetText(coinCounter, std::to_string(Data().totalCoin));
 }
 
 engine::Routine EventsScene_Script::GemAnimatedUpdate(int amount) {
   if (amount <= 0) {
-    SetLabel(gemCounter, std::to_string(Data().totalGem));
+    engine::SetText(gemCounter, std::to_string(Data().totalGem));
     co_return;
   }
   const int step = std::max(1, amount / 100);
   if (Data().totalGem >= tempGem) {
     while (tempGem < Data().totalGem) {
       tempGem = std::min(tempGem + step, Data().totalGem);
-      SetLabel(gemCounter, std::to_string(tempGem));
+      engine::SetText(gemCounter, std::to_string(tempGem));
       co_await engine::NextFrame{};
     }
   } else {
     while (Data().totalGem < tempGem) {
       tempGem -= step;
-      SetLabel(gemCounter, std::to_string(tempGem));
+      engine::SetText(gemCounter, std::to_string(tempGem));
       co_await engine::NextFrame{};
     }
   }
-  SetLabel(gemCounter, std::to_string(Data().totalGem));
+  engine::SetText(gemCounter, std::to_string(Data().totalGem));
 }
 
 engine::Routine EventsScene_Script::PlayCoinParticleEffect() {
   GameObject* icon = coinIcon.get();
   if (icon) icon->transform().localScale = {0, 0, 0};
-  Activate(uiFX[0], false);
+  engine::Show(uiFX[0], false);
   co_await engine::NextFrame{};
   if (GameObject* i = coinIcon.get())
     engine::Tween::Scale(i, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
-  Activate(uiFX[0], true);
+  engine::Show(uiFX[0], true);
 }
 
 engine::Routine EventsScene_Script::PlayGemParticleEffect() {
   GameObject* icon = gemIcon.get();
   if (icon) icon->transform().localScale = {0, 0, 0};
-  Activate(uiFX[1], false);
+  engine::Show(uiFX[1], false);
   co_await engine::NextFrame{};
   if (GameObject* i = gemIcon.get())
     engine::Tween::Scale(i, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
-  Activate(uiFX[1], true);
+  engine::Show(uiFX[1], true);
 }

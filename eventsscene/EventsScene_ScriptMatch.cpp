@@ -20,12 +20,6 @@ namespace {
 void PlaySound(const std::string& name, float pitch = 1) {
   if (auto* audio = AudioManager_Script::instance) audio->Play(name, pitch, 1);
 }
-void Activate(const engine::Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
-void SetLabel(const engine::Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 GameData& Data() { return *SaveSystem::saveData; }
 
 constexpr engine::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
@@ -83,7 +77,7 @@ void EventsScene_Script::ActivateMatchEvent() {
   d.rivalsFlagsIDMultiplier = group >= 9 ? 0 : group + 1;
   for (int i = 0; i < 3; ++i) {
     const int id = d.rivalTeamsFlagID[i];
-    SetLabel(rivalsNamesText[i], id < static_cast<int>(countriesNames.size()) ? countriesNames[id]
+    engine::SetText(rivalsNamesText[i], id < static_cast<int>(countriesNames.size()) ? countriesNames[id]
                                                                               : "");
   }
   // 4.
@@ -152,7 +146,7 @@ void EventsScene_Script::EndMatchEventCeremony() {
   }
   if (const char* event = PlaceEvent(place)) analytics::Client().NewDesignEvent(event);
   SaveSystem::SaveTheGame();
-  Activate(matchEventEndCeremony, false);
+  engine::Show(matchEventEndCeremony, false);
   ShowOrHideEventsRoadmap(kMatchEventName);
   UpdateAlerts();  // an ended event's badge goes with its ceremony unless a reward waits
 }
@@ -162,11 +156,11 @@ void EventsScene_Script::ReceiveMatchEventRewardsButton() {
   // A second press (or a press after the claim) pays nothing.
   if (!d.matchEventUnclaimedReward) {
     Log::Info("No match reward waits to be claimed");
-    Activate(rewardsScreen, false);
+    engine::Show(rewardsScreen, false);
     return;
   }
   PlaySound("Upgrade1");
-  Activate(rewardsScreen, false);
+  engine::Show(rewardsScreen, false);
   d.matchEventNewRoundTime = engine::DeviceClock::Now().AddHours(kNextEventHours);
   std::array<int, 4> amount{};
   for (size_t i = 0; i < 4 && i < d.matchEventRewardsAmount.size(); ++i)
@@ -195,8 +189,8 @@ void EventsScene_Script::ReceiveMatchEventRewardsButton() {
              ", character tokens: " + std::to_string(amount[3]));
   d.matchEventUnclaimedReward = false;
   d.nextRoundClockActivated = true;
-  SetLabel(characterTokenCounter, std::to_string(d.totalCharacterToken));
-  SetLabel(adTokenCounter, std::to_string(d.adToken));
+  engine::SetText(characterTokenCounter, std::to_string(d.totalCharacterToken));
+  engine::SetText(adTokenCounter, std::to_string(d.adToken));
   SaveSystem::SaveTheGame();
   ShowOrHideEventsRoadmap(kMatchEventName);
   UpdateAlerts();
@@ -209,62 +203,62 @@ void EventsScene_Script::ShowOrHideEventsRoadmap(const std::string& eventName) {
   // 1.
   const bool daily = eventName == kDailyEventName;
   if (daily) StartCoroutine(OpeningSFX(kDailyEventName), "OpeningSFX");
-  Activate(dailyEventRoadmap, daily);
+  engine::Show(dailyEventRoadmap, daily);
   if (engine::Label* l = eventTotalScoreText.get()) l->gameObject()->SetActive(daily);
   if (engine::Label* l = scoreToNextReward.get()) l->gameObject()->SetActive(daily);
   // 2.
   if (eventName == kMatchEventName) {
     d.matchEventMatchNews = false;
     UpdateRivalTeamsFlags();
-    SetLabel(playersRankText, d.matchEventPlayersPlaceText.value_or(""));
+    engine::SetText(playersRankText, d.matchEventPlayersPlaceText.value_or(""));
     bool ceremonyDue = false;
     if (d.matchEventStarted) {
       if (d.matchEventCompleted) {
-        Activate(matchEventRoadmap, false);
-        Activate(rewardPage, d.matchEventUnclaimedReward);
-        Activate(waitingPage, !d.matchEventUnclaimedReward);
+        engine::Show(matchEventRoadmap, false);
+        engine::Show(rewardPage, d.matchEventUnclaimedReward);
+        engine::Show(waitingPage, !d.matchEventUnclaimedReward);
       } else {
-        Activate(matchEventRoadmap, true);
+        engine::Show(matchEventRoadmap, true);
         StartCoroutine(OpeningSFX(kMatchEventName), "OpeningSFX");
-        Activate(waitingPage, false);
-        Activate(rewardPage, false);
+        engine::Show(waitingPage, false);
+        engine::Show(rewardPage, false);
       }
     } else if (!d.matchEventEndCeremonyFinished) {
       ceremonyDue = true;
-      Activate(matchEventRoadmap, false);
-      Activate(waitingPage, false);
-      Activate(rewardPage, false);
-      Activate(matchEventEndCeremony, true);
+      engine::Show(matchEventRoadmap, false);
+      engine::Show(waitingPage, false);
+      engine::Show(rewardPage, false);
+      engine::Show(matchEventEndCeremony, true);
     } else if (d.matchEventUnclaimedReward) {
       SetMatchEventTrophyIcon();
-      Activate(rewardPage, true);
-      Activate(waitingPage, false);
-      Activate(matchEventRoadmap, false);
+      engine::Show(rewardPage, true);
+      engine::Show(waitingPage, false);
+      engine::Show(matchEventRoadmap, false);
     } else {
-      Activate(waitingPage, true);
-      Activate(rewardPage, false);
-      Activate(matchEventRoadmap, false);
+      engine::Show(waitingPage, true);
+      engine::Show(rewardPage, false);
+      engine::Show(matchEventRoadmap, false);
       if (d.matchEventCanStart && d.matchEventAutoActivate) {
         d.matchEventAutoActivate = false;
         ActivatematchEventButton();
       }
     }
-    if (!ceremonyDue) Activate(matchEventEndCeremony, false);
+    if (!ceremonyDue) engine::Show(matchEventEndCeremony, false);
     // The play button plays the next match: it belongs to the roadmap of a running event.
-    Activate(selectBtn, d.matchEventStarted && !d.matchEventCompleted);
-    Activate(matchEventNextMatchInfo, true);
+    engine::Show(selectBtn, d.matchEventStarted && !d.matchEventCompleted);
+    engine::Show(matchEventNextMatchInfo, true);
     StopCoroutine("UpdateMatchEventInfo");
     StartCoroutine(UpdateMatchEventInfo(), "UpdateMatchEventInfo");
   } else {
     // 3.
-    Activate(matchEventRoadmap, false);
-    Activate(matchEventNextMatchInfo, false);
-    Activate(waitingPage, false);
-    Activate(rewardPage, false);
-    Activate(matchEventEndCeremony, false);
+    engine::Show(matchEventRoadmap, false);
+    engine::Show(matchEventNextMatchInfo, false);
+    engine::Show(waitingPage, false);
+    engine::Show(rewardPage, false);
+    engine::Show(matchEventEndCeremony, false);
   }
   // 4.
-  Activate(eventInfoPaper, true);
+  engine::Show(eventInfoPaper, true);
 }
 
 void EventsScene_Script::UpdateRivalTeamsFlags() {
@@ -276,13 +270,13 @@ void EventsScene_Script::UpdateRivalTeamsFlags() {
     if (sprite.empty()) continue;
     for (auto* list : {&startCeremonyFlags, &endCeremonyFlags, &rivalsFlags})
       if (engine::Image* img = (*list)[i].get()) img->sprite = sprite;
-    SetLabel(rivalsNamesText[i], countriesNames[id]);
+    engine::SetText(rivalsNamesText[i], countriesNames[id]);
   }
 }
 
 void EventsScene_Script::ActivatematchEventButton() {
   StartCoroutine(MatchEventStartCeremony(), "MatchEventStartCeremony");
-  Activate(eventAlertSign[1], false);
+  engine::Show(eventAlertSign[1], false);
 }
 
 engine::Routine EventsScene_Script::MatchEventStartCeremony() {
@@ -296,12 +290,12 @@ engine::Routine EventsScene_Script::MatchEventStartCeremony() {
     co_return;
   }
   ceremonyRunning_ = true;
-  Activate(matchEventCeremony, true);
+  engine::Show(matchEventCeremony, true);
   co_await engine::WaitForSeconds(2);
   ActivateMatchEvent();
-  Activate(waitingPage, false);
+  engine::Show(waitingPage, false);
   co_await engine::WaitForSeconds(6);
-  Activate(matchEventCeremony, false);
+  engine::Show(matchEventCeremony, false);
   ceremonyRunning_ = false;
   ShowOrHideEventsRoadmap(kMatchEventName);
 }
@@ -321,17 +315,17 @@ void EventsScene_Script::SetMatchEventTrophyIcon() {
 void EventsScene_Script::OpenRewardsScreenButton() {
   PlaySound("Button1");
   const GameData& d = Data();
-  SetLabel(rewardsScreenTitle, "جایزه " + d.matchEventPlayersPlaceText.value_or(""));
+  engine::SetText(rewardsScreenTitle, "جایزه " + d.matchEventPlayersPlaceText.value_or(""));
   for (size_t i = 0; i < matchEventRewardsText.size(); ++i)
-    SetLabel(matchEventRewardsText[i], std::to_string(RecordInt(d.matchEventRewardsAmount,
+    engine::SetText(matchEventRewardsText[i], std::to_string(RecordInt(d.matchEventRewardsAmount,
                                                                static_cast<int>(i), 0,
                                                                "matchEventRewardsAmount")));
-  Activate(rewardsScreen, true);
+  engine::Show(rewardsScreen, true);
 }
 
 engine::Routine EventsScene_Script::UpdateMatchEventInfo() {
   const int points = Data().matchEventPlayerPoints;
-  SetLabel(matchPointText, std::to_string(points) + " / 9");
+  engine::SetText(matchPointText, std::to_string(points) + " / 9");
   const float target = static_cast<float>(points) / 9.0f;
   // The bar rises to the points; a new event's bar starts again from empty.
   if (matchPointBar.get() && matchPointBar->fillAmount > target) matchPointBar->SetFill(0);
@@ -369,7 +363,7 @@ void EventsScene_Script::UpdateMatchEventMatchResults() {
     }
     l->color = (i == played) ? kYellow : engine::Color::white();
   }
-  for (auto& t : matchDescriptionText) SetLabel(t, matchDescription[played]);
+  for (auto& t : matchDescriptionText) engine::SetText(t, matchDescription[played]);
 }
 
 engine::Routine EventsScene_Script::MatchEventElementsPopup() {
@@ -389,7 +383,7 @@ engine::Routine EventsScene_Script::MatchEventElementsPopup() {
   // 3.
   co_await engine::WaitForSeconds(9.5f);
   if (!Data().matchEventGuideShown) {
-    Activate(matchEventGuide, true);
+    engine::Show(matchEventGuide, true);
     Data().matchEventGuideShown = true;
   }
 }

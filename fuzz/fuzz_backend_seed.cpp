@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "FuzzSupport.h"
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Json.h"
 #include "services/backend/BackendService.h"

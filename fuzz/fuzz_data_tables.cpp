@@ -9,7 +9,7 @@
 #include "core/AudioManager_Script.h"
 #include "core/StartupConfig.h"
 #include "engine/audio/Audio.h"
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Json.h"
 #include "engine/render/SpriteArt.h"
 #include "engine/render/SpriteCatalog.h"

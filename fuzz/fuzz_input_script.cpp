@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
+#include "engine/runtime/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (fuzz::FreshDataFolder(), true);

@@ -2,6 +2,7 @@
 // what was read writes out and reads back to the same record.
 #include "FuzzSupport.h"
 #include "core/RecordJson.h"
+#include "engine/platform/Json.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // names nothing for a file that reads, and the data accessors take any document without a crash
 // (a value of the wrong kind is reported, never read).
 #include "FuzzSupport.h"
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

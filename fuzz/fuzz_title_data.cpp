@@ -8,7 +8,7 @@
 #include "core/GameTimer_Script.h"
 #include "core/PlayFab_Login_Script.h"
 #include "core/SaveSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Json.h"
 #include "engine/scene/SceneManager.h"
 #include "services/backend/BackendService.h"

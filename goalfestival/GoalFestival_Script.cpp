@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/AudioManager_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 #include "core/GoalFestRewards.h"
 #include "core/SaveSystem.h"
 #include "core/TimeWords.h"
@@ -27,18 +29,9 @@ namespace {
 
 constexpr engine::Color kRewardYellow{255 / 255.0f, 235 / 255.0f, 4 / 255.0f, 1};
 
-GameData& D() { return *SaveSystem::saveData; }
-StableGameData& S() { return *SaveSystem::saveData2; }
+using records::D;
+using records::S;
 
-void PlaySound(const std::string& name) {
-  if (auto* audio = AudioManager_Script::instance) audio->Play(name, 1, 1);
-}
-void Activate(const engine::Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
-void SetLabel(const engine::Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
 void SetFill(const engine::Handle<engine::Image>& h, float fill) {
   if (engine::Image* i = h.get()) i->SetFill(fill);
 }
@@ -46,10 +39,7 @@ float FillOf(const engine::Handle<engine::Image>& h) {
   const engine::Image* i = h.get();
   return i ? i->fillAmount : 0;
 }
-template <class T>
-T At(const std::vector<T>& v, int i, T fallback) {
-  return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : fallback;
-}
+using records::At;
 
 std::string Ratio(int a, int b) { return engine::FractionText(a, b); }
 
@@ -126,11 +116,11 @@ void GoalFestival_Script::Start() {
   GameData& d = D();
 
   if (d.finalPrizeType == 0) {
-    Activate(vipCharacterDisplay, true);
-    Activate(specialChestDisplay, false);
+    engine::Show(vipCharacterDisplay, true);
+    engine::Show(specialChestDisplay, false);
   } else if (d.finalPrizeType == 1) {
-    Activate(vipCharacterDisplay, false);
-    Activate(specialChestDisplay, true);
+    engine::Show(vipCharacterDisplay, false);
+    engine::Show(specialChestDisplay, true);
   }
   if (engine::Animator* a = vipTicketAnim.get()) a->SetBool("VipActive", d.goalFestVIPaccess);
   for (int i = 0; i < kSteps; ++i) {
@@ -159,12 +149,12 @@ void GoalFestival_Script::Start() {
 
   UpdateCurrencies();
   InvokeRepeating("GoalFestivalTimerDisplay", [this] { GoalFestivalTimerDisplay(); }, 0.3f, 1);
-  if (!D().goalFestTutorial) Activate(introScreen, true);
+  if (!D().goalFestTutorial) engine::Show(introScreen, true);
   D().goalFestAlerts = 0;
   ShowFinalPrizeScreen();
   const bool tools = S().developerTools;
-  Activate(developerButton, tools);
-  Activate(blocker, !tools);
+  engine::Show(developerButton, tools);
+  engine::Show(blocker, !tools);
 }
 
 // ------------------------------------------------------------------------------ track display
@@ -174,11 +164,11 @@ engine::Routine GoalFestival_Script::UpdateRewardsStateAndValues() {
   const StableGameData& s = S();
   for (size_t i = 0; i < chestInfoTexts.size(); ++i) {
     const std::string amount = std::to_string(At(s.specialChestContent, static_cast<int>(i), 0));
-    SetLabel(chestInfoTexts[i], amount);
-    SetLabel(chestReceiveTexts[i], amount);
+    engine::SetText(chestInfoTexts[i], amount);
+    engine::SetText(chestReceiveTexts[i], amount);
   }
   SetFill(finalPrizeBar, Fraction(d.goalFestFinalPrizeScore, s.goalFestFinalPrizeReqScore));
-  SetLabel(finalPrizeText, Ratio(d.goalFestFinalPrizeScore, s.goalFestFinalPrizeReqScore));
+  engine::SetText(finalPrizeText, Ratio(d.goalFestFinalPrizeScore, s.goalFestFinalPrizeReqScore));
 
   for (int i = 0; i < kSteps; ++i) {
     const bool nClaimable = At(d.goalFestNormalRewardUnlocked, i, false) &&
@@ -191,17 +181,17 @@ engine::Routine GoalFestival_Script::UpdateRewardsStateAndValues() {
       icon->sprite = IconOf(At(s.goalFestNormalRewardID, i, -1));
     if (engine::Image* icon = vipRewardIcons[i].get())
       icon->sprite = IconOf(At(s.goalFestVipRewardID, i, -1));
-    SetLabel(normalRewardAmounts[i], std::to_string(At(d.goalFestNormalRewardAmount, i, 0)));
-    SetLabel(vipRewardAmounts[i], std::to_string(At(d.goalFestVipRewardAmount, i, 0)));
+    engine::SetText(normalRewardAmounts[i], std::to_string(At(d.goalFestNormalRewardAmount, i, 0)));
+    engine::SetText(vipRewardAmounts[i], std::to_string(At(d.goalFestVipRewardAmount, i, 0)));
   }
 
   const int need = d.goalFestCurrentTrgtReqScore;
   if (d.goalFestCompleted) {
-    SetLabel(circularBarText, Ratio(need, need));
+    engine::SetText(circularBarText, Ratio(need, need));
     SetFill(circularBar, 1);
     Log::Info("event completed. circular bar looks filled");
   } else {
-    SetLabel(circularBarText, Ratio(d.goalFestCurrentTrgtAmnt, need));
+    engine::SetText(circularBarText, Ratio(d.goalFestCurrentTrgtAmnt, need));
     SetFill(circularBar, Fraction(d.goalFestCurrentTrgtAmnt, need));
     Log::Info("event still not completed.");
   }
@@ -217,8 +207,8 @@ engine::Routine GoalFestival_Script::UpdateRewardsStateAndValues() {
 
 engine::Routine GoalFestival_Script::UpdateTheScores() {
   canSave = false;
-  Activate(secondBlocker, true);
-  SetLabel(circularBarText, Ratio(D().goalFestCurrentTrgtAmnt, D().goalFestCurrentTrgtReqScore));
+  engine::Show(secondBlocker, true);
+  engine::SetText(circularBarText, Ratio(D().goalFestCurrentTrgtAmnt, D().goalFestCurrentTrgtReqScore));
   co_await engine::WaitForSeconds(0.25f);
 
   while (D().goalFestNewGoals > 0) {
@@ -227,7 +217,7 @@ engine::Routine GoalFestival_Script::UpdateTheScores() {
     const float speed = pending < 5 ? 0.02f : pending <= 8 ? 0.05f : 0.1f;
     d.goalFestCurrentTrgtAmnt += 1;
     d.goalFestNewGoals -= 1;
-    SetLabel(circularBarText, Ratio(d.goalFestCurrentTrgtAmnt, d.goalFestCurrentTrgtReqScore));
+    engine::SetText(circularBarText, Ratio(d.goalFestCurrentTrgtAmnt, d.goalFestCurrentTrgtReqScore));
     const float target = Fraction(d.goalFestCurrentTrgtAmnt, d.goalFestCurrentTrgtReqScore);
     while (circularBar.get() && FillOf(circularBar) < target) {
       SetFill(circularBar, FillOf(circularBar) + speed);
@@ -246,10 +236,10 @@ engine::Routine GoalFestival_Script::UpdateTheScores() {
         ball->transform().localScale = {0, 0, 0};
         Tween::Scale(ball, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
       }
-      PlaySound("DoublePop");
+      Sfx("DoublePop");
       e.goalFestCurrentTrgtReqScore = goalfest::StepNeed(e.goalFestUnlockingLimit);
     }
-    SetLabel(circularBarText, Ratio(e.goalFestCurrentTrgtAmnt, e.goalFestCurrentTrgtReqScore));
+    engine::SetText(circularBarText, Ratio(e.goalFestCurrentTrgtAmnt, e.goalFestCurrentTrgtReqScore));
     if (e.goalFestUnlockingLimit >= kSteps) {
       // Goals still pending stay for the season's end; the track is full.
       e.goalFestCompleted = true;
@@ -258,7 +248,7 @@ engine::Routine GoalFestival_Script::UpdateTheScores() {
   }
 
   canSave = true;
-  if (D().goalFestProgressCredit <= 0) Activate(secondBlocker, false);
+  if (D().goalFestProgressCredit <= 0) engine::Show(secondBlocker, false);
   co_await engine::WaitForSeconds(0.3f);
 
   const int credit = D().goalFestProgressCredit;
@@ -271,7 +261,7 @@ engine::Routine GoalFestival_Script::UpdateTheScores() {
   }
 
   canSave = false;
-  Activate(secondBlocker, true);
+  engine::Show(secondBlocker, true);
   const int first = D().goalFestUnlockedRewards;
   for (int i = 0; i < credit; ++i) {
     const int j = first + i;
@@ -287,14 +277,14 @@ engine::Routine GoalFestival_Script::UpdateTheScores() {
       d.goalFestNormalRewardUnlocked[j] = true;
     if (j < static_cast<int>(d.goalFestVipRewardUnlocked.size()))
       d.goalFestVipRewardUnlocked[j] = true;
-    PlaySound("Pop1");
+    Sfx("Pop1");
     co_await engine::WaitForSeconds(0.1f);
   }
 
   SetFill(totalProgressBar, barTarget);
   GameData& d = D();
   d.goalFestUnlockedRewards = std::clamp(d.goalFestUnlockedRewards + credit, 0, kSteps);
-  if (d.goalFestUnlockedRewards <= 2) Activate(secondBlocker, false);
+  if (d.goalFestUnlockedRewards <= 2) engine::Show(secondBlocker, false);
   StartCoroutine(MoveTheScorll(), "MoveTheScorll");
   d.goalFestProgressCredit = 0;
   canSave = true;
@@ -304,10 +294,10 @@ engine::Routine GoalFestival_Script::UpdateTheScores() {
 
 engine::Routine GoalFestival_Script::MoveTheScorll() {
   co_await engine::WaitForSeconds(0.1f);
-  Activate(secondBlocker, true);
+  engine::Show(secondBlocker, true);
   const int unlocked = D().goalFestUnlockedRewards;
   if (unlocked < 3) {
-    Activate(secondBlocker, false);
+    engine::Show(secondBlocker, false);
     co_return;
   }
   // The view's position never passes its end, so the goal is kept within it.
@@ -323,7 +313,7 @@ engine::Routine GoalFestival_Script::MoveTheScorll() {
     if (p >= goal) break;
     co_await engine::NextFrame{};
   }
-  Activate(secondBlocker, false);
+  engine::Show(secondBlocker, false);
 }
 
 void GoalFestival_Script::PossibleMissedUnlocks() {
@@ -366,10 +356,10 @@ void GoalFestival_Script::GoalFestivalTimerDisplay() {
   // The restart countdown is shown only while a restart is pending.
   if (engine::Label* l = restartTimerText.get()) l->gameObject()->SetActive(restartLeft >= 1);
   if (restartLeft < 1) {
-    SetLabel(restartTimerText, "00:00:00");
+    engine::SetText(restartTimerText, "00:00:00");
   } else {
     const goalfest::SpanParts r = goalfest::PartsOf(restartLeft);
-    SetLabel(restartTimerText,
+    engine::SetText(restartTimerText,
              timewords::One(r.minutes, timewords::kMinutes) + " " +
                  timewords::One(r.seconds, timewords::kSeconds));
   }
@@ -390,7 +380,7 @@ void GoalFestival_Script::GoalFestivalTimerDisplay() {
 // ------------------------------------------------------------------------------ navigation
 
 void GoalFestival_Script::GoToSceneButton(const std::string& sceneName) {
-  PlaySound("Button1");
+  Sfx("Button1");
   if (canSave) SaveSystem::SaveTheGame();
   engine::SceneManager::LoadScene(sceneName);
 }
@@ -417,7 +407,7 @@ void GoalFestival_Script::Pulse(const engine::Handle<GameObject>& button, float 
 
 void GoalFestival_Script::ByPassGoal(int amount) {
   D().goalFestNewGoals += amount;
-  SetLabel(developerGoalsText, std::to_string(D().goalFestNewGoals));
+  engine::SetText(developerGoalsText, std::to_string(D().goalFestNewGoals));
   Pulse(bypassButtons[amount == 5 ? 1 : 0], 1);
 }
 

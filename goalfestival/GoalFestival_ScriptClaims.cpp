@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/AudioManager_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 #include "core/GoalFestRewards.h"
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
@@ -21,22 +23,10 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() { return *SaveSystem::saveData; }
-StableGameData& S() { return *SaveSystem::saveData2; }
+using records::D;
+using records::S;
 
-void PlaySound(const std::string& name) {
-  if (auto* audio = AudioManager_Script::instance) audio->Play(name, 1, 1);
-}
-void Activate(const engine::Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
-void SetLabel(const engine::Handle<engine::Label>& h, const std::string& text) {
-  if (engine::Label* l = h.get()) l->SetText(text);
-}
-template <class T>
-T At(const std::vector<T>& v, int i, T fallback) {
-  return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : fallback;
-}
+using records::At;
 void SetAt(std::vector<bool>& v, int i, bool value) {
   if (i >= 0 && i < static_cast<int>(v.size())) v[i] = value;
 }
@@ -59,7 +49,7 @@ void SendChestEvent(const char* currency, int amount, const char* itemId) {
 
 void GoalFestival_Script::ShowSlotReward(int kind, int amount) {
   if (engine::Image* icon = promptRewardIcon.get()) icon->sprite = IconOf(kind);
-  SetLabel(promptRewardAmount, std::to_string(amount));
+  engine::SetText(promptRewardAmount, std::to_string(amount));
   if (kind != goalfest::kStars) PromptMessagePopup(false, "RewardInfo");
 }
 
@@ -111,8 +101,8 @@ void GoalFestival_Script::VIPRewardButton(int rewardID) {
 }
 
 void GoalFestival_Script::OpenOptionsTable() {
-  PlaySound("DoublePop");
-  Activate(optionsScreen, true);
+  Sfx("DoublePop");
+  engine::Show(optionsScreen, true);
   if (GameObject* table = optionsTable.get()) {
     table->transform().localScale = {0, 0, 0};
     Tween::Scale(table, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutBack);
@@ -122,7 +112,7 @@ void GoalFestival_Script::OpenOptionsTable() {
 void GoalFestival_Script::AdTokenButton() {
   GameData& d = D();
   if (d.adToken <= 0) {
-    PlaySound("Error1");
+    Sfx("Error1");
     PromptMessagePopup(false, "توکن کافی نداری");
     return;
   }
@@ -131,7 +121,7 @@ void GoalFestival_Script::AdTokenButton() {
     Log::Info("Goal festival VIP slot already claimed or being claimed");
     return;
   }
-  PlaySound("Click1");
+  Sfx("Click1");
   d.adToken -= 1;
   UpdateCurrencies();
   StartCoroutine(VipRewardAlternateMethod(selectedVipRewardID), "VipRewardAlternateMethod");
@@ -139,7 +129,7 @@ void GoalFestival_Script::AdTokenButton() {
 
 void GoalFestival_Script::AdButton() {
   if (S().goalFestAdLimit <= 0) {
-    PlaySound("Error1");
+    Sfx("Error1");
     PromptMessagePopup(false, "محدودیت نمایش روزانه تبلیغ");
     Log::Info("Ad Limit for goal fest event reached");
     return;
@@ -148,8 +138,8 @@ void GoalFestival_Script::AdButton() {
     Log::Info("Goal festival VIP slot already claimed or being claimed");
     return;
   }
-  PlaySound("Click1");
-  Activate(adRequestWaitingScreen, true);
+  Sfx("Click1");
+  engine::Show(adRequestWaitingScreen, true);
   Request();
 }
 
@@ -172,7 +162,7 @@ void GoalFestival_Script::Request() {
         Log::Info("Error " + error);
         GoalFestival_Script* s = self.get();
         if (!s) return;
-        Activate(s->adRequestWaitingScreen, false);
+        engine::Show(s->adRequestWaitingScreen, false);
         s->PromptMessagePopup(false, "درخواست ناموفق");
       });
 }
@@ -195,28 +185,28 @@ void GoalFestival_Script::Show() {
                         "VipRewardAlternateMethod");
     else
       Log::Info("Advert reward finds the VIP slot already claimed");
-    Activate(s->adRequestWaitingScreen, false);
+    engine::Show(s->adRequestWaitingScreen, false);
   };
   callbacks.onClosed = [self](const ads::AdModel&) {
     Log::Info("onCloseAd GoalFestival");
-    if (GoalFestival_Script* s = self.get()) Activate(s->adRequestWaitingScreen, false);
+    if (GoalFestival_Script* s = self.get()) engine::Show(s->adRequestWaitingScreen, false);
   };
   callbacks.onError = [self](const std::string& message) {
     Log::Info("onError " + message);
     GoalFestival_Script* s = self.get();
     if (!s) return;
     s->PromptMessagePopup(false, "درخواست ناموفق");
-    Activate(s->adRequestWaitingScreen, false);
+    engine::Show(s->adRequestWaitingScreen, false);
   };
   ads::Client().ShowRewardedVideoAd(responseId, std::move(callbacks));
 }
 
 engine::Routine GoalFestival_Script::VipRewardAlternateMethod(int rewardID) {
   claimRunning_ = true;
-  Activate(adRequestWaitingScreen, true);
+  engine::Show(adRequestWaitingScreen, true);
   co_await engine::WaitForSeconds(1);
-  Activate(optionsScreen, false);
-  Activate(adRequestWaitingScreen, false);
+  engine::Show(optionsScreen, false);
+  engine::Show(adRequestWaitingScreen, false);
   claimRunning_ = false;
   if (!ValidStep(rewardID) || !VipClaimable(rewardID)) co_return;
   GameData& d = D();
@@ -272,9 +262,9 @@ void GoalFestival_Script::ReceiveReward(int rewardType, int rewardAmount, int sp
 
 void GoalFestival_Script::UpdateCurrencies() {
   const GameData& d = D();
-  SetLabel(coinText, std::to_string(d.totalCoin));
-  SetLabel(gemText, std::to_string(d.totalGem));
-  SetLabel(adTokenText, std::to_string(d.adToken));
+  engine::SetText(coinText, std::to_string(d.totalCoin));
+  engine::SetText(gemText, std::to_string(d.totalGem));
+  engine::SetText(adTokenText, std::to_string(d.adToken));
 }
 
 // Counts the display one step a frame toward the record's total.
@@ -282,7 +272,7 @@ void GoalFestival_Script::UpdateCurrencies() {
 static engine::Routine CountUp(engine::Handle<engine::Label> text, int& shown,
                                int GameData::*field, int amount) {
   if (amount <= 0) {
-    SetLabel(text, std::to_string(D().*field));
+    engine::SetText(text, std::to_string(D().*field));
     co_return;
   }
   const int step = amount < 100 ? 1 : amount / 100;
@@ -297,11 +287,11 @@ static engine::Routine CountUp(engine::Handle<engine::Label> text, int& shown,
     } else {
       break;
     }
-    SetLabel(text, std::to_string(shown));
+    engine::SetText(text, std::to_string(shown));
     co_await engine::NextFrame{};
   }
   shown = D().*field;
-  SetLabel(text, std::to_string(shown));
+  engine::SetText(text, std::to_string(shown));
 }
 
 engine::Routine GoalFestival_Script::CoinAnimatedUpdate(int amount) {
@@ -314,26 +304,26 @@ engine::Routine GoalFestival_Script::GemAnimatedUpdate(int amount) {
 
 engine::Routine GoalFestival_Script::PlayCoinParticleEffect() {
   if (GameObject* icon = coinIcon.get()) icon->transform().localScale = {0, 0, 0};
-  Activate(uiFX[0], false);
+  engine::Show(uiFX[0], false);
   co_await engine::NextFrame{};
   if (GameObject* icon = coinIcon.get())
     Tween::Scale(icon, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
-  Activate(uiFX[0], true);
+  engine::Show(uiFX[0], true);
 }
 
 engine::Routine GoalFestival_Script::PlayGemParticleEffect() {
   if (GameObject* icon = gemIcon.get()) icon->transform().localScale = {0, 0, 0};
-  Activate(uiFX[1], false);
+  engine::Show(uiFX[1], false);
   co_await engine::NextFrame{};
   if (GameObject* icon = gemIcon.get())
     Tween::Scale(icon, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
-  Activate(uiFX[1], true);
+  engine::Show(uiFX[1], true);
 }
 
 // ------------------------------------------------------------------------------ stars
 
 void GoalFestival_Script::SpawnObject(GameObject* parent) {
-  PlaySound("Token1");
+  Sfx("Token1");
   GameObject* spawn = starSpawnPoint.get();
   if (spawn && parent) spawn->transform().SetPosition(parent->transform().position());
   engine::Transform* at = spawn ? &spawn->transform() : nullptr;
@@ -363,13 +353,13 @@ void GoalFestival_Script::SpawnObject(GameObject* parent) {
 
 engine::Routine GoalFestival_Script::PrizeTokenParticleFX(float delay) {
   co_await engine::WaitForSeconds(delay);
-  PlaySound("DoublePop");
-  Activate(prizeFX, false);
+  Sfx("DoublePop");
+  engine::Show(prizeFX, false);
   co_await engine::NextFrame{};
-  Activate(prizeFX, true);
+  engine::Show(prizeFX, true);
   const GameData& d = D();
   const int need = S().goalFestFinalPrizeReqScore;
-  SetLabel(finalPrizeText, engine::FractionText(d.goalFestFinalPrizeScore, need));
+  engine::SetText(finalPrizeText, engine::FractionText(d.goalFestFinalPrizeScore, need));
   const float target = Fraction(d.goalFestFinalPrizeScore, need);
   while (finalPrizeBar.get() && finalPrizeBar->fillAmount < target) {
     finalPrizeBar->SetFill(finalPrizeBar->fillAmount + 0.01f);
@@ -384,9 +374,9 @@ engine::Routine GoalFestival_Script::PrizeTokenParticleFX(float delay) {
 void GoalFestival_Script::ShowFinalPrizeScreen() {
   const GameData& d = D();
   if (!d.finalPrizeQualified || d.finalPrizeReceived) return;
-  Activate(finalPrizeScreen, true);
+  engine::Show(finalPrizeScreen, true);
   if (engine::Animator* a = finalPrizeAnim.get()) a->SetInteger("PrizeType", d.finalPrizeType);
-  PlaySound("Victory1");
+  Sfx("Victory1");
 }
 
 void GoalFestival_Script::ReceiveVipCharacterToken() {
@@ -394,7 +384,7 @@ void GoalFestival_Script::ReceiveVipCharacterToken() {
   // One prize a season: a second press, or a press before the stars qualify, pays nothing.
   if (d.finalPrizeReceived || !d.finalPrizeQualified) {
     Log::Info("Goal festival final prize already taken or not earned");
-    Activate(finalPrizeScreen, false);
+    engine::Show(finalPrizeScreen, false);
     return;
   }
   if (d.finalPrizeType == 0) {
@@ -419,20 +409,20 @@ void GoalFestival_Script::ReceiveVipCharacterToken() {
     SendChestEvent("Ticket", tickets, "ChestTicket");
     SendChestEvent("Heart", hearts, "ChestHeart");
   }
-  PlaySound("Upgrade1");
+  Sfx("Upgrade1");
   UpdateCurrencies();
   SaveSystem::SaveTheGame();
-  Activate(finalPrizeScreen, false);
+  engine::Show(finalPrizeScreen, false);
 }
 
 void GoalFestival_Script::VipTicketButton() {
   if (D().goalFestVIPaccess) {
     PromptMessagePopup(false, "بلیت این دوره رو داری");
-    PlaySound("Error1");
+    Sfx("Error1");
     return;
   }
-  Activate(vipInfoScreen, true);
-  PlaySound("Button1");
+  engine::Show(vipInfoScreen, true);
+  Sfx("Button1");
 }
 
 // ------------------------------------------------------------------------------ prompt
@@ -447,20 +437,20 @@ void GoalFestival_Script::PromptMessagePopup(bool /*fixedMessage*/, const std::s
     if (engine::Label* text = promptMessage.get()) text->gameObject()->SetActive(!on);
   };
   if (message == "RewardInfo") {
-    Activate(promptRewardGlow, true);
+    engine::Show(promptRewardGlow, true);
     showReward(true);
   } else if (message == "VIPtoken") {
-    Activate(promptRewardGlow, true);
+    engine::Show(promptRewardGlow, true);
     if (engine::Image* icon = promptRewardIcon.get()) icon->sprite = IconOf(8);
-    SetLabel(promptRewardAmount, "1");
+    engine::SetText(promptRewardAmount, "1");
     showReward(true);
   } else {
-    Activate(promptRewardGlow, false);
+    engine::Show(promptRewardGlow, false);
     showReward(false);
-    SetLabel(promptMessage, message);
+    engine::SetText(promptMessage, message);
   }
   Tween::Scale(box, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
   Tween::Scale(box, {0, 0, 0}, 0.3f).SetEase(engine::Ease::InBack).SetDelay(0.7f);
   if (AudioManager_Script::instance)
-    PlaySound(message == "RewardInfo" ? "Upgrade1" : message == "VIPtoken" ? "Gem1" : "Button1");
+    Sfx(message == "RewardInfo" ? "Upgrade1" : message == "VIPtoken" ? "Gem1" : "Button1");
 }

@@ -5,6 +5,7 @@
 #include "core/AudioManager_Script.h"
 #include "core/SaveSystem.h"
 #include "engine/loop/Routine.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Prefs.h"
 #include "engine/scene/SceneManager.h"

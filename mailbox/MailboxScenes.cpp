@@ -7,7 +7,7 @@
 
 #include "core/MailMessage.h"
 #include "core/MenuSocialLink.h"
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Json.h"
 #include "engine/ui/UiKit.h"
 #include "mailbox/PlayFab_Manager_Script.h"

@@ -1,4 +1,5 @@
 #include "mailbox/PlayFab_Manager_Script.h"
+#include "core/Sfx.h"
 
 #include <memory>
 
@@ -23,9 +24,6 @@ using engine::PlayerPrefs;
 
 namespace {
 
-void Sfx(const std::string& name) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name);
-}
 
 // A picture view shows its texture, or is hidden to let the default under it show.
 void ShowPicture(const Handle<engine::RawImage>& view,

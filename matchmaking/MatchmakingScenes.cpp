@@ -4,7 +4,8 @@
 
 #include "core/AudioManager_Script.h"
 #include "core/GameTimer_Script.h"
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UiKit.h"

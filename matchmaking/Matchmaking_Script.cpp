@@ -1,4 +1,5 @@
 #include "matchmaking/Matchmaking_Script.h"
+#include "core/Sfx.h"
 
 #include <charconv>
 
@@ -24,9 +25,6 @@ namespace {
 
 constexpr int kRivalRows = 20;  // the current rows; 20-22 hold the previous period's winners
 
-void Sfx(const std::string& name, float pitch = 1) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, 1);
-}
 
 template <class T>
 GameObject* Go(const Handle<T>& h) {

@@ -1,4 +1,6 @@
 #include "engine/text/NumberText.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 #include "menu/CurrenciesAddup_Script.h"
 
 #include <algorithm>
@@ -22,16 +24,9 @@ using engine::Vec3;
 
 namespace {
 
-GameData& D() {
-  return *SaveSystem::saveData;
-}
-StableGameData& S() {
-  return *SaveSystem::saveData2;
-}
+using records::D;
+using records::S;
 
-void Sfx(const std::string& name, float pitch = 1) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, 1);
-}
 
 
 

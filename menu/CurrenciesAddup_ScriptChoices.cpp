@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/AudioManager_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 #include "core/RosterDefaults.h"
 #include "core/SaveSystem.h"
 #include "engine/loop/Time.h"
@@ -19,16 +21,9 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() {
-  return *SaveSystem::saveData;
-}
-StableGameData& S() {
-  return *SaveSystem::saveData2;
-}
+using records::D;
+using records::S;
 
-void Sfx(const std::string& name) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, 1, 1);
-}
 
 
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/AudioManager_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 #include "core/MissionManager_Script.h"
 #include "core/SaveSystem.h"
 #include "core/TimeWords.h"
@@ -23,12 +25,9 @@ namespace {
 
 constexpr int kSlots = 3;
 
-GameData& D() { return *SaveSystem::saveData; }
-StableGameData& S() { return *SaveSystem::saveData2; }
+using records::D;
+using records::S;
 
-void Sfx(const std::string& name, float pitch = 1) {
-  if (auto* audio = AudioManager_Script::instance) audio->Play(name, pitch, 1);
-}
 const char* PrizeSprite(int kind) {
   static const char* sprites[] = {"RewardIconCoin", "RewardIconGem", "RewardIconToken"};
   return kind >= 0 && kind < 3 ? sprites[kind] : "";

@@ -3,6 +3,8 @@
 // boards are in MainMenu_ScriptGoalFest.cpp, the profile panel and navigation in
 // MainMenu_ScriptProfile.cpp.
 #include "menu/MainMenu_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,16 +36,9 @@ using engine::Vec3;
 
 namespace {
 
-GameData& D() {
-  return *SaveSystem::saveData;
-}
-StableGameData& S() {
-  return *SaveSystem::saveData2;
-}
+using records::D;
+using records::S;
 
-void Sfx(const std::string& name, float pitch = 1, float volume = 1) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, volume);
-}
 
 
 // Sets the object to scale 0 and grows it to `to`.

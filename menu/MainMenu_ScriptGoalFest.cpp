@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "core/AudioManager_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -16,13 +18,8 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() {
-  return *SaveSystem::saveData;
-}
+using records::D;
 
-void Sfx(const std::string& name, float pitch = 1) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, 1);
-}
 
 // Goals step `s` needs; the last step's need once every step is done. A record without the step
 // table (zeros) still needs one goal per step, so a goal never completes more than one step.

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/AudioManager_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 #include "core/MissionManager_Script.h"
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
@@ -24,12 +26,9 @@ namespace {
 constexpr int kSlots = 3;
 constexpr int kMissionsCanvasOrder = 10;
 
-StableGameData& S() { return *SaveSystem::saveData2; }
-GameData& D() { return *SaveSystem::saveData; }
+using records::S;
+using records::D;
 
-void Sfx(const std::string& name, float pitch = 1) {
-  if (auto* audio = AudioManager_Script::instance) audio->Play(name, pitch, 1);
-}
 template <class T>
 void Show(const Handle<T>& h, bool on) {
   if (T* c = h.get()) c->gameObject()->SetActive(on);

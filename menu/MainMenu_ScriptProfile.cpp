@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/AudioManager_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 #include "core/SaveSystem.h"
 #include "core/TimeWords.h"
 #include "engine/platform/Log.h"
@@ -22,16 +24,9 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() {
-  return *SaveSystem::saveData;
-}
-StableGameData& S() {
-  return *SaveSystem::saveData2;
-}
+using records::D;
+using records::S;
 
-void Sfx(const std::string& name, float pitch = 1, float volume = 1) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, volume);
-}
 
 
 

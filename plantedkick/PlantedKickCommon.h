@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/AudioManager_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 #include "core/GameData.h"
 #include "core/SaveSystem.h"
 #include "core/StableGameData.h"
@@ -11,12 +13,8 @@
 namespace pk {
 
 // The records are replaced by every load: read them through these, never keep a reference.
-inline GameData& D() { return *SaveSystem::saveData; }
-inline StableGameData& S() { return *SaveSystem::saveData2; }
-
-inline void Sfx(const std::string& name, float pitch = 1, float volume = 1) {
-  if (AudioManager_Script* a = AudioManager_Script::instance) a->Play(name, pitch, volume);
-}
+using records::D;
+using records::S;
 
 // The season's remaining time as seconds, minutes and hours (seconds first, no leading zeros,
 // whole days left out); "00:00:00" once the end has passed.

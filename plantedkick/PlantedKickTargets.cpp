@@ -72,9 +72,9 @@ void PlantedBall_Script::OnCollisionEnter2D(const engine::Collision2D& contact) 
     engine::Destroy(d, 1.0f);
   }
   if (tag == "Ground" || tag == "LandingZone")
-    pk::Sfx("Ground1", 1, 0.3f);
+    Sfx("Ground1", 1, 0.3f);
   else if (tag == "Can")
-    pk::Sfx("CanHit1", 1, 0.3f);
+    Sfx("CanHit1", 1, 0.3f);
 }
 
 void PlantedBall_Script::OnSensorEnter2D(const engine::Collision2D& contact) {
@@ -135,7 +135,7 @@ engine::Routine PlantedBallObjective_Script::ReduceTries() {
     } else {
       reduceTries -= 1;
     }
-    pk::Sfx("Pop1");
+    Sfx("Pop1");
     co_await engine::WaitForSeconds(0.5f);
   }
 }
@@ -166,7 +166,7 @@ void Can_Script::OnCollisionEnter2D(const engine::Collision2D& contact) {
     if (PlantedKick_Script* k = PlantedKick_Script::instance)
       k->StartCoroutine(k->CanKnockingScoring());
     StartCoroutine(Death(), "Death");
-    pk::Sfx("CanHit2", 1, 0.5f);
+    Sfx("CanHit2", 1, 0.5f);
   }
   if (tag == "TheBall" && wheightless) {
     if (engine::PhysicsBody2D* rb = myRB()) rb->SetGravityScale(1);
@@ -204,11 +204,11 @@ void Hoop_Script::HoopColor(const std::string& clr) {
   if (clr == "Green") {
     c = {0, 1, 0, 1};
     ballPassThrough = true;
-    pk::Sfx("Ding1", 1, 0.3f);
+    Sfx("Ding1", 1, 0.3f);
   } else if (clr == "Red") {
     c = {1, 0, 0, 1};
     if (PlantedBallObjective_Script* o = objective_Script.get()) o->hoopScoreAllowed = false;
-    pk::Sfx("Error1", 1, 0.3f);
+    Sfx("Error1", 1, 0.3f);
   } else if (clr == "Yellow") {
     c = {1, 0.92156863f, 0.015686275f, 1};
     ballPassThrough = false;

@@ -179,7 +179,7 @@ void PlantedKick_Script::TimerUpdate() {
 
 void PlantedKick_Script::StartButton() {
   if (pk::D().plantedKickTicket <= 0) {
-    pk::Sfx("Error1");
+    Sfx("Error1");
     ShowPrompt("بلیت کافی نداری");
     Log::Info(">> NOT ENOUGH TICKETS <<");
     return;
@@ -191,7 +191,7 @@ void PlantedKick_Script::StartButton() {
   }
   // The start menu hides as a game starts: a second press of the same game does nothing.
   if (GameObject* m = startMenu.get(); m && !m->activeSelf()) return;
-  pk::Sfx("Button1");
+  Sfx("Button1");
   StartCoroutine(StartTheGame(), "StartTheGame");
   Show(bypassButton, false);
 }
@@ -250,7 +250,7 @@ void PlantedKick_Script::MissionCompleteMessage(const std::string& message) {
     c->transform().localScale = Vec3::zero();
     Tween::Scale(c, Vec3::one(), 0.5f).SetDelay(1).SetEase(Ease::OutElastic);
   }
-  pk::Sfx("Heal2");
+  Sfx("Heal2");
   Tween::MoveLocal(banner, missionTxtPos[1], 0.75f).SetEase(Ease::OutElastic);
   Tween::MoveLocal(banner, missionTxtPos[0], 0.5f).SetDelay(2.5f).SetEase(Ease::InBack);
   if (AudioManager_Script* a = AudioManager_Script::instance)
@@ -266,7 +266,7 @@ engine::Routine PlantedKick_Script::ShowFinishScreen(bool win) {
   if (GameObject* b = boxBG.get()) b->transform().localScale = Vec3::zero();
   Show(finishScreen, true);
   if (win) {
-    pk::Sfx("Victory4");
+    Sfx("Victory4");
     GameData& d = pk::D();
     if (finalScore < d.minimumScore) {
       if (GameObject* n = noRewardScreen.get()) {
@@ -294,7 +294,7 @@ engine::Routine PlantedKick_Script::ShowFinishScreen(bool win) {
         c->transform().localScale = Vec3::zero();
         Tween::Scale(c, Vec3::one(), 0.5f).SetDelay(2 + 0.4f * shown).SetEase(Ease::OutElastic);
       }
-      pk::Sfx("Upgrade1");
+      Sfx("Upgrade1");
       ++shown;
     }
     SaveSystem::SaveTheGame();
@@ -302,7 +302,7 @@ engine::Routine PlantedKick_Script::ShowFinishScreen(bool win) {
     SceneRestart();
     co_return;
   }
-  pk::Sfx("Fail2");
+  Sfx("Fail2");
   if (GameObject* b = boxBG.get()) {
     b->SetActive(true);
     Tween::Scale(b, Vec3::one(), 0.6f).SetEase(Ease::OutBack);
@@ -325,7 +325,7 @@ void PlantedKick_Script::RetryButton() {
 }
 
 void PlantedKick_Script::GoToSceneButton(const std::string& sceneName) {
-  pk::Sfx("Button1");
+  Sfx("Button1");
   SaveSystem::SaveTheGame();
   if (!engine::SceneManager::IsRegistered(sceneName)) {
     Log::Warning("Scene \"" + sceneName + "\" is not in this build");

@@ -105,7 +105,7 @@ engine::Routine PlantedKick_Script::ClaimeUnlockedRewards() {
       m->SetActive(true);
       Tween::Scale(m, {2, 2, 2}, 0.6f).SetEase(Ease::OutElastic);
     }
-    pk::Sfx("Upgrade1");
+    Sfx("Upgrade1");
     co_await WaitForSeconds(0.5f);
     if (i == 0) {
       RewardIconPopup(0, 0.7f);
@@ -178,7 +178,7 @@ void PlantedKick_Script::RewardIconPopup(int iconID, float iconSize) {
 }
 
 void PlantedKick_Script::InfoPopup(int iconID, int rewardType, int rewardID) {
-  pk::Sfx("Coin1");
+  Sfx("Coin1");
   engine::Image* holder = iconID >= 0 && iconID < 6 ? rewardIconInStartMenu[iconID].get() : nullptr;
   GameObject* pop = nullptr;
   if (holder && popupIcon) {
@@ -211,7 +211,7 @@ engine::Routine PlantedKick_Script::RewardsListPopup(int rwrdID) {
   Tween::Kill(list);
   list->transform().localScale = Vec3::zero();
   // The paper holds the lines it shows, one under another from its top.
-  constexpr float kLine = 28, kMargin = 16;
+  constexpr float kLine = 40, kMargin = 16;
   int shown = 0;
   for (auto& h : rewardsOnPaper)
     if (GameObject* item = h.get(); item && item->activeSelf()) ++shown;

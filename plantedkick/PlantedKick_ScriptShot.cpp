@@ -177,7 +177,7 @@ void PlantedKick_Script::ShootTheBall() {
   TriesUpdate();
   if (engine::Image* bar = powerMeterBar.get()) bar->SetFill(0);
   contactedDetection = true;
-  pk::Sfx("BallKick01", 1, 1);
+  Sfx("BallKick01", 1, 1);
 }
 
 void PlantedKick_Script::TriesUpdate() {
@@ -219,7 +219,7 @@ void PlantedKick_Script::landingPointResponse(bool target) {
       p->Play();
     }
   if (!target) return;
-  pk::Sfx("Cheering1", 1, 0.5f);
+  Sfx("Cheering1", 1, 0.5f);
   StartCoroutine(LandingZoneScoring(), "LandingZoneScoring");
 }
 
@@ -240,7 +240,7 @@ void PopMarker(PlantedKick_Script& k, int i) {
     r->transform().localScale = Vec3::zero();
     Tween::Scale(r, Vec3::one(), 0.65f).SetEase(Ease::OutElastic);
   }
-  pk::Sfx("Upgrade1");
+  Sfx("Upgrade1");
   Show(k.rewardsGlow[i], true);
 }
 
@@ -313,7 +313,7 @@ engine::Routine PlantedKick_Script::GameEndCheck() {
 }
 
 void PlantedKick_Script::ReplaceNewCharacterAndBall() {
-  pk::Sfx("ShortWhistle");
+  Sfx("ShortWhistle");
   SetSelectedCharacter(pk::D().characterID, pk::D().skinID);
   if (PlantedBall_Script* old = ballScript.get()) engine::Destroy(old->gameObject());
   ballScript = nullptr;

@@ -1,4 +1,6 @@
 #include "profiles/ProfilePicManager_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 
 #include <algorithm>
 
@@ -15,13 +17,8 @@ using engine::Log;
 
 namespace {
 
-GameData& D() {
-  return *SaveSystem::saveData;
-}
+using records::D;
 
-void Sfx(const std::string& name, float pitch = 1) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, pitch);
-}
 
 // The unlock flags hold 100 items; an id outside them is no item.
 template <class Flags>
@@ -29,9 +26,7 @@ bool InRange(const Flags& flags, int id) {
   return id >= 0 && static_cast<size_t>(id) < flags.size();
 }
 
-int At(const std::vector<int>& table, int id, int def) {
-  return id >= 0 && static_cast<size_t>(id) < table.size() ? table[id] : def;
-}
+using records::At;
 
 }  // namespace
 

@@ -11,7 +11,7 @@
 
 #include "core/MenuSocialLink.h"
 #include "core/ProfilePic_Script.h"
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/UiKit.h"

@@ -33,10 +33,6 @@ GameLogic* GameLogic::instance = nullptr;
 namespace {
 
 
-void SetLabel(const Handle<Label>& h, const std::string& text) {
-  if (Label* l = h.get()) l->SetText(text);
-}
-
 // A data folder that never went through the start scene (a run opened directly, as tests and the
 // headless demo do) holds empty records: a run on them has no speed and no lives.
 void EnsureStartupRecords() {
@@ -93,10 +89,10 @@ void GameLogic::Start() {
   if (auto* p = windParticle.get()) p->Stop();
   if (auto* p = speedParticle.get()) p->Stop();
   gameState = GameState::Pause;
-  SetLabel(totalCoinText, std::to_string(g.totalCoin));
-  SetLabel(totalGemText, std::to_string(g.totalGem));
+  engine::SetText(totalCoinText, std::to_string(g.totalCoin));
+  engine::SetText(totalGemText, std::to_string(g.totalGem));
   timer = speedIncraseInterval;
-  SetLabel(scoreText, std::to_string(score));
+  engine::SetText(scoreText, std::to_string(score));
   const bool anthem = g.selectedCharacterName &&
                       (*g.selectedCharacterName == "Kestrin" || *g.selectedCharacterName == "Dovano");
   if (anthem) {
@@ -322,7 +318,7 @@ void GameLogic::ScoreCounter() {
   rawScore += add;
   tempScore += add;
   score = static_cast<int>(rawScore);
-  SetLabel(scoreText, std::to_string(score));
+  engine::SetText(scoreText, std::to_string(score));
   if (SaveSystem::saveData->eventTimeup) SaveSystem::saveData->scoreLastChance = true;
 }
 
@@ -409,7 +405,7 @@ void GameLogic::UpdateAlerts() {
           : 0;
   const int sum = g.dailyEventAlerts + g.matchEventAlerts;
   if (!alertSigns.empty()) Show(alertSigns[0], sum != 0);
-  if (!alertNumbers.empty()) SetLabel(alertNumbers[0], std::to_string(sum));
+  if (!alertNumbers.empty()) engine::SetText(alertNumbers[0], std::to_string(sum));
 }
 
 void GameLogic::DailyEventTimeChecker() {
@@ -430,8 +426,8 @@ Routine GameLogic::UpdateCurrencies(int coin, int gem) {
   const int gemStep = std::max(1, gem / 100);
   const bool coinLeads = shownCoin >= shownGem;
   auto show = [this](int c, int g) {
-    if (currencies.size() > 0) SetLabel(currencies[0], std::to_string(c));
-    if (currencies.size() > 1) SetLabel(currencies[1], std::to_string(g));
+    if (currencies.size() > 0) engine::SetText(currencies[0], std::to_string(c));
+    if (currencies.size() > 1) engine::SetText(currencies[1], std::to_string(g));
   };
   show(shownCoin, shownGem);
   for (;;) {

@@ -1,9 +1,10 @@
 // The run scene "MainScene": the controller first (its Start reads the records that the other
 // components' Start then use), then the display, the player, the seam components and the world.
+#include "engine/platform/Json.h"
 #include "run/RunScenes.h"
 
 #include "core/AudioManager_Script.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "core/MenuEventsLink.h"

@@ -1,5 +1,6 @@
 // The run scene's screen interface. Every element is listed in the scene data ("ui", an element
 // list built by the interface kit); this file wires the run's references and buttons by name.
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/ui/UIElement.h"

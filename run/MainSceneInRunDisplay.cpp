@@ -1,6 +1,7 @@
 // The in-run display's part of the run scene: wires UI_Manager, the mission banner and the goal
 // feedback to the elements of the scene data's "ui" list, and applies the "display" values
 // (prompt icons, card sprites, the alert's and the banner's positions).
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonFwd.h"
 #include "engine/scene/GameObject.h"
 
 class GameLogic;

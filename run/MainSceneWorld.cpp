@@ -1,6 +1,7 @@
 // The world of the run scene: camera, the two sceneries (the stadium and the snowy land, each with
 // its ground tiles, background layers and gap filler), grass and rain, the goal gate and the giant
 // balls of the chasing danger.
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"

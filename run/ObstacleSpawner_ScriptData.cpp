@@ -4,7 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"

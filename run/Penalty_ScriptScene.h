@@ -2,7 +2,7 @@
 // The ball phase's part of the run scene, built from data/run/ball.json: the Penalty_Script with
 // its distance meter, shooting bar, marks and shoot button, the crowd ambience, the goal template
 // placed at the finish line and the rival template that the track spawner places.
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonFwd.h"
 #include "engine/scene/World.h"
 
 class GameLogic;

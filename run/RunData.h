@@ -1,6 +1,6 @@
 #pragma once
 // The run reads its scene data (data/run/*.json) through the engine's tolerant accessors.
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 
 namespace rundata {
 using engine::Json;

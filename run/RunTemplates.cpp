@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "run/GameLogic.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "core/SaveSystem.h"
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/UiKit.h"
 #include "run/GameLogic.h"
@@ -73,7 +74,7 @@ TutorialManager_Script* BuildTutorialManager(GameLogic& gl) {
   auto* tm = go->AddComponent<TutorialManager_Script>();
 
   GameObject* canvas = ui::MakeCanvas("TutorialCanvas", Int(doc, "sortingOrder", 9));
-  const ui::Screen screen = ui::Screen::Build(Child(doc, "elements"), canvas, "Tutorial data");
+  const ui::Screen screen = ui::Screen::Build(Child(doc, "elements"), canvas, "run/tutorial.json");
   // Turned pictures (the arrows): the element list has no rotation of its own.
   if (const Json& list = List(doc, "elements"); list.is_array())
     for (const Json& e : list)
@@ -86,7 +87,7 @@ TutorialManager_Script* BuildTutorialManager(GameLogic& gl) {
     BuildOverlay(*anim, Child(doc, "overlay"), screen);
     tm->uiAnimation = anim;
   } else {
-    Log::Error("Tutorial data: no TutorialOverlay");
+    Log::Error("run/tutorial.json: no TutorialOverlay");
   }
   screen.Bind(tm->controlSchemeScreen, "ControlSchemeScreen");
   screen.Bind(tm->jumpBtnArrow, "JumpBtnArrow");

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "core/AudioManager_Script.h"
+#include "core/Records.h"
+#include "core/Sfx.h"
 #include "core/SaveSystem.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Clock.h"
@@ -23,12 +25,9 @@ using engine::Tween;
 
 namespace {
 
-GameData& D() { return *SaveSystem::saveData; }
-StableGameData& S() { return *SaveSystem::saveData2; }
+using records::D;
+using records::S;
 
-void Sfx(const std::string& name, float pitch = 1) {
-  if (auto* audio = AudioManager_Script::instance) audio->Play(name, pitch, 1);
-}
 void ShowObj(const Handle<GameObject>& h, bool on) {
   if (GameObject* g = h.get()) g->SetActive(on);
 }

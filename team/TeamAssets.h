@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonFwd.h"
 
 constexpr int kTeamLevels = 51;  // levels 0..50
 using StatCurve = std::array<float, kTeamLevels>;

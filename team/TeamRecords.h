@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/SaveSystem.h"
+#include "core/Records.h"
 
 namespace teamrecords {
 
@@ -11,18 +12,11 @@ constexpr int kCharacters = 50;  // per-character arrays of the record
 constexpr int kKeepers = 40;     // per-gatekeeper arrays
 constexpr int kGymSlots = 6;
 
-inline GameData& D() {
-  return *SaveSystem::saveData;
-}
-inline StableGameData& S() {
-  return *SaveSystem::saveData2;
-}
+using records::D;
+using records::S;
 inline bool ValidKeeper(int id) {
   return id >= 0 && id < kKeepers;
 }
-template <class T>
-T At(const std::vector<T>& v, int i, T def = T()) {
-  return i >= 0 && i < static_cast<int>(v.size()) ? v[i] : def;
-}
+using records::At;
 
 }  // namespace teamrecords

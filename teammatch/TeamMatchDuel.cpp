@@ -1,5 +1,6 @@
 // Duels between the holder and a facing rival, their results, fouls and cards.
 #include "core/AudioManager_Script.h"
+#include "core/Sfx.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "teammatch/FieldPlayer_Script.h"
@@ -14,9 +15,6 @@ namespace {
 constexpr float kApproachSpeed = 7;  // units per second the two run at each other
 constexpr float kMeetDistance = 0.5f;
 
-void Sfx(const std::string& name) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, 1, 1);
-}
 
 std::string Who(const FieldPlayer_Script* p) {
   return p ? std::string(p->rivalPlayer ? "R" : "P") + std::to_string(p->position) : "-";

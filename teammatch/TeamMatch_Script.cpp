@@ -1,4 +1,5 @@
 #include "teammatch/TeamMatch_Script.h"
+#include "core/Sfx.h"
 
 #include <algorithm>
 
@@ -29,9 +30,6 @@ namespace {
 
 constexpr float kSettleLimit = 10;  // seconds the final whistle waits for the ball to come to rest
 
-void Sfx(const std::string& name) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, 1, 1);
-}
 
 std::string Who(const FieldPlayer_Script* p) {
   return p ? std::string(p->rivalPlayer ? "R" : "P") + std::to_string(p->position) : "-";

@@ -1,4 +1,5 @@
 #include "teammatch/TheBall_Script.h"
+#include "core/Sfx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,6 @@ using teammatch::PlaceOnPitch;
 
 namespace {
 
-void Sfx(const std::string& name) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, 1, 1);
-}
 
 // Turns a drawn ball along its way across the grass.
 void Face(GameObject* g, Vec3 from, Vec3 to) {

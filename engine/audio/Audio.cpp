@@ -1,6 +1,6 @@
 #include "engine/audio/Audio.h"
 
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"

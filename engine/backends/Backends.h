@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/loop/CommandLine.h"
+#include "engine/runtime/CommandLine.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {

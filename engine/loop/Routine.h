@@ -7,7 +7,16 @@
 
 namespace engine {
 
-class Component;
+// What owns routines and Invoke calls (a scene's component): the scheduler asks it whether it is
+// still there, and knows nothing else of it.
+class RoutineOwner {
+ public:
+  virtual bool OwnerAlive() const = 0;
+
+ protected:
+  ~RoutineOwner() = default;
+};
+
 struct RoutineRunner;
 
 // A timed routine written as a C++20 coroutine:

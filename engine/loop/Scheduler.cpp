@@ -6,7 +6,6 @@
 
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
-#include "engine/scene/Component.h"
 
 namespace engine {
 
@@ -82,7 +81,7 @@ Scheduler& Scheduler::Get() {
   return s;
 }
 
-Coroutine Scheduler::Start(Component* owner, Routine r, std::string name) {
+Coroutine Scheduler::Start(RoutineOwner* owner, Routine r, std::string name) {
   if (!r.valid()) return {};
   auto runner = std::make_unique<RoutineRunner>();
   runner->id = nextId_++;
@@ -124,21 +123,21 @@ void Scheduler::Finish(RoutineRunner& r) {
   r.condition = nullptr;
 }
 
-void Scheduler::Stop(Component* owner, int id) {
+void Scheduler::Stop(RoutineOwner* owner, int id) {
   for (auto& r : runners_)
     if (r->id == id && r->owner == owner) Finish(*r);
 }
 
-void Scheduler::Stop(Component* owner, const std::string& name) {
+void Scheduler::Stop(RoutineOwner* owner, const std::string& name) {
   for (auto& r : runners_)
     if (r->owner == owner && r->name == name && !r->done) Finish(*r);
 }
 
-void Scheduler::StopAll(Component* owner) {
+void Scheduler::StopAll(RoutineOwner* owner) {
   for (auto& r : runners_)
     if (r->owner == owner && !r->done) Finish(*r);
   for (auto& e : invokes_)
-    if (e.owner == owner && !owner->IsAlive()) e.cancelled = true;
+    if (e.owner == owner && !owner->OwnerAlive()) e.cancelled = true;
 }
 
 bool Scheduler::IsRunning(int id) const {
@@ -192,7 +191,7 @@ void Scheduler::ResumeFrame() {
   size_t m = invokes_.size();
   for (size_t i = 0; i < m; ++i) {
     InvokeEntry& e = invokes_[i];
-    if (e.cancelled || !e.owner->IsAlive()) { e.cancelled = true; continue; }
+    if (e.cancelled || !e.owner->OwnerAlive()) { e.cancelled = true; continue; }
     if (Time::frameCount <= e.frameScheduled || Time::timeD + kEps < e.due) continue;
     auto fn = e.fn;  // the call may add invokes and move the vector
     if (e.repeating) {
@@ -234,7 +233,7 @@ void Scheduler::Sweep() {
                  invokes_.end());
 }
 
-int Scheduler::Invoke(Component* owner, std::string name, std::function<void()> fn, float delay,
+int Scheduler::Invoke(RoutineOwner* owner, std::string name, std::function<void()> fn, float delay,
                       float period, bool repeating) {
   InvokeEntry e{nextId_++, owner, std::move(name), std::move(fn), Time::timeD + delay,
                 repeating ? std::max(period, 0.0001f) : 0.0, repeating, Time::frameCount};
@@ -242,7 +241,7 @@ int Scheduler::Invoke(Component* owner, std::string name, std::function<void()> 
   return invokes_.back().id;
 }
 
-void Scheduler::CancelInvoke(Component* owner, const std::string& name) {
+void Scheduler::CancelInvoke(RoutineOwner* owner, const std::string& name) {
   for (auto& e : invokes_)
     if (e.owner == owner && (name.empty() || e.name == name)) e.cancelled = true;
 }
@@ -252,7 +251,7 @@ void Scheduler::CancelInvoke(int id) {
     if (e.id == id) e.cancelled = true;
 }
 
-bool Scheduler::IsInvoking(Component* owner, const std::string& name) const {
+bool Scheduler::IsInvoking(RoutineOwner* owner, const std::string& name) const {
   for (auto& e : invokes_)
     if (!e.cancelled && e.owner == owner && (name.empty() || e.name == name)) return true;
   return false;

@@ -8,14 +8,12 @@
 
 namespace engine {
 
-class Component;
-
 // A routine set a wait: the scheduler notes when the frame's scan can find it due.
 void NoteWait(WaitKind kind, double until);
 
 struct RoutineRunner {
   int id = 0;
-  Component* owner = nullptr;
+  RoutineOwner* owner = nullptr;
   std::string name;
   Routine::Handle root;
   Routine::Handle current;
@@ -34,17 +32,17 @@ class Scheduler {
  public:
   static Scheduler& Get();
 
-  Coroutine Start(Component* owner, Routine r, std::string name);
-  void Stop(Component* owner, int id);
-  void Stop(Component* owner, const std::string& name);
-  void StopAll(Component* owner);
+  Coroutine Start(RoutineOwner* owner, Routine r, std::string name);
+  void Stop(RoutineOwner* owner, int id);
+  void Stop(RoutineOwner* owner, const std::string& name);
+  void StopAll(RoutineOwner* owner);
   bool IsRunning(int id) const;
 
-  int Invoke(Component* owner, std::string name, std::function<void()> fn, float delay,
+  int Invoke(RoutineOwner* owner, std::string name, std::function<void()> fn, float delay,
              float period, bool repeating);
-  void CancelInvoke(Component* owner, const std::string& name);  // empty name: all of owner's
+  void CancelInvoke(RoutineOwner* owner, const std::string& name);  // empty name: all of owner's
   void CancelInvoke(int id);
-  bool IsInvoking(Component* owner, const std::string& name) const;
+  bool IsInvoking(RoutineOwner* owner, const std::string& name) const;
 
   void ResumeFrame();  // routines, then Invoke
   void ResumeFixed();  // routines waiting for the fixed step
@@ -59,7 +57,7 @@ class Scheduler {
 
   struct InvokeEntry {
     int id;
-    Component* owner;
+    RoutineOwner* owner;
     std::string name;
     std::function<void()> fn;
     double due;

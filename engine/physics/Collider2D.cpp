@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/Physics2D.h"
 
 namespace engine {
-
-Collider2D::Collider2D(Shape s) : shape(s) { Physics2D::Get().Register(this); }
-Collider2D::~Collider2D() { Physics2D::Get().Unregister(this); }
 
 Rigidbody2D* Collider2D::FindBody() const {
   body_ = gameObject()->GetComponentInParent<Rigidbody2D>();

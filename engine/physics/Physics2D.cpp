@@ -5,6 +5,11 @@
 
 namespace engine {
 
+// A collider joins the contact pass's list as it is made and leaves it as it goes; the list is the
+// pass's, so these two live with it.
+Collider2D::Collider2D(Shape s) : shape(s) { Physics2D::Get().Register(this); }
+Collider2D::~Collider2D() { Physics2D::Get().Unregister(this); }
+
 Physics2D& Physics2D::Get() {
   static Physics2D p;
   return p;

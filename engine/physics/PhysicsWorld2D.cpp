@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/loop/Engine.h"
+#include "engine/loop/FixedSteps.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -187,8 +187,8 @@ PhysicsWorld2D::PhysicsWorld2D() : listener_(std::make_unique<Listener>(*this)) 
 PhysicsWorld2D::~PhysicsWorld2D() = default;
 
 void PhysicsWorld2D::Install(const std::string& systemName) {
-  if (Engine::HasFixedStepSystem(systemName)) return;
-  Engine::AddFixedStepSystem({systemName, [] { Get().Step(); }, [] { Get().Clear(); }});
+  if (FixedSteps::Has(systemName)) return;
+  FixedSteps::Add({systemName, [] { Get().Step(); }, [] { Get().Clear(); }});
 }
 
 b2World& PhysicsWorld2D::world() { return *world_; }

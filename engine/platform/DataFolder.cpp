@@ -38,6 +38,15 @@ std::string NewDeviceId() { return SecureRandom::Hex(32); }
 
 }  // namespace
 
+std::filesystem::path ShippedDataPath(const std::string& relative) {
+    std::filesystem::path base;
+    if (const char* env = std::getenv("VELKARA_DATA"); env && *env)
+        base = env;
+    else
+        base = std::filesystem::path(VELKARA_SOURCE_DIR) / "data";
+    return relative.empty() ? base : base / relative;
+}
+
 std::filesystem::path DataFolder::DefaultPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "velkara";
     if (const char* home = std::getenv("HOME"); home && home[0])
@@ -75,6 +84,8 @@ std::filesystem::path DataFolder::File(std::string_view name) {
     if (leaf.empty() || leaf == "." || leaf == "..") leaf = "unnamed";
     return Path() / leaf;
 }
+
+bool DataFolder::OpenLog(std::string* error) { return Log::OpenFile(File("velkara.log"), error); }
 
 uint64_t DataFolder::Generation() {
     FolderState& s = State();

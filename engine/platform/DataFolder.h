@@ -18,8 +18,13 @@ public:
     static std::filesystem::path File(std::string_view name);
     // Changes whenever Set is called, so caches of files in the folder know to reopen.
     static uint64_t Generation();
+    // Log::OpenFile on File("velkara.log"): where the app keeps its log.
+    static bool OpenLog(std::string* error = nullptr);
     static std::filesystem::path DefaultPath();
 };
+
+// The game's shipped data (scene data, tables, fonts): $VELKARA_DATA, else <source>/data.
+std::filesystem::path ShippedDataPath(const std::string& relative = {});
 
 class SystemInfo {
 public:

@@ -2,12 +2,18 @@
 
 #include "engine/platform/Clock.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +49,46 @@ bool Injected(FileOp op, const std::filesystem::path& path) {
     errno = err;
     return true;
 }
+
+// The writer thread and its queue. Work is numbered as it is queued; `released` is the number the
+// writer may run up to, `finished` the number it has run.
+struct Writer {
+    std::mutex mutex;
+    std::condition_variable wake;      // the writer: work released, or more released
+    std::condition_variable finished;  // waiters: a piece of work done
+    std::deque<std::function<void()>> work;
+    uint64_t queued = 0, released = 0, done = 0;
+    bool holding = false;
+    uint64_t holds = 0;
+    std::thread::id thread;
+    bool started = false;
+};
+Writer& TheWriter() {
+    static Writer* writer = new Writer();  // never destroyed: saves may be flushed during exit
+    return *writer;
+}
+
+void WriterLoop() {
+    Writer& w = TheWriter();
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(w.mutex);
+            // The front of the queue is work number `done`: the one before it has run.
+            w.wake.wait(lock, [&] { return !w.work.empty() && w.done < w.released; });
+            job = std::move(w.work.front());
+            w.work.pop_front();
+        }
+        job();
+        {
+            std::lock_guard lock(w.mutex);
+            ++w.done;
+        }
+        w.finished.notify_all();
+    }
+}
+
+void WaitAtExit() { FileWriter::Wait(); }
 
 std::string Errno(const char* what, const std::filesystem::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
@@ -93,7 +139,66 @@ const char* FileOpName(FileOp op) {
     return "?";
 }
 
+void FileWriter::Queue(std::function<void()> work) {
+    if (!work) return;
+    Writer& w = TheWriter();
+    {
+        std::lock_guard lock(w.mutex);
+        if (!w.started) {
+            w.started = true;
+            std::thread t(WriterLoop);
+            w.thread = t.get_id();
+            t.detach();
+            std::atexit(&WaitAtExit);
+        }
+        w.work.push_back(std::move(work));
+        ++w.queued;
+        if (!w.holding) w.released = w.queued;
+    }
+    w.wake.notify_one();
+}
+
+void FileWriter::Wait() {
+    Writer& w = TheWriter();
+    std::unique_lock lock(w.mutex);
+    if (!w.started || std::this_thread::get_id() == w.thread) return;
+    const uint64_t target = w.queued;
+    w.released = std::max(w.released, target);
+    w.wake.notify_one();
+    w.finished.wait(lock, [&] { return w.done >= target; });
+}
+
+void FileWriter::Hold() {
+    Writer& w = TheWriter();
+    std::lock_guard lock(w.mutex);
+    if (!w.holding) ++w.holds;
+    w.holding = true;
+}
+
+uint64_t FileWriter::HoldId() {
+    Writer& w = TheWriter();
+    std::lock_guard lock(w.mutex);
+    return w.holding ? w.holds : 0;
+}
+
+void FileWriter::Release() {
+    Writer& w = TheWriter();
+    {
+        std::lock_guard lock(w.mutex);
+        w.holding = false;
+        w.released = w.queued;
+    }
+    w.wake.notify_one();
+}
+
+bool FileWriter::OnWriterThread() {
+    Writer& w = TheWriter();
+    std::lock_guard lock(w.mutex);
+    return w.started && std::this_thread::get_id() == w.thread;
+}
+
 void FileFaults::SetHook(Hook hook) {
+    FileWriter::Wait();
     FaultHook& f = Faults();
     std::lock_guard lock(f.mutex);
     f.set = static_cast<bool>(hook);
@@ -110,7 +215,10 @@ int RenameFile(const std::filesystem::path& from, const std::filesystem::path& t
     return ::rename(from.c_str(), to.c_str());
 }
 
-void FileFailPoint::Set(Point point) { gFailPoint = point; }
+void FileFailPoint::Set(Point point) {
+    FileWriter::Wait();
+    gFailPoint = point;
+}
 FileFailPoint::Point FileFailPoint::Get() { return gFailPoint; }
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
@@ -167,6 +275,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size_t maxBytes, ReadStatus* status,
                                          std::string* error) {
+    FileWriter::Wait();
     auto fail = [&](ReadStatus s, std::string why) -> std::optional<std::string> {
         if (status) *status = s;
         if (error) *error = std::move(why);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -38,6 +39,24 @@ class FileFaults {
 public:
     using Hook = std::function<int(FileOp op, const std::filesystem::path& path)>;
     static void SetHook(Hook hook);  // an empty hook removes it
+};
+
+// The files written behind the frame: one writer thread runs the work handed to it, in the order
+// given, one piece at a time. Reading a file through ReadWholeFile, installing a test hook or a
+// fail point, and leaving the process wait for what is in flight, so nothing reads a file while
+// its save is under way and no hook sees steps of a save asked for before it.
+class FileWriter {
+public:
+    static void Queue(std::function<void()> work);  // thread-safe
+    // Blocks until all work queued so far has run; returns at once on the writer thread.
+    static void Wait();
+    // Work queued between Hold and Release starts only at Release (or at a Wait), so a frame's
+    // saves of one file become one write. The frame loop holds during its frame.
+    static void Hold();
+    static void Release();
+    // A number of the hold under way, the same for the whole of one hold; 0 when not holding.
+    static uint64_t HoldId();
+    static bool OnWriterThread();
 };
 
 // link(2) and rename(2) as steps the hook can fail: 0, or -1 with errno set.

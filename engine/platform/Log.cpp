@@ -1,6 +1,5 @@
 #include "engine/platform/Log.h"
 
-#include "engine/platform/DataFolder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -137,7 +136,6 @@ bool Log::OpenFile(const std::filesystem::path& path, std::string* error) {
     return s.file != nullptr;
 }
 
-bool Log::OpenFileInDataFolder() { return OpenFile(DataFolder::File("velkara.log")); }
 
 void Log::CloseFile() {
     LogState& s = State();

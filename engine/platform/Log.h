@@ -32,8 +32,6 @@ public:
     // Opens (truncating) the log file; the previous session's file is kept as "<name>.old".
     // On failure `error` (when given) says why.
     static bool OpenFile(const std::filesystem::path& path, std::string* error = nullptr);
-    // OpenFile on DataFolder::File("velkara.log"): where the app keeps its log.
-    static bool OpenFileInDataFolder();
     static void CloseFile();
     static std::filesystem::path FilePath();
 

@@ -2,6 +2,7 @@
 
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 
 #include <cerrno>
@@ -48,6 +49,10 @@ std::string AsideText(const std::optional<std::filesystem::path>& aside) {
 }  // namespace
 
 SaveFile::SaveFile(std::filesystem::path path) : path_(std::move(path)) {}
+
+SaveFile::~SaveFile() {
+    if (savedBehind_) FileWriter::Wait();
+}
 
 const std::filesystem::path& SaveFile::FilePath() const { return path_; }
 
@@ -103,6 +108,7 @@ bool SaveFile::LoadBackup(std::string& why) {
 }
 
 SaveLoadStatus SaveFile::Load() {
+    FileWriter::Wait();
     loaded_ = true;
     blocked_ = false;
     fileIsGood_ = false;
@@ -238,7 +244,7 @@ std::string SaveFile::Bytes() const {
     return out;
 }
 
-void SaveFile::KeepBackup() {
+std::optional<std::string> SaveFile::KeepBackup() {
     // The current good file becomes the backup by a hard link (no copy), swapped in atomically.
     std::filesystem::path link = BackupPath();
     link += ".tmp";
@@ -254,29 +260,76 @@ void SaveFile::KeepBackup() {
     // A rename between two links of one file (the backup already is the file, after a save that
     // failed later on) succeeds and leaves both names; the temporary one never stays.
     ::unlink(link.c_str());
-    if (kept) return;
+    if (kept) return std::nullopt;
     ReadStatus st;
     std::string copyWhy;
     auto old = ReadWholeFile(path_, kMaxSaveBytes, &st, &copyWhy);
-    if (old && WriteFileAtomic(BackupPath(), *old, &copyWhy)) return;
-    Log::Report("Cannot keep a backup of " + path_.string() + " (" + why + "; copy: " + copyWhy + ")");
+    if (old && WriteFileAtomic(BackupPath(), *old, &copyWhy)) return std::nullopt;
+    return "Cannot keep a backup of " + path_.string() + " (" + why + "; copy: " + copyWhy + ")";
+}
+
+void SaveFile::Write(const std::string& bytes, Outcome& outcome) {
+    outcome.written = false;
+    if (blocked_) {
+        outcome.reports.push_back("Save file " + path_.string() +
+                                  " could not be saved: the unreadable file there could not be set aside");
+        return;
+    }
+    if (fileIsGood_)
+        if (auto why = KeepBackup()) outcome.reports.push_back(std::move(*why));
+    std::string error;
+    if (!WriteFileAtomic(path_, bytes, &error)) {
+        outcome.reports.push_back("Save file " + path_.string() + " could not be saved: " + error);
+        return;
+    }
+    fileIsGood_ = true;
+    outcome.written = true;
 }
 
 bool SaveFile::Save() {
     EnsureLoaded();
-    if (blocked_) {
-        Log::Report("Save file " + path_.string() + " could not be saved: the unreadable file there could not be set aside");
-        return false;
+    FileWriter::Wait();
+    Outcome outcome;
+    Write(Bytes(), outcome);
+    for (const std::string& line : outcome.reports) Log::Report(line);
+    return outcome.written;
+}
+
+void SaveFile::SaveBehind(Done done) {
+    EnsureLoaded();
+    std::string bytes = Bytes();
+    const uint64_t hold = FileWriter::HoldId();
+    std::shared_ptr<QueuedSave> save;
+    {
+        std::lock_guard lock(queueMutex_);
+        savedBehind_ = true;
+        if (lastQueued_ && hold != 0 && lastQueued_->hold == hold) {
+            // Another save of this frame, not yet begun: it takes these bytes instead.
+            lastQueued_->bytes = std::move(bytes);
+            if (done) lastQueued_->done.push_back(std::move(done));
+            return;
+        }
+        save = std::make_shared<QueuedSave>();
+        save->bytes = std::move(bytes);
+        if (done) save->done.push_back(std::move(done));
+        save->hold = hold;
+        lastQueued_ = save;
     }
-    const std::string bytes = Bytes();
-    if (fileIsGood_) KeepBackup();
-    std::string error;
-    if (!WriteFileAtomic(path_, bytes, &error)) {
-        Log::Report("Save file " + path_.string() + " could not be saved: " + error);
-        return false;
+    FileWriter::Queue([this, save] { WriteQueued(save); });
+}
+
+void SaveFile::WriteQueued(const std::shared_ptr<QueuedSave>& save) {
+    std::string bytes;
+    std::vector<Done> waiting;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (lastQueued_ == save) lastQueued_.reset();
+        bytes = std::move(save->bytes);
+        waiting.swap(save->done);
     }
-    fileIsGood_ = true;
-    return true;
+    Outcome outcome;
+    Write(bytes, outcome);
+    for (Done& done : waiting) done(outcome);
 }
 
 void SaveFile::SetCheck(Check check) { check_ = std::move(check); }
@@ -302,6 +355,7 @@ SaveFile& SaveFile::Default() {
     static uint64_t generation = 0;
     static uint64_t checkGeneration = 0;
     if (!instance || generation != DataFolder::Generation()) {
+        instance.reset();  // after the saves it still has in flight
         generation = DataFolder::Generation();
         instance = std::make_unique<SaveFile>(DataFolder::File("save.json"));
         checkGeneration = DefaultCheck().generation;

@@ -7,7 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace engine {
@@ -36,6 +40,9 @@ public:
     using Check = std::function<Verdict(const Json& document)>;
 
     explicit SaveFile(std::filesystem::path path);
+    ~SaveFile();
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
 
     // Applies to the next Load; with none every object is usable.
     void SetCheck(Check check);
@@ -57,7 +64,21 @@ public:
     void Clear();
     const Json& Document() const;
 
+    // Writes the file now (after any save still in flight) and reports a failure itself.
     bool Save();
+
+    // What a save behind the frame came to: whether the file was written, and the lines that
+    // Save would have reported (why it failed, a backup that could not be kept), for the caller
+    // to report on its own thread.
+    struct Outcome {
+        bool written = false;
+        std::vector<std::string> reports;
+    };
+    using Done = std::function<void(const Outcome&)>;
+    // Builds the file's bytes now and hands them to the writer thread (FileWriter), which writes
+    // each save in turn. The saves of one frame (one FileWriter hold) are written once, with the
+    // newest bytes, and each hears the outcome of that write. `done` runs on the writer thread.
+    void SaveBehind(Done done);
 
     const std::filesystem::path& FilePath() const;
     std::filesystem::path BackupPath() const;
@@ -73,7 +94,15 @@ private:
     std::optional<Json> ReadChecked(const std::filesystem::path& path, ReadStatus& status, std::string& why,
                                     Verdict::Kind& kind) const;
     bool LoadBackup(std::string& why);
-    void KeepBackup();
+    // The writing half of a save, on whichever thread writes; reports go into `outcome`.
+    void Write(const std::string& bytes, Outcome& outcome);
+    std::optional<std::string> KeepBackup();  // why a backup could not be kept
+    struct QueuedSave {
+        std::string bytes;
+        std::vector<Done> done;
+        uint64_t hold = 0;
+    };
+    void WriteQueued(const std::shared_ptr<QueuedSave>& save);  // the writer thread's part
 
     std::filesystem::path path_;
     Check check_;
@@ -87,6 +116,11 @@ private:
     // text of what changed; `pending_` members exist here as text only.
     mutable std::map<std::string, std::string, std::less<>> text_;
     mutable std::map<std::string, bool, std::less<>> pending_;
+    // A save handed to the writer and not yet begun: its bytes and who waits for it. The writer
+    // alone touches fileIsGood_ while a save is queued; Load and Save wait for it first.
+    std::mutex queueMutex_;
+    std::shared_ptr<QueuedSave> lastQueued_;  // the last save handed over and not yet begun
+    bool savedBehind_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/SpriteCatalog.h"
 
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"

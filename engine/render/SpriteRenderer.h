@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/render/Tintable.h"
+#include "engine/tween/Tintable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 

@@ -1,39 +1,10 @@
 #include "engine/scene/Component.h"
 
 #include "engine/loop/Scheduler.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 
 namespace engine {
 
 Component::~Component() = default;
-
-const std::string& Component::name() const { return owner_->name; }
-const std::string& Component::tag() const { return owner_->tag; }
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_->activeInHierarchy();
-}
-
-void Component::SetEnabled(bool on) {
-  if (on == enabled_) return;
-  enabled_ = on;
-  World::Get().Refresh(this);
-  if (destroyed_ || !awoken_ || !owner_->activeInHierarchy()) return;
-  if (on && !onEnableCalled_) {
-    onEnableCalled_ = true;
-    OnEnable();
-  } else if (!on && onEnableCalled_) {
-    onEnableCalled_ = false;
-    OnDisable();
-  }
-}
-
-Coroutine Component::StartCoroutine(Routine r, std::string name) {
-  // An inactive or destroyed owner cannot run routines (the frame is dropped unstarted).
-  if (destroyed_ || !owner_->activeInHierarchy()) return {};
-  return Scheduler::Get().Start(this, std::move(r), std::move(name));
-}
 
 void Component::StopCoroutine(Coroutine c) {
   if (c.id) Scheduler::Get().Stop(this, c.id);

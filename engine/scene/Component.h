@@ -35,7 +35,7 @@ constexpr const void* ComponentTypeId() {
 }
 
 // Behaviour attached to a GameObject. Override what you need; the frame loop calls them.
-class Component : public Object {
+class Component : public Object, public RoutineOwner {
  public:
   virtual ~Component();
 
@@ -76,6 +76,8 @@ class Component : public Object {
   void InvokeRepeating(std::string name, std::function<void()> fn, float first, float period);
   void CancelInvoke(const std::string& name = {});
   bool IsInvoking(const std::string& name = {}) const;
+
+  bool OwnerAlive() const final { return IsAlive(); }
 
  private:
   friend class GameObject;

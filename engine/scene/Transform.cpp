@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/scene/GameObject.h"
 #include "engine/scene/ParentLookups.h"
 
 namespace engine {
@@ -59,39 +58,11 @@ Transform* Transform::root() {
   return t;
 }
 
-Transform* Transform::Find(const std::string& childName) const {
-  for (Transform* c : children_)
-    if (c->gameObject()->name == childName) return c;
-  return nullptr;
-}
-
 void Transform::DetachFromParent() {
   if (!parent_) return;
   auto& v = parent_->children_;
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
   parent_ = nullptr;
-}
-
-void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-  if (newParent == parent_) return;
-  for (Transform* p = newParent; p; p = p->parent_)
-    if (p == this) return;  // would make a cycle
-  Vec3 wp = position();
-  float wr = rotationZ();
-  Vec3 ws = lossyScale();
-  bool wasActive = owner_->activeInHierarchy();
-  ++ParentLookupGeneration();
-  DetachFromParent();
-  parent_ = newParent;
-  if (parent_) parent_->children_.push_back(this);
-  if (worldPositionStays) {
-    SetPosition(wp);
-    SetRotationZ(wr);
-    Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
-    auto div = [](float v, float d) { return d == 0 ? 0.0f : v / d; };
-    localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
-  }
-  owner_->OnHierarchyActiveChanged(wasActive);
 }
 
 int Transform::GetSiblingIndex() const {

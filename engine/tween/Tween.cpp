@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/loop/Time.h"
-#include "engine/render/Tintable.h"
+#include "engine/tween/Tintable.h"
 
 namespace engine {
 

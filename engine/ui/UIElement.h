@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace engine { struct ImageRGBA; }
-#include "engine/render/Tintable.h"
+#include "engine/tween/Tintable.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 

@@ -2,10 +2,13 @@
 
 #include <set>
 
-#include "engine/loop/DataValues.h"
-#include "engine/loop/Engine.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/DataValues.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/ScreenBindings.h"
 
 namespace engine::ui {
 
@@ -50,7 +53,28 @@ Button* MakeButton(const std::string& name, GameObject* parent, Vec3 pos, Vec2 s
   return button;
 }
 
+namespace bindings {
 namespace {
+Watcher& TheWatcher() {
+  static Watcher watcher;
+  return watcher;
+}
+}  // namespace
+
+void Watch(Watcher watcher) { TheWatcher() = std::move(watcher); }
+}  // namespace bindings
+
+namespace {
+
+void ReportMissed(const std::string& screen, const std::string& name, const char* as) {
+  const bindings::Watcher& w = bindings::TheWatcher();
+  if (w.missed) w.missed({screen, name, as, SceneManager::activeSceneName()});
+}
+
+void ReportBuilt(const std::string& screen) {
+  const bindings::Watcher& w = bindings::TheWatcher();
+  if (w.built) w.built(screen);
+}
 
 std::map<std::string, Screen::KindBuilder>& Kinds() {
   static std::map<std::string, Screen::KindBuilder> kinds;
@@ -224,6 +248,7 @@ void Screen::RegisterKind(const std::string& kind, KindBuilder builder) {
 Screen Screen::Build(const Json& doc, GameObject* root, const std::string& where) {
   Screen screen;
   screen.where_ = where;
+  ReportBuilt(where);
   const Json& list = doc.is_array() ? doc : Child(doc, "elements");
   if (!list.is_array()) {
     Log::Warning(where + ": no element list");
@@ -265,7 +290,7 @@ Screen Screen::Build(const Json& doc, GameObject* root, const std::string& where
 Screen Screen::Load(const std::string& relative, GameObject* root) {
   const Json doc = engine::data::Load(relative);
   if (!doc.empty() && !Child(doc, "elements").is_array())
-    Fail({Engine::DataPath(relative).string(), "elements", "is missing or not a list of elements"});
+    Fail({ShippedDataPath(relative).string(), "elements", "is missing or not a list of elements"});
   return Build(doc, root, relative);
 }
 
@@ -301,10 +326,12 @@ std::vector<GameObject*> Screen::All(const std::string& name) const {
 }
 
 void Screen::OnClick(const std::string& name, std::function<void()> fn) const {
-  if (auto* b = Get<Button>(name))
+  if (auto* b = Get<Button>(name)) {
     b->AddListener(std::move(fn));
-  else
-    Log::Warning(where_ + ": no button \"" + name + "\"");
+    return;
+  }
+  Log::Warning(where_ + ": no button \"" + name + "\"");
+  ReportMissed(where_, name, "button");
 }
 
 void Screen::Bind(Handle<GameObject>& field, const std::string& name) const {
@@ -331,6 +358,7 @@ void Screen::Merge(const Screen& other) {
 
 void Screen::Missing(const std::string& name) const {
   Log::Warning(where_ + ": no element \"" + name + "\"");
+  ReportMissed(where_, name, "element");
 }
 
 }  // namespace engine::ui

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonFwd.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIElement.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/loop/DataValues.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 
 namespace analytics {

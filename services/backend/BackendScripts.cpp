@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/Json.h"
 #include "services/backend/BackendServiceImpl.h"
 
 namespace backend {

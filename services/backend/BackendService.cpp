@@ -6,8 +6,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "engine/loop/DataValues.h"
-#include "engine/loop/Engine.h"
+#include "engine/platform/Json.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/SecureRandom.h"
 #include "engine/text/CharClass.h"
 #include "services/backend/BackendServiceImpl.h"

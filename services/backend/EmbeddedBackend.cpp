@@ -4,7 +4,8 @@
 #include <chrono>
 #include <optional>
 
-#include "engine/loop/Engine.h"
+#include "engine/platform/Json.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"

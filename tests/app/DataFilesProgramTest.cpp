@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Json.h"
 #include "tests/support/DataCopy.h"
 #include "tests/support/TestEnvironment.h"

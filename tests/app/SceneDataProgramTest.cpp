@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "tests/support/DataCopy.h"
 #include "tests/support/TestEnvironment.h"
 

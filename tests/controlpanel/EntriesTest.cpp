@@ -4,6 +4,7 @@
 
 #include "PanelTestSupport.h"
 #include "controlpanel/PanelEntries.h"
+#include "engine/platform/Json.h"
 
 namespace {
 

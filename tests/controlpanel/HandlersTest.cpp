@@ -4,7 +4,8 @@
 
 #include "PanelTestSupport.h"
 #include "core/MissionManager_Script.h"
-#include "engine/loop/DataValues.h"
+#include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/text/NumberText.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "events/GiftChestTable.h"

@@ -1,6 +1,7 @@
 // The main road of a run, headless through the real scenes: start scene and login, the menu
 // opening a daily round, the run played to its end, the results scene committing it and its
 // board submissions reaching the embedded backend, and the way back to the menu.
+#include "engine/platform/Files.h"
 #include "EventsTestSupport.h"
 #include "core/FinishedRun.h"
 #include "core/PlayFab_Login_Script.h"
@@ -32,6 +33,7 @@ class RunToResultsTest : public EventsTest {
     client_ = std::make_unique<backend::EmbeddedBackend>(service_);
     backend::EmbeddedBackend::Install(client_.get());
     // A data folder that never saw the start scene.
+    engine::FileWriter::Wait();  // nothing still being written there
     std::filesystem::remove(dir_ / "save.json");
     ResetRecords();
   }

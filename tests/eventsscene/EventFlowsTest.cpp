@@ -3,7 +3,7 @@
 // closed for that opening.
 #include <memory>
 
-#include "engine/input/InputScript.h"
+#include "engine/runtime/InputScript.h"
 #include "eventsscene/EventsScene_Script.h"
 #include "tests/menu/MenuTestSupport.h"
 #include "tests/support/LookChecks.h"

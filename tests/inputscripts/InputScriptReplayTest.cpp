@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "app/GameScenes.h"
-#include "engine/input/InputScript.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/InputScript.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"

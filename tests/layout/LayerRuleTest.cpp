@@ -1,6 +1,7 @@
 // The layer rule of the source tree: engine/ stands on nothing of the game, services/ on engine/,
 // core/ on engine/ and services/, each scene folder on core/, engine/ and services/ only, app/ on
-// anything. Scenes reach each other through interfaces in core/.
+// anything. Scenes reach each other through interfaces in core/. Inside engine/ each subfolder
+// includes only the subfolders below it in the engine's own order (README, "Layers").
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +27,36 @@ const std::map<std::string, std::set<std::string>>& FixedLayers() {
   };
   return layers;
 }
+// The engine's subfolders, bottom up: a subfolder includes only those of a lower rank, so two of
+// one rank stand apart. A subfolder missing here breaks the rule until it is given its place.
+const std::map<std::string, int>& EngineOrder() {
+  static const std::map<std::string, int> order = {
+      {"platform", 0},                                                 //
+      {"loop", 1},     {"text", 1},                                    //
+      {"scene", 2},                                                    //
+      {"physics", 3},  {"tween", 3},   {"input", 3}, {"audio", 3},     //
+      {"render", 4},                                                   //
+      {"ui", 5},                                                       //
+      {"runtime", 6},                                                  //
+      {"backends", 7},
+  };
+  return order;
+}
+
+// Whether a file of engine/<from>/ may include engine/<to>/.
+bool EngineAllows(const std::string& from, const std::string& to) {
+  if (from == to) return true;
+  const auto f = EngineOrder().find(from), t = EngineOrder().find(to);
+  return f != EngineOrder().end() && t != EngineOrder().end() && t->second < f->second;
+}
+
+// The subfolder of engine/ a path inside the tree lies in ("" for none): "engine/ui/X.h" -> "ui".
+std::string EngineSubfolder(const std::string& path) {
+  if (path.rfind("engine/", 0) != 0) return "";
+  const auto slash = path.find('/', 7);
+  return slash == std::string::npos ? "" : path.substr(7, slash - 7);
+}
+
 // Folders that are neither a layer nor a scene: they may include anything.
 const std::set<std::string> kFree = {"app", "tests", "bench", "fuzz", "data", "scripts"};
 
@@ -60,6 +91,8 @@ std::vector<Crossing> FindCrossings(const fs::path& root) {
       std::ifstream in(e.path());
       std::string text;
       int n = 0;
+      const std::string file = fs::relative(e.path(), root).generic_string();
+      const std::string fromEngine = folder == "engine" ? EngineSubfolder(file) : "";
       while (std::getline(in, text)) {
         ++n;
         std::smatch m;
@@ -69,8 +102,11 @@ std::vector<Crossing> FindCrossings(const fs::path& root) {
         const std::string target = slash == std::string::npos ? "" : inc.substr(0, slash);
         const bool relativeUp = inc.find("..") != std::string::npos;
         const bool gameFolder = folders.count(target) > 0;
-        if (relativeUp || (gameFolder && !allowed.count(target)))
-          out.push_back({fs::relative(e.path(), root).string(), n, inc});
+        const std::string toEngine = EngineSubfolder(inc);
+        const bool engineOrder = !fromEngine.empty() && !toEngine.empty() &&
+                                 !EngineAllows(fromEngine, toEngine);
+        if (relativeUp || (gameFolder && !allowed.count(target)) || engineOrder)
+          out.push_back({file, n, inc});
       }
     }
   }
@@ -99,7 +135,7 @@ TEST(LayerRuleTest, TheSourceTreeHasNoCrossing) {
 TEST(LayerRuleTest, EachKindOfCrossingIsFound) {
   const test_support::TempFolder tree("layer-rule");
   const fs::path& root = tree.path;
-  Write(root / "engine/a/A.h", "#include \"engine/b/B.h\"\n#include \"core/Save.h\"\n");
+  Write(root / "engine/scene/A.h", "#include \"engine/platform/B.h\"\n#include \"core/Save.h\"\n");
   Write(root / "services/S.cpp", "#include \"engine/a/A.h\"\n  #  include \"run/Run.h\"\n");
   Write(root / "core/Save.h", "#include \"services/S.h\"\n#include \"menu/Menu.h\"\n");
   Write(root / "run/Run.cpp",
@@ -112,7 +148,34 @@ TEST(LayerRuleTest, EachKindOfCrossingIsFound) {
   const auto found = FindCrossings(root);
   std::set<std::string> got;
   for (const auto& c : found) got.insert(c.file + ":" + std::to_string(c.line));
-  EXPECT_EQ(got, (std::set<std::string>{"engine/a/A.h:2", "services/S.cpp:2", "core/Save.h:2",
+  EXPECT_EQ(got, (std::set<std::string>{"engine/scene/A.h:2", "services/S.cpp:2", "core/Save.h:2",
                                         "run/Run.cpp:3", "run/Run.cpp:5"}))
+      << Describe(found);
+}
+
+TEST(LayerRuleTest, EngineIncludesAgainstTheEngineOrderAreFound) {
+  const test_support::TempFolder tree("engine-order");
+  const fs::path& root = tree.path;
+  Write(root / "engine/platform/Log.h", "#include <string>\n");
+  Write(root / "engine/loop/Time.h", "#include \"engine/platform/Log.h\"\n#include \"engine/scene/World.h\"\n");
+  Write(root / "engine/scene/World.cpp",
+        "#include \"engine/scene/World.h\"\n#include \"engine/loop/Time.h\"\n"
+        "#include \"engine/platform/Log.h\"\n");
+  Write(root / "engine/physics/Contacts.h", "#include \"engine/scene/World.h\"\n#include \"engine/tween/Tween.h\"\n");
+  Write(root / "engine/ui/Button.cpp", "#include \"engine/render/Sprite.h\"\n#include \"engine/input/Input.h\"\n");
+  Write(root / "engine/render/Sprite.cpp", "#include \"engine/ui/Button.h\"\n");
+  Write(root / "engine/runtime/Engine.cpp", "#include \"engine/ui/Button.h\"\n#include \"engine/backends/Sdl.h\"\n");
+  Write(root / "engine/backends/Sdl.cpp", "#include \"engine/runtime/Engine.h\"\n#include \"engine/text/Shape.h\"\n");
+  Write(root / "engine/widgets/Panel.h", "#include \"engine/platform/Log.h\"\n");
+  Write(root / "app/main.cpp", "#include \"engine/backends/Sdl.h\"\n");
+
+  const auto found = FindCrossings(root);
+  std::set<std::string> got;
+  for (const auto& c : found) got.insert(c.file + ":" + std::to_string(c.line));
+  // Upward (loop -> scene, render -> ui, runtime -> backends), sideways within one rank
+  // (physics -> tween), and a subfolder the order does not place.
+  EXPECT_EQ(got, (std::set<std::string>{"engine/loop/Time.h:2", "engine/physics/Contacts.h:2",
+                                        "engine/render/Sprite.cpp:1", "engine/runtime/Engine.cpp:2",
+                                        "engine/widgets/Panel.h:1"}))
       << Describe(found);
 }

@@ -1,6 +1,7 @@
 // The leaderboards scene against the embedded backend with 35 other players.
 #include "core/ProfileFormats.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Json.h"
 #include "tests/leaderboards/LeaderboardsTestSupport.h"
 #include "engine/text/NumberText.h"
 

@@ -15,7 +15,7 @@
 #include "core/PlayFab_Login_Script.h"
 #include "core/SaveSystem.h"
 #include "engine/audio/Audio.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"

@@ -26,7 +26,7 @@
 #include "core/MenuSocialLink.h"
 #include "core/PlayFab_Login_Script.h"
 #include "core/SaveSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Png.h"

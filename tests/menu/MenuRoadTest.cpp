@@ -5,10 +5,11 @@
 // up from what it showed before the run and clears the pending amounts.
 #include <memory>
 
+#include "engine/platform/Files.h"
 #include "tests/run/Autopilot.h"
 #include "MenuTestSupport.h"
 #include "core/StartupScenes.h"
-#include "engine/input/InputScript.h"
+#include "engine/runtime/InputScript.h"
 #include "events/FinishScene_Script.h"
 #include "run/GameLogic.h"
 #include "services/backend/BackendService.h"
@@ -25,6 +26,7 @@ class MenuRoadTest : public MenuTest {
     client_ = std::make_unique<backend::EmbeddedBackend>(service_);
     backend::EmbeddedBackend::Install(client_.get());
     // An empty data folder: no save file at all.
+    engine::FileWriter::Wait();  // nothing still being written there
     std::filesystem::remove(dir_ / "save.json");
     ResetRecords();
   }

@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Json.h"
 #include "engine/scene/World.h"
 #include "plantedkick/PlantedKickCommon.h"

@@ -12,7 +12,7 @@
 #include "core/ProfilePic_Script.h"
 #include "core/SaveSystem.h"
 #include "engine/audio/Audio.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"

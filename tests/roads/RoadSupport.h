@@ -46,12 +46,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Files.h"
 #include "app/GameScenes.h"
 #include "core/SaveSystem.h"
 #include "engine/backends/Backends.h"
 #include "engine/backends/SoftwareSurface.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Json.h"
@@ -191,6 +192,7 @@ class RoadTest : public test_support::FreshEngineTest, public test_support::Scre
 
   // --- what the game left ---
   engine::Json SaveFile() const {
+    engine::FileWriter::Wait();  // the saves still being written
     std::ifstream in(folder() / "save.json");
     return engine::Json::parse(in, nullptr, false);
   }

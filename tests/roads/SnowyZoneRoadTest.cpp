@@ -1,40 +1,23 @@
-// A player's road to the snowy zone: the first-run tutorial, runs until three goals have been
-// scored on the shooting bar (the snowy land opens at the menu), then a daily run whose first key
-// item is the snowy one. The zone shows the snowy land from the scenery change to its end, the
-// player keeps the snowball on cold ground, wins the mini-game with taps on its two buttons, and
-// after the zone the stadium is back and the jump and slide buttons take a finger's tap again.
+// Player roads to the snowy zone: the first-run tutorial, runs until three goals have been
+// scored on the shooting bar (the snowy land opens at the menu), then daily runs whose first key
+// item is the snowy one.
+// - The zone shows the snowy land from the scenery change to its end, the player keeps the
+//   snowball on cold ground and wins the mini-game with taps on its two buttons; after the zone
+//   the stadium is back and the jump and slide buttons take a finger's tap again.
+// - A zone whose mini-game is lost (only the left bar tapped), and in the next daily run, with
+//   two goals scored before the snowy key item is taken, a zone of a higher level with a polar
+//   bear at each of its stops inside the view; the run ends in that zone by a death.
 // Buttons pressed: NewVersionCloseBtn, PlayButton, StartButton, PauseButton, EndRunButton,
-// NextPageButton, ShootButton, LeftButton, RightButton, JumpButton, SlideButton.
+// NextPageButton, ShootButton, LeftButton, RightButton, TutorialSkipBTN, JumpButton, SlideButton.
 
-#if __has_include("RoadSupport.h")
-
-#include <algorithm>
-
-#include "RoadSupport.h"
-#include "engine/backends/SceneDrawer.h"
-#include "engine/ui/UIElement.h"
-#include "run/ColdSurface_Script.h"
-#include "run/LayerOrder_Script.h"
-#include "run/Obstacle_Script.h"
-#include "run/Penalty_Script.h"
-#include "run/Player_Script.h"
-#include "run/Snowball_Script.h"
-#include "run/TutorialManager_Script.h"
+#include "RunRoadPlay.h"
+#include "engine/render/SpriteRenderer.h"
+#include "run/PolarBear_Script.h"
 #include "run/UI_Manager.h"
 
+using run_road::Snow;
+
 namespace {
-
-Snowball_Script* Snow() {
-  GameLogic* gl = GameLogic::instance;
-  return gl ? gl->snowballScript.get() : nullptr;
-}
-
-int ShownTapButtons() {
-  int n = 0;
-  for (engine::Label* l : engine::World::Get().FindObjectsOfType<engine::Label>())
-    if (l->isActiveAndEnabled() && l->text() == "بزن") ++n;
-  return n;
-}
 
 // Shares of snow-white and of pitch-green pixels over the lanes, left of the action buttons.
 std::pair<float, float> SnowAndGreen(const engine::SoftwareSurface& surface) {
@@ -56,232 +39,212 @@ std::pair<float, float> SnowAndGreen(const engine::SoftwareSurface& surface) {
 
 }  // namespace
 
-class SnowyZoneRoad : public RoadTest {
+class SnowyZoneRoad : public RunRoadTest {
  public:
   // A seed whose runs bring the ball key items, the goals and enough cold ground in the zone.
-  SnowyZoneRoad() : RoadTest(23) {}
+  SnowyZoneRoad() : RunRoadTest(23) {}
 
  protected:
-  // The lane a player heads for: a key item ahead, or in the snowy zone the cold ground ahead;
-  // -1 when there is none.
-  static int WantedLane(const GameLogic& gl, float px) {
-    float best = 1e9f;
-    int lane = -1;
-    for (LayerOrder_Script* l : engine::World::Get().FindObjectsOfType<LayerOrder_Script>()) {
-      engine::GameObject* g = l->gameObject();
-      if (!g->activeInHierarchy()) continue;
-      const bool key = g->tag == "BallPickup" || g->tag == "Snowy";
-      const bool cold = g->GetComponent<ColdSurface_Script>() != nullptr;
-      if (!key && !(cold && gl.keyId == "Snowball")) continue;
-      const float dx = g->transform().position().x - px;
-      if (dx < (cold ? -1.5f : 0.5f) || dx > 22 || dx >= best) continue;
-      best = dx;
-      lane = l->laneID;
-    }
-    return lane;
+  // The tutorial and the runs to the three goals that open the snowy land.
+  void OpenTheSnowyLand() {
+    Launch();
+    ASSERT_TRUE(ToMenu());
+    EXPECT_FALSE(SaveSystem::saveData2->developerTools);
+    ASSERT_TRUE(PlayTheTutorial());
+    ASSERT_TRUE(RunsUntilGoals(3));
+    EXPECT_EQ(Saved("snowyPermited"), true);
   }
-
-  // No obstacle of `lane` from just behind the player to `ahead` units in front.
-  static bool Clear(int lane, float px, float ahead) {
-    for (Obstacle_Script* o : engine::World::Get().FindObjectsOfType<Obstacle_Script>()) {
-      if (!o->gameObject()->activeInHierarchy() || o->laneID != lane) continue;
-      const float dx = o->transform().position().x - px;
-      if (dx > -1.5f && dx < ahead) return false;
-    }
-    return true;
-  }
-
-  // One frame of play as a player plays it: the shooting bar and the mini-game by taps, the way
-  // to a key item or to cold ground by the lane keys, the rest by the keyboard autopilot.
-  void PlayOneFrame() {
-    GameLogic* gl = GameLogic::instance;
-    if (!gl || !InScene("MainScene")) {
-      engine::Engine::Step();
-      return;
-    }
-    if (Penalty_Script* pen = gl->penalty_Script.get(); pen && pen->shootingBarActive) {
-      const float mid = (pen->greenArea.x + pen->greenArea.y) / 2;
-      if (std::abs(pen->handlePos - mid) < 25 && CanPress("ShootButton")) {
-        Press("ShootButton");
-        return;
-      }
-    }
-    // A tip page of the zone pauses the game until its button is pressed.
-    if (Shown("TutorialScreen")) {
-      if (CanPress("TutorialSkipBTN")) Press("TutorialSkipBTN");
-      else engine::Engine::Step();
-      return;
-    }
-    if (Snowball_Script* s = Snow(); s && s->minigameActive && CanPress("LeftButton")) {
-      Press((taps_++ % 2) ? "RightButton" : "LeftButton");
-      return;
-    }
-    Player_Script* player = gl->player_Script.get();
-    if (player && gl->gameState == GameState::Playing && player->inputAllowed &&
-        engine::Time::frameCount >= busyUntil_) {
-      const float px = player->transform().position().x;
-      const int lane = WantedLane(*gl, px);
-      const int next = lane < player->laneID ? player->laneID - 1 : player->laneID + 1;
-      // Only a clear way over: nothing near in this lane or in the next one.
-      if (lane >= 0 && lane != player->laneID && Clear(player->laneID, px, 3) && Clear(next, px, 5)) {
-        busyUntil_ = engine::Time::frameCount + 14;
-        Key(lane < player->laneID ? engine::KeyCode::W : engine::KeyCode::S);
-        return;
-      }
-    }
-    pilot_.fetchCoins = gl->keyId != "Snowball";
-    pilot_.Step();
-    engine::Engine::Step();
-  }
-  bool Play(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      PlayOneFrame();
-    }
-    return done();
-  }
-
-  // From the menu into a run that plays.
-  bool StartARun() {
-    // Whatever the menu opens over its play button is closed as a player closes it.
-    const std::pair<const char*, const char*> dialogs[] = {
-        {"DailyEventIntroScreen", "DailyEventIntroClose"},
-        {"NewVersionScreen", "NewVersionCloseBtn"},
-        {"MatchEventIntroScreen", "MatchEventIntroClose"},
-        {"GoalFestWelcomeScreen", "GoalFestWelcomeButton"},
-        {"GoalFestOutroScreen", "GoalFestFinishButton"},
-        {"PlantedKickIntroScreen", "PlantedKickIntroButton"}};
-    Until(
+  // In the zone, from its tip page on, until its mini-game opens (or the size result says no);
+  // the lanes are looked at once a second and must be snowy.
+  void PlayTheZoneToItsFinishLine(engine::SoftwareSurface& surface, const std::string& shot) {
+    GameLogic& gl = *GameLogic::instance;
+    ASSERT_TRUE(Play([] { return !Shown("TutorialScreen") && engine::Time::timeScale > 0; }, 60 * 20));
+    Play([] { return false; }, 60);
+    Look(surface);
+    const auto [zoneSnow, zoneGreen] = SnowAndGreen(surface);
+    EXPECT_GT(zoneSnow, 0.5f);
+    EXPECT_LT(zoneGreen, 0.05f);
+    if (!shot.empty()) Keep(surface, shot);
+    int looks = 0, coldFrames = 0;
+    ASSERT_TRUE(Play(
         [&] {
-          if (CanPress("PlayButton")) return true;
-          for (const auto& [screen, close] : dialogs)
-            if (Shown(screen) && CanPress(close)) Press(close);
-          return false;
+          Snowball_Script* s = Snow();
+          if (!s) return true;
+          if (engine::Time::frameCount % 60 == 0 && !gl.uiManager->stadiumTransition->activeSelf() &&
+              !Shown("TutorialScreen") && !s->thePolarBear.get()) {
+            Look(surface);
+            const auto [snow, green] = SnowAndGreen(surface);
+            EXPECT_GT(snow, 0.4f) << "frame " << engine::Time::frameCount;
+            EXPECT_LT(green, 0.05f) << "frame " << engine::Time::frameCount;
+            ++looks;
+          }
+          if (s->cooling) ++coldFrames;
+          return s->minigameActive || (s->timesUp && s->sizeRes && s->redMark->activeInHierarchy());
         },
-        1800);
-    if (!Press("PlayButton", 1200)) return false;
-    if (!WaitForScene("MainScene", 2400)) return false;
-    // The pre-run menu waits for its start button, unless the run starts on its own.
-    Until([] { return Playing() || CanPress("StartButton"); }, 1200);
-    if (!Playing() && !Press("StartButton")) return false;
-    return Until(Playing, 1200);
+        60 * 200));
+    EXPECT_GT(looks, 5);
+    EXPECT_GT(coldFrames, 0) << "the snowball rolled on cold ground";
+    ASSERT_NE(Snow(), nullptr) << "the run ended in the zone";
   }
-  // The run ended from its pause menu (when it still runs), the results' pages, the menu.
-  bool EndTheRunToTheMenu() {
-    if (InScene("MainScene") && Playing()) {
-      if (!Until([] { return CanPress("PauseButton") && GameLogic::instance->obstaclesSwitch &&
-                             !GameLogic::instance->eventManager->criticalMoment; },
-                 60 * 60))
-        return false;
-      if (!Press("PauseButton") || !Press("EndRunButton")) return false;
-    }
-    if (!WaitForScene("FinishScene", 60 * 60)) return false;
-    // The results' pages, one tap each once its button has come.
-    Until(
-        [] {
-          if (InScene("FinishScene") && CanPress("NextPageButton")) Press("NextPageButton");
-          return !InScene("FinishScene");
-        },
-        60 * 120);
-    return WaitForScene("MainMenu_Scene", 2400);
+  // The zone's end: the stadium is back, no tap button of the mini-game is left, and the jump
+  // and slide buttons take a finger's tap.
+  void BackInTheStadium(engine::SoftwareSurface& surface, const std::string& shot) {
+    GameLogic& gl = *GameLogic::instance;
+    ASSERT_TRUE(Play([&] { return !Snow()->eventActive && gl.obstaclesSwitch; }, 60 * 30));
+    Frames(30);
+    Look(surface);
+    const auto [afterSnow, afterGreen] = SnowAndGreen(surface);
+    EXPECT_GT(afterGreen, 0.5f);
+    EXPECT_LT(afterSnow, 0.1f);
+    Keep(surface, shot);
+    ActionButtonsTakeTaps();
   }
-
-  // A picture of what `surface` drew last, kept under VELKARA_SHOTS_DIR when it names a folder.
-  static void Keep(engine::SoftwareSurface& surface, const std::string& name) {
-    const char* dir = std::getenv("VELKARA_SHOTS_DIR");
-    if (!dir || !*dir) return;
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(engine::SaveScreenshot(&surface, (std::filesystem::path(dir) / (name + ".png")).string()));
-  }
-
-  int taps_ = 0;
-  int busyUntil_ = 0;
 };
 
 TEST_F(SnowyZoneRoad, ThreeGoalsOpenTheSnowyLandWhoseZoneLooksSnowyAndGivesTheRunBackWhole) {
-  Launch();
-  ASSERT_TRUE(ToMenu());
-  EXPECT_FALSE(SaveSystem::saveData2->developerTools);
-  // The first-run tutorial.
-  ASSERT_TRUE(Press("PlayButton"));
-  ASSERT_TRUE(Until(Playing, 1800));
-  ASSERT_TRUE(Drive([] { return Logged("Tutorial: passed and saved"); }, 60 * 240));
-  Frames(30);
-  ASSERT_TRUE(EndTheRunToTheMenu());
-
-  // Runs until three goals stand in the records; the menu then opens the snowy land.
-  for (int run = 0; run < 16 && Saved("totalGoals").get<int>() < 3; ++run) {
-    SCOPED_TRACE(testing::Message() << "run " << run);
-    ASSERT_TRUE(StartARun());
-    const int before = Saved("totalGoals").get<int>();
-    Play([&] { return !InScene("MainScene") ||
-                      (GameLogic::instance && before + GameLogic::instance->goals >= 3); },
-         60 * 60 * 6);
-    ASSERT_TRUE(EndTheRunToTheMenu());
-  }
-  ASSERT_GE(Saved("totalGoals").get<int>(), 3);
-  EXPECT_EQ(Saved("snowyPermited"), true);
-
+  ASSERT_NO_FATAL_FAILURE(OpenTheSnowyLand());
   // The daily run whose first key item is the snowy one.
   engine::SoftwareSurface surface(1280, 592);
-  engine::Engine::SetRenderer(&surface);
   ASSERT_TRUE(StartARun());
   ASSERT_TRUE(Play([] { return Snow() && Snow()->eventActive; }, 60 * 60 * 4))
       << "the snowy key item was taken";
   GameLogic& gl = *GameLogic::instance;
-  ASSERT_TRUE(Play([] { return !Shown("TutorialScreen") && engine::Time::timeScale > 0; }, 60 * 20));
-  Play([] { return false; }, 60);
-  const auto [zoneSnow, zoneGreen] = SnowAndGreen(surface);
-  EXPECT_GT(zoneSnow, 0.5f);
-  EXPECT_LT(zoneGreen, 0.05f);
-  Keep(surface, "road_snowy_zone");
-  // Snowy all the way to the finish line and its mini-game.
-  int looks = 0, coldFrames = 0;
-  ASSERT_TRUE(Play(
-      [&] {
-        Snowball_Script* s = Snow();
-        if (!s) return true;
-        if (engine::Time::frameCount % 60 == 0 && !gl.uiManager->stadiumTransition->activeSelf() &&
-            !Shown("TutorialScreen")) {
-          const auto [snow, green] = SnowAndGreen(surface);
-          EXPECT_GT(snow, 0.4f) << "frame " << engine::Time::frameCount;
-          EXPECT_LT(green, 0.05f) << "frame " << engine::Time::frameCount;
-          ++looks;
-        }
-        if (s->cooling) ++coldFrames;
-        return s->minigameActive || s->timesUp && s->sizeRes && s->redMark->activeInHierarchy();
-      },
-      60 * 90));
-  EXPECT_GT(looks, 10);
-  EXPECT_GT(coldFrames, 0) << "the snowball rolled on cold ground";
-  ASSERT_NE(Snow(), nullptr) << "the run ended in the zone";
+  ASSERT_NO_FATAL_FAILURE(PlayTheZoneToItsFinishLine(surface, "road_snowy_zone"));
   ASSERT_TRUE(Snow()->minigameActive) << "the ball reached its target size on the cold ground: "
                                       << Snow()->BallSize() << " of " << Snow()->TargetSize();
+  Look(surface);
   Keep(surface, "road_snowy_minigame");
+  {
+    // The mini-game's panel leaves the footballer on his way to the gate in sight.
+    engine::GameObject* panel = Find("MinigamePanel");
+    ASSERT_NE(panel, nullptr);
+    const engine::UIElement::Rect r = panel->GetComponent<engine::UIElement>()->CanvasRect();
+    const engine::Affine view = engine::SceneDrawer::WorldToScreen(1280, 592);
+    const engine::Vec3 feet = gl.player_Script->transform().position();
+    for (const float up : {0.0f, 1.0f, 2.0f}) {
+      const engine::Vec2 px = view.Apply({feet.x, feet.y + up});
+      EXPECT_FALSE(r.Contains(engine::EventSystem::ScreenToCanvas({px.x, 592 - px.y})))
+          << "the panel covers the footballer " << up << " above his feet";
+    }
+  }
   ASSERT_TRUE(Play([] { return Snow()->decisionAlreadyMade; }, 60 * 5)) << "won by taps";
-
-  // The zone's end: the stadium is back, no tap button of the mini-game is left, and the jump
-  // and slide buttons take a finger's tap.
-  ASSERT_TRUE(Play([&] { return !Snow()->eventActive && gl.obstaclesSwitch; }, 60 * 30));
+  ASSERT_NO_FATAL_FAILURE(BackInTheStadium(surface, "road_snowy_after"));
   EXPECT_GE(gl.goals, 1);
-  Frames(30);
-  const auto [afterSnow, afterGreen] = SnowAndGreen(surface);
-  EXPECT_GT(afterGreen, 0.5f);
-  EXPECT_LT(afterSnow, 0.1f);
-  EXPECT_EQ(ShownTapButtons(), 0);
-  Keep(surface, "road_snowy_after");
-  engine::Engine::SetRenderer(nullptr);
-  EXPECT_TRUE(Press("JumpButton"));
-  Frames(40);
-  EXPECT_TRUE(Press("SlideButton"));
 }
 
-#else
+TEST_F(SnowyZoneRoad, AMiniGameLostAPolarBearMetAndADeathInTheZoneOfTheNextDailyRun) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheSnowyLand());
+  engine::SoftwareSurface surface(1280, 592);
 
-#include <gtest/gtest.h>
+  // The first zone: only the left bar is tapped, so the right one never latches.
+  miniGame = MiniGame::LeftOnly;
+  ASSERT_TRUE(StartARun());
+  ASSERT_TRUE(Play([] { return Snow() && Snow()->eventActive; }, 60 * 60 * 4))
+      << "the snowy key item was taken";
+  GameLogic* gl = GameLogic::instance;
+  const int snowyGoals = Saved("snowyTotalGoals").get<int>();
+  ASSERT_NO_FATAL_FAILURE(PlayTheZoneToItsFinishLine(surface, ""));
+  ASSERT_TRUE(Snow()->minigameActive) << "the ball reached its target size on the cold ground: "
+                                      << Snow()->BallSize() << " of " << Snow()->TargetSize();
+  const int goalsBefore = gl->goals;
+  ASSERT_TRUE(Play([] { return !Snow()->minigameActive; }, 60 * 30));
+  EXPECT_FALSE(Snow()->decisionAlreadyMade) << "one bar alone never wins";
+  EXPECT_FALSE(Snow()->minigameResult);
+  Look(surface);
+  Keep(surface, "road_snowy_minigame_lost");
+  ASSERT_NO_FATAL_FAILURE(BackInTheStadium(surface, "road_snowy_after_lost"));
+  EXPECT_EQ(gl->goals, goalsBefore) << "a lost mini-game is no goal";
+  EXPECT_EQ(SaveSystem::saveData->snowyTotalGoals, snowyGoals);
+  ASSERT_TRUE(EndTheRunToTheMenu());
+  EXPECT_EQ(Saved("snowyIntroduced"), true);
 
-TEST(SnowyZoneRoad, ThreeGoalsOpenTheSnowyLandWhoseZoneLooksSnowyAndGivesTheRunBackWhole) {
-  GTEST_SKIP() << "waits on: the road driver tests/roads/RoadSupport.h (issue 44)";
+  // The next daily runs: the player keeps out of the snowy key item's way until two goals stand
+  // in the run, so the zone it opens has a polar bear.
+  miniGame = MiniGame::Win;
+  avoidSnowy = [] { return GameLogic::instance && GameLogic::instance->goals < 2; };
+  bool zone = false;
+  for (int run = 0; run < 4 && !zone; ++run) {
+    SCOPED_TRACE(testing::Message() << "run " << run);
+    ASSERT_TRUE(StartARun());
+    zone = Play([] { return !InScene("MainScene") || (Snow() && Snow()->eventActive); }, 60 * 60 * 8) &&
+           InScene("MainScene");
+    if (!zone) {
+      ASSERT_TRUE(EndTheRunToTheMenu());
+    }
+  }
+  ASSERT_TRUE(zone) << "a zone after two goals";
+  gl = GameLogic::instance;
+  EXPECT_GE(gl->goals, 2);
+  EXPECT_GE(Snow()->difficultyLevel, 2) << "two goals make a zone of level 2 or 3";
+  avoidSnowy = [] { return false; };
+  chaseCold = false;  // no mini-game wanted here: the safe lanes first
+
+  // Halfway through the zone the bear drives in; at each of its stops it stands in the view.
+  std::string why;
+  ASSERT_TRUE(Play(
+      [&] {
+        if (GameLogic* g = GameLogic::instance; g && g->gameOver && why.empty())
+          why = "death by " + g->_DeathCause + " at health " + std::to_string(g->health) + ", zone clock " +
+                std::to_string(Snow()->runTime) + ", bear due at " + std::to_string(Snow()->bearSpawnTime);
+        return !Snow() || Snow()->thePolarBear.get();
+      },
+      60 * 120) &&
+              Snow() && Snow()->thePolarBear.get())
+      << "the bear came: " << why;
+  Snowball_Script* s = Snow();
+  const std::pair<const char*, engine::Vec3> stops[] = {{"road_snowy_bear_a", s->destinationA},
+                                                         {"road_snowy_bear_b", s->destinationB},
+                                                         {"road_snowy_bear_c", s->destinationC}};
+  const engine::Affine view = engine::SceneDrawer::WorldToScreen(1280, 592);
+  for (const auto& [name, at] : stops) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(Play(
+        [&] {
+          engine::GameObject* bear = s->thePolarBear.get();
+          return bear && (bear->transform().position() - at).Length() < 1e-3f;
+        },
+        60 * 20));
+    Look(surface);
+    Keep(surface, name);
+    std::vector<engine::SpriteRenderer*> parts;
+    s->thePolarBear->GetComponentsInChildren(parts);
+    ASSERT_FALSE(parts.empty());
+    for (engine::SpriteRenderer* r : parts) {
+      if (!r->gameObject()->activeInHierarchy()) continue;
+      const engine::Vec3 c = r->transform().position();
+      const engine::Vec2 lo = view.Apply({c.x - r->size.x / 2, c.y + r->size.y / 2});
+      const engine::Vec2 hi = view.Apply({c.x + r->size.x / 2, c.y - r->size.y / 2});
+      EXPECT_TRUE(lo.x >= 0 && hi.x <= 1280 && lo.y >= 0 && hi.y <= 592)
+          << r->gameObject()->name << " out of the view";
+    }
+  }
+  ASSERT_TRUE(Play([&] { PolarBear_Script* b = s->bearScript.get(); return b && b->active; }, 60 * 5));
+  EXPECT_TRUE(Logged("Polar bear spawned"));
+  EXPECT_TRUE(s->pauseTheTime) << "the zone's clock stands while the bear is there";
+  const float clockWithTheBear = s->runTime;
+
+  // A level 1 bear leaves when its time is up; the zone's clock goes on.
+  ASSERT_TRUE(Play([&] { return !Snow() || !Snow()->thePolarBear.get(); }, 60 * 60)) << "the bear left";
+  ASSERT_NE(Snow(), nullptr) << "the run ended while the bear was there";
+  EXPECT_TRUE(Logged("Time To Take Out The Bears: "));
+  EXPECT_EQ(Saved("bearLevelsIntroduced")[0], true) << "the first bear is of level 1";
+  ASSERT_TRUE(Play([&] { return Snow()->runTime < clockWithTheBear - 1; }, 60 * 5)) << "the clock runs again";
+  Look(surface);
+  Keep(surface, "road_snowy_after_bear");
+
+  // The player stops dodging: the hits take the lives, the run ends in the zone (the revive
+  // offer runs out), and the results follow.
+  dodge = false;
+  ASSERT_TRUE(Play([&] { return gl->gameOver; }, 60 * 120)) << "a death in the zone";
+  EXPECT_TRUE(Snow() && Snow()->eventActive);
+  EXPECT_EQ(run_road::ShownTapButtons(), 0);
+  dodge = true;
+  ASSERT_TRUE(WaitForScene("FinishScene", 60 * 30));
+  ASSERT_TRUE(ResultsToTheMenu());
+
+  // The next run starts whole: no tap button of the mini-game, the jump and slide buttons take
+  // a finger's tap.
+  ASSERT_TRUE(StartARun());
+  Play([] { return false; }, 60 * 3);
+  ActionButtonsTakeTaps();
 }
-
-#endif

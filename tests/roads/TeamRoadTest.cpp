@@ -11,11 +11,9 @@
 // GkEntry1, GkSelConfirm, EvaluateButton, EvalCloseButton, GkStatusTab, GkEnergyButton,
 // RemedyButton, RemedyCloseButton, GkCloseButton, MatchButton, PayRentButton.
 
-// Until the road driver (tests/roads/RoadSupport.h) is in the tree, the road waits for it.
-#if __has_include("RoadSupport.h")
-
 #include "RoadSupport.h"
 #include "core/LeaderboardGroups.h"
+#include "engine/platform/Json.h"
 #include "matchmaking/Matchmaking_Script.h"
 #include "team/TeamManagement_Script.h"
 #include "teammatch/TeamMatch_Script.h"
@@ -83,6 +81,8 @@ TEST_F(TeamRoad, ANewPlayersSquadPlaysARivalFromTheBackendAndPaysForIt) {
   ASSERT_TRUE(Press("GkSelConfirm"));
   ASSERT_TRUE(Press("RentButton"));
   Frames(60);
+  Frames(180);  // the rent's note fades
+  Shot("team");
 
   // The gatekeeper starts at energy 0: the squad is unfit.
   ASSERT_TRUE(Press("EvaluateButton"));
@@ -137,13 +137,3 @@ TEST_F(TeamRoad, ANewPlayersSquadPlaysARivalFromTheBackendAndPaysForIt) {
     EXPECT_GE(energy[id].get<float>(), 80) << id;
   }
 }
-
-#else
-
-#include <gtest/gtest.h>
-
-TEST(TeamRoad, ANewPlayersSquadPlaysARivalFromTheBackendAndPaysForIt) {
-  GTEST_SKIP() << "waits on: the road driver tests/roads/RoadSupport.h (issue 44)";
-}
-
-#endif

@@ -37,6 +37,8 @@ TEST_F(TutorialRoad, ANewPlayerPlaysTheTutorialToTheResultsAndBackToTheMenu) {
     Frames(30);
   }
   ASSERT_TRUE(WaitForScene("MainMenu_Scene"));
+  Frames(120);
+  Shot("menu");
 
   EXPECT_EQ(Saved("tutorialPassed"), true);
   EXPECT_GE(Saved("totalCoin").get<int>(), 9) << "the coins of the tutorial's coin step";

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/InputScript.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/InputScript.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/World.h"
 #include "run/Coin_Script.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/platform/Json.h"
 #include "run/EmojiBubble_Script.h"
 #include "run/Joystick.h"
 #include "run/LayerOrder_Script.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tests/support/UiTaps.h"
-#include "engine/input/InputScript.h"
+#include "engine/runtime/InputScript.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "run/TutorialManager_Script.h"

@@ -10,7 +10,7 @@
 
 #include "core/AudioManager_Script.h"
 #include "core/SaveSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"

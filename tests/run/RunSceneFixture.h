@@ -13,7 +13,7 @@
 #include "core/SaveSystem.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DateTime.h"

@@ -9,10 +9,11 @@
 #include <sstream>
 
 #include "RunSceneFixture.h"
+#include "engine/platform/Json.h"
 #include "tests/support/DataCopy.h"
 #include "core/TuningRules.h"
 #include "engine/backends/SoftwareSurface.h"
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
 #include "engine/ui/UIElement.h"

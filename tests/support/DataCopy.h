@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Json.h"
 #include "tests/support/TestEnvironment.h"
 

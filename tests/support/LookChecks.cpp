@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/backends/Backends.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteCatalog.h"

@@ -9,7 +9,8 @@
 #include <system_error>
 
 #include "core/SaveSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/platform/Files.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
@@ -34,11 +35,15 @@ std::filesystem::path NewTempFolder(std::string_view area) {
 }
 
 TempFolder::~TempFolder() {
+  engine::FileWriter::Wait();  // no save still being written into it
   std::error_code ec;
   std::filesystem::remove_all(path, ec);
 }
 
+// Both wait for the saves still being written, so a test reads and damages the files as they
+// stand after the calls it made.
 std::string ReadFile(const std::filesystem::path& path) {
+  engine::FileWriter::Wait();
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -46,6 +51,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+  engine::FileWriter::Wait();
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }

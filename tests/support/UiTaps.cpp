@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/InputScript.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/World.h"
 

@@ -14,7 +14,7 @@
 #include "core/TeamFormation.h"
 #include "core/TeamMatchLink.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"

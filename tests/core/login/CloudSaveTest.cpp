@@ -4,6 +4,7 @@
 #include "core/RecordJson.h"
 #include "engine/platform/Base64.h"
 #include "engine/platform/Gzip.h"
+#include "engine/platform/Json.h"
 
 namespace {
 

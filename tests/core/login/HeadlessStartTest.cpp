@@ -9,6 +9,7 @@
 #include "core/StartupScenes.h"
 #include "engine/platform/Base64.h"
 #include "engine/platform/Gzip.h"
+#include "engine/platform/Json.h"
 #include "services/ads/AdsConfig.h"
 #include "services/ads/LocalAdNetwork.h"
 #include "services/analytics/JsonLinesAnalytics.h"

@@ -5,6 +5,7 @@
 #include "LoginTestSupport.h"
 #include "core/ProfileFormats.h"
 #include "core/RecordJson.h"
+#include "engine/platform/Json.h"
 #include "services/backend/Sha256.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/GameTimer_Script.h"
 #include "core/PlayFab_Login_Script.h"
 #include "core/SaveSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DateTime.h"

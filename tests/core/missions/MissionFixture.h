@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "core/SaveSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "core/MissionManager_Script.h"

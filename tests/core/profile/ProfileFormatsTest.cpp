@@ -7,7 +7,7 @@
 #include "core/ProfileFormats.h"
 #include "core/ProfilePic_Script.h"
 #include "core/SaveSystem.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "tests/support/TestEnvironment.h"

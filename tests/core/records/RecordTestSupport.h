@@ -12,6 +12,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/platform/Files.h"
 #include "core/SaveSystem.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/DataFolder.h"
@@ -518,6 +519,7 @@ class RecordTest : public test_support::FreshEngineTest {
   }
   // A later launch: the same files, read again from disk.
   void Relaunch() {
+    engine::FileWriter::Wait();  // the saves still being written go with the folder
     auto next = test_support::NewTempFolder("records");
     for (auto& entry : std::filesystem::directory_iterator(folder)) {
       std::filesystem::copy(entry.path(), next / entry.path().filename());

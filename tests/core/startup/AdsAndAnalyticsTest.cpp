@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "StartupTestSupport.h"
+#include "engine/platform/Json.h"
 #include "services/ads/AdPanel.h"
 
 namespace {

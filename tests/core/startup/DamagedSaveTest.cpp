@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "StartupTestSupport.h"
+#include "engine/platform/Json.h"
 
 namespace {
 

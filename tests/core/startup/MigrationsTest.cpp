@@ -5,6 +5,7 @@
 #include "StartupTestSupport.h"
 #include "core/RosterDefaults.h"
 #include "core/StartupConfig.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Prefs.h"
 
 namespace {

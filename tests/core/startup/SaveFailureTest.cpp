@@ -45,19 +45,23 @@ TEST_F(StartupTest, FailedSavesAreReportedAndShownAndTheNextSaveTriesAgain) {
   });
   testing::internal::CaptureStderr();
   engine::SceneManager::LoadSceneNow(kStartingSceneName);
-  // Into the main menu; the notice is up in the frame of each failure.
+  // Into the main menu; the notice is up in the frame each failure is reported. The file is
+  // written behind the frames, so the last saves' answers are waited for and heard in a frame.
   size_t failed = 0;
   int lastFailure = -1;
   std::string shown;
-  for (int frame = 0; frame < 700 && engine::SceneManager::activeSceneName() != "MainMenu_Scene"; ++frame) {
+  auto frame = [&] {
     engine::Engine::RunFrames(1);
     const size_t now = engine::Log::Count("could not be saved");
-    if (now == failed) continue;
+    if (now == failed) return;
     failed = now;
     lastFailure = engine::Time::frameCount;
     EXPECT_TRUE(save_notice::Showing());
     shown = NoticeText();
-  }
+  };
+  for (int i = 0; i < 700 && engine::SceneManager::activeSceneName() != "MainMenu_Scene"; ++i) frame();
+  engine::FileWriter::Wait();
+  frame();
   const std::string err = testing::internal::GetCapturedStderr();
   engine::FileFaults::SetHook({});
 

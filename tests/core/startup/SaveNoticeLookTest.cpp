@@ -13,10 +13,32 @@ bool InNotice(engine::UIElement* e) {
   return false;
 }
 
+// The notice just shown over the scene, on the one frame drawn for it (the frames around it need
+// no pictures): no text or button of the scene under it.
+void CheckTheNoticeCoversNothing(const std::string& name) {
+  test_support::LookSurface look;
+  engine::Engine::RunFrames(1);
+  engine::GameObject* back = engine::World::Get().Find("SaveNoticeBack");
+  ASSERT_NE(back, nullptr);
+  const auto notice = back->GetComponent<engine::UIElement>()->CanvasRect();
+  std::vector<engine::UIElement*> order;
+  engine::CollectUIInDrawOrder(order);
+  for (engine::UIElement* e : order) {
+    if (InNotice(e) || !e->isActiveAndEnabled()) continue;
+    const auto* label = dynamic_cast<engine::Label*>(e);
+    const bool readable = label && !label->text().empty();
+    const bool pressable = e->gameObject()->GetComponent<engine::Button>() != nullptr;
+    if (!readable && !pressable) continue;
+    const auto box = e->CanvasRect();
+    if (box.w <= 0 || box.h <= 0) continue;
+    EXPECT_FALSE(test_support::Overlap(box, notice)) << "OVER " << name << " " << e->gameObject()->name << " at " << notice.x << "," << notice.y;
+  }
+  look.Keep("save-notice-" + name);
+}
+
 }  // namespace
 
 TEST_F(StartupTest, TheSaveNoticeCoversNothingOnAnyScene) {
-  test_support::LookSurface look;
   RunStartScene(700);  // a player's records, as the start leaves them
   int scenes = 0;
   for (const std::string& name : engine::SceneManager::Names()) {
@@ -28,25 +50,9 @@ TEST_F(StartupTest, TheSaveNoticeCoversNothingOnAnyScene) {
     engine::Engine::RunFrames(150);  // past the transition's fade
     if (engine::SceneManager::activeSceneName() != name) continue;  // it moved on by itself
     save_notice::Show();
-    engine::Engine::RunFrames(1);
-    engine::GameObject* back = engine::World::Get().Find("SaveNoticeBack");
-    ASSERT_NE(back, nullptr);
-    const auto notice = back->GetComponent<engine::UIElement>()->CanvasRect();
-    std::vector<engine::UIElement*> order;
-    engine::CollectUIInDrawOrder(order);
-    for (engine::UIElement* e : order) {
-      if (InNotice(e) || !e->isActiveAndEnabled()) continue;
-      const auto* label = dynamic_cast<engine::Label*>(e);
-      const bool readable = label && !label->text().empty();
-      const bool pressable = e->gameObject()->GetComponent<engine::Button>() != nullptr;
-      if (!readable && !pressable) continue;
-      const auto box = e->CanvasRect();
-      if (box.w <= 0 || box.h <= 0) continue;
-      EXPECT_FALSE(test_support::Overlap(box, notice)) << "OVER " << name << " " << e->gameObject()->name << " at " << notice.x << "," << notice.y;
-    }
-    look.Keep("save-notice-" + name);
+    CheckTheNoticeCoversNothing(name);
     ++scenes;
-    engine::Engine::RunFrames(300);  // the notice goes before the next scene
+    engine::Engine::RunFrames(300);  // the notice goes before the next scene (drawn by nothing)
   }
   EXPECT_GT(scenes, 12);
 }

@@ -7,7 +7,8 @@
 #include "core/StartingScene_Script.h"
 #include "core/StartupConfig.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
+#include "engine/platform/Json.h"
+#include "engine/runtime/InputScript.h"
 #include "engine/platform/Prefs.h"
 #include "services/backend/Sha256.h"
 

@@ -16,7 +16,7 @@
 #include "core/SaveSystem.h"
 #include "core/StartupScenes.h"
 #include "engine/audio/Audio.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/DateTime.h"
 #include "engine/platform/Files.h"

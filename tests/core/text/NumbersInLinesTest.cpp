@@ -8,7 +8,7 @@
 
 #include "core/TimeWords.h"
 #include "engine/backends/SceneDrawer.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/text/NumberText.h"
 #include "engine/ui/UiKit.h"
 #include "tests/support/LookChecks.h"

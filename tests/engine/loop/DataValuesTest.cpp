@@ -2,7 +2,7 @@
 // every helper its default, without a log line, and Child gives null for it, so a section the
 // designer left out is never taken for an empty one. A value of the wrong kind still fails.
 #include "EngineFixture.h"
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Json.h"
 
 namespace d = engine::data;

@@ -9,7 +9,7 @@
 
 #include "EngineFixture.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputScript.h"
+#include "engine/runtime/InputScript.h"
 #include "engine/loop/Time.h"
 #include "engine/scene/World.h"
 #include "engine/ui/UIElement.h"

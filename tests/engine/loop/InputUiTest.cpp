@@ -2,7 +2,7 @@
 
 #include "EngineFixture.h"
 #include "engine/input/Input.h"
-#include "engine/loop/CommandLine.h"
+#include "engine/runtime/CommandLine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Random.h"
 #include "engine/scene/SceneManager.h"

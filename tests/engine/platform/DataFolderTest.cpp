@@ -95,7 +95,7 @@ TEST(Network, SwitchIsRemembered) {
 }
 
 TEST_F(DataFolderTest, LogFileLivesInTheDataFolder) {
-    ASSERT_TRUE(Log::OpenFileInDataFolder());
+    ASSERT_TRUE(DataFolder::OpenLog());
     Log::Warning("kept on disk");
     Log::CloseFile();
     EXPECT_EQ(ReadRaw(dir / "velkara.log"), "frame 0 [Warning] kept on disk\n");

@@ -4,6 +4,7 @@
 // was not written, no temporary name is left behind, and the next save after the fault clears
 // goes through.
 #include "TempFolder.h"
+#include "engine/platform/Json.h"
 
 #include "engine/platform/Files.h"
 #include "engine/platform/SaveFile.h"

@@ -1,4 +1,5 @@
 #include "TempFolder.h"
+#include "engine/platform/Json.h"
 
 #include "engine/platform/Files.h"
 #include "engine/platform/SaveFile.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/loop/CommandLine.h"
+#include "engine/runtime/CommandLine.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
 #include "tests/support/ProgramRun.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/backends/SoftwareSurface.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteCatalog.h"

@@ -19,7 +19,7 @@
 #include "engine/backends/Backends.h"
 #include "engine/backends/SdlWindow.h"
 #include "engine/input/Input.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Camera.h"

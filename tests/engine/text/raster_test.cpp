@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "engine/text/GlyphRaster.h"
@@ -61,15 +62,42 @@ TEST(GlyphRaster, RunColoursLandWhereTheirGlyphsAre) {
 
 TEST(GlyphRaster, ClipsAtTheImageEdges) {
   LayoutResult r = LayoutText("سکه: 1250 (ویژه)", TextStyle{});
-  for (auto [x, y, w, h] : {std::tuple{-40, -20, 30, 10}, std::tuple{25, 5, 30, 10},
-                            std::tuple{-1000, -1000, 4, 4}, std::tuple{0, 0, 1, 1}}) {
-    Image img(w, h, 0, 0, 0, 255);
-    img.Draw(r, x, y);  // the sanitizers catch a write outside
+  // The whole line drawn with room around it: what any clipped drawing must show of it.
+  constexpr int kMargin = 50;
+  Image whole(static_cast<int>(r.width) + 2 * kMargin, static_cast<int>(r.height) + 2 * kMargin, 0,
+              0, 0, 255);
+  whole.Draw(r, kMargin, kMargin);
+  long ink = 0;
+  for (size_t i = 0; i < whole.pixels.size(); i += 4) ink += whole.pixels[i];
+  ASSERT_GT(ink, 0);
+  // Targets that cut the line on each side, one far outside it and a single pixel: each pixel of
+  // the target is the whole drawing's pixel at the same place on the line, nothing more or less,
+  // up to the edge rows and columns (and the sanitizers catch a write outside).
+  const int w = static_cast<int>(r.width), h = static_cast<int>(r.height);
+  for (auto [x, y, tw, th] : {std::tuple{-40, -20, 30, 10}, std::tuple{25, 5, 30, 10},
+                              std::tuple{-w / 2, -h / 2, w / 2 + 3, h / 2 + 3},
+                              std::tuple{-1000, -1000, 4, 4}, std::tuple{0, 0, 1, 1},
+                              std::tuple{-w / 3, 2, 7, h}}) {
+    SCOPED_TRACE(::testing::Message() << "target " << tw << "x" << th << " at " << x << "," << y);
+    Image clip(tw, th, 0, 0, 0, 255);
+    clip.Draw(r, x, y);
+    int differing = 0;
+    for (int py = 0; py < th; ++py)
+      for (int px = 0; px < tw; ++px) {
+        const int wx = px - x + kMargin, wy = py - y + kMargin;
+        const bool onWhole = wx >= 0 && wy >= 0 && wx < whole.width && wy < whole.height;
+        for (int c = 0; c < 4; ++c) {
+          const uint8_t want = onWhole ? whole.At(wx, wy)[c] : (c == 3 ? 255 : 0);
+          if (clip.At(px, py)[c] != want) ++differing;
+        }
+      }
+    EXPECT_EQ(differing, 0);
   }
+  // No target or a target of no width draws nothing and reads nothing.
   Image img(8, 8, 0, 0, 0, 255);
   DrawLayout(r, nullptr, 8, 8, 32, 0, 0);
   DrawLayout(r, img.pixels.data(), 0, 8, 32, 0, 0);
-  SUCCEED();
+  EXPECT_EQ(img.pixels, Image(8, 8, 0, 0, 0, 255).pixels);
 }
 
 TEST(GlyphRaster, OpacityAndTransparentTargets) {

@@ -6,9 +6,10 @@
 #include <string>
 
 #include "app/GameScenes.h"
+#include "engine/platform/Json.h"
 #include "tests/engine/loop/EngineFixture.h"
-#include "engine/loop/DataValues.h"
-#include "engine/loop/Engine.h"
+#include "engine/scene/DataValues.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/UiKit.h"
 

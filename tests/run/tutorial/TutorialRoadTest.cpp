@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Files.h"
 #include "app/GameScenes.h"
 #include "core/SaveSystem.h"
-#include "engine/input/InputScript.h"
-#include "engine/loop/CommandLine.h"
-#include "engine/loop/Engine.h"
+#include "engine/runtime/InputScript.h"
+#include "engine/runtime/CommandLine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -94,6 +95,7 @@ class TutorialRoadTest : public test_support::FreshEngineTest {
     return out;
   }
   Json SaveFile() const {
+    engine::FileWriter::Wait();  // the saves still being written
     std::ifstream in(dir_ / "save.json");
     return Json::parse(in, nullptr, false);
   }

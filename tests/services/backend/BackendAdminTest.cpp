@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "BackendTestSupport.h"
+#include "engine/platform/Json.h"
 #include "services/backend/BackendAdmin.h"
 
 class AdminTest : public testing::Test {

@@ -1,6 +1,7 @@
 // Statistics, their periods and roll-over, leaderboards, previous winners and prize tokens.
 
 #include "BackendTestSupport.h"
+#include "engine/platform/Json.h"
 #include "services/backend/BackendStatistics.h"
 
 using backend::LeaderboardRequest;

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "BackendTestSupport.h"
-#include "engine/loop/Engine.h"
+#include "engine/platform/Json.h"
+#include "engine/runtime/Engine.h"
 #include "engine/platform/Network.h"
 
 using backend::EmbeddedBackend;

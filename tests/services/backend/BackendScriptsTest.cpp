@@ -1,6 +1,7 @@
 // Virtual currencies, ban tokens and the four server scripts.
 
 #include "BackendTestSupport.h"
+#include "engine/platform/Json.h"
 
 class ScriptsTest : public BackendTest {
  protected:

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "BackendTestSupport.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/SecureRandom.h"
 #include "services/backend/Sha256.h"
 #include "services/backend/SqliteDb.h"

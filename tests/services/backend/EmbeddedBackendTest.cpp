@@ -4,7 +4,8 @@
 #include <sstream>
 
 #include "BackendTestSupport.h"
-#include "engine/loop/Engine.h"
+#include "engine/platform/Json.h"
+#include "engine/runtime/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Network.h"
 

@@ -1,4 +1,4 @@
-#include "engine/input/InputScript.h"
+#include "engine/runtime/InputScript.h"
 
 #include <algorithm>
 #include <charconv>

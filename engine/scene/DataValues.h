@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Json.h"
+#include "engine/platform/JsonFwd.h"
 #include "engine/scene/Math.h"
 
 namespace engine::data {

@@ -1,4 +1,4 @@
-#include "engine/loop/CommandLine.h"
+#include "engine/runtime/CommandLine.h"
 
 #include <charconv>
 

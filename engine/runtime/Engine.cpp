@@ -1,16 +1,18 @@
-#include "engine/loop/Engine.h"
+#include "engine/runtime/Engine.h"
 
 #include <cstdlib>
 #include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
+#include "engine/loop/FixedSteps.h"
 #include "engine/loop/Scheduler.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/SecureRandom.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/MainThread.h"
 #include "engine/platform/Network.h"
@@ -32,7 +34,6 @@ struct State {
   RenderBackend* renderer = nullptr;
   std::unique_ptr<InputScript> script;
   std::vector<std::function<void()>> hooks;
-  std::vector<FixedStepSystem> fixedSystems;
   double fixedAccumulator = 0;
   double prefsChangedAt = -1;  // real time the preferences were first found changed and unwritten
   bool initialised = false;
@@ -58,12 +59,7 @@ State& St() {
 }  // namespace
 
 std::filesystem::path Engine::DataPath(const std::string& relative) {
-  std::filesystem::path base;
-  if (const char* env = std::getenv("VELKARA_DATA"); env && *env)
-    base = env;
-  else
-    base = std::filesystem::path(VELKARA_SOURCE_DIR) / "data";
-  return relative.empty() ? base : base / relative;
+  return ShippedDataPath(relative);
 }
 
 const EngineOptions& Engine::options() { return St().options; }
@@ -74,7 +70,7 @@ void Engine::Init(const EngineOptions& o) {
   if (!o.dataDir.empty()) DataFolder::Set(o.dataDir);
   Log::SetEcho(o.logToStderr);
   // Without its file the log is lost unless echoed, so the person running the program is told.
-  if (std::string why; !Log::OpenFile(DataFolder::File("velkara.log"), &why))
+  if (std::string why; !DataFolder::OpenLog(&why))
     Log::Report("Cannot open the log file " + DataFolder::File("velkara.log").string() + ": " + why);
   Log::SetFrameSource([] { return Time::frameCount; });
   Random::InitState(o.seed);
@@ -89,7 +85,7 @@ void Engine::Init(const EngineOptions& o) {
   Network::SetReachable(!o.offline);
   Application::isHeadless = o.headless;
   World::Get().onComponentRemoved = [](Component* c) { Physics2D::Get().OnComponentRemoved(c); };
-  AddFixedStepSystem({"Contacts", [] { Physics2D::Get().ContactPass(); },
+  FixedSteps::Add({"Contacts", [] { Physics2D::Get().ContactPass(); },
                       [] { Physics2D::Get().Clear(); }});
   if (!s.initialised) {
     SpriteCatalog::Get().Load(DataPath("sprites.json"));
@@ -102,28 +98,6 @@ void Engine::SetRenderer(RenderBackend* r) { St().renderer = r; }
 RenderBackend* Engine::renderer() { return St().renderer; }
 void Engine::SetInputScript(std::unique_ptr<InputScript> script) { St().script = std::move(script); }
 void Engine::AddFrameHook(std::function<void()> hook) { St().hooks.push_back(std::move(hook)); }
-
-void Engine::AddFixedStepSystem(FixedStepSystem system) {
-  for (FixedStepSystem& s : St().fixedSystems)
-    if (s.name == system.name) {
-      s = std::move(system);
-      return;
-    }
-  St().fixedSystems.push_back(std::move(system));
-}
-
-bool Engine::HasFixedStepSystem(const std::string& name) {
-  for (const FixedStepSystem& s : St().fixedSystems)
-    if (s.name == name) return true;
-  return false;
-}
-
-namespace {
-void ClearFixedSystems() {
-  for (FixedStepSystem& s : St().fixedSystems)
-    if (s.clear) s.clear();
-}
-}  // namespace
 
 void Engine::Step() {
   State& s = St();
@@ -142,6 +116,8 @@ void Engine::Step() {
   Time::time = static_cast<float>(Time::timeD);
   if (DeviceClock::IsFixed()) DeviceClock::Advance(frame);
 
+  // The frame's saves go to the writer together when it ends.
+  FileWriter::Hold();
   // 1. input (and replies of outside services)
   MainThread::RunPending();
   for (auto& h : s.hooks) h();
@@ -162,7 +138,7 @@ void Engine::Step() {
     Time::inFixedStep = true;
     world.FixedUpdatePass();
     sched.ResumeFixed();
-    for (FixedStepSystem& system : s.fixedSystems) system.step();
+    FixedSteps::StepAll();
     Time::inFixedStep = false;
   }
   if (steps == Time::kMaxFixedStepsPerFrame && s.fixedAccumulator > Time::fixedDeltaTime)
@@ -179,7 +155,7 @@ void Engine::Step() {
   // 6. removal, scene load
   world.FlushDestroyed();
   if (SceneManager::HasPendingLoad()) {
-    ClearFixedSystems();
+    FixedSteps::ClearAll();
     PlayerPrefs::Save();
     // The old scene's images go before the new one draws its own, so the two never add up.
     if (s.renderer) s.renderer->ReleaseKeptImages();
@@ -188,6 +164,7 @@ void Engine::Step() {
   } else {
     WritePrefsBehind(s);
   }
+  FileWriter::Release();
   // 7. drawing
   if (s.renderer) s.renderer->RenderFrame();
 }
@@ -197,10 +174,12 @@ void Engine::RunFrames(int frames) {
 }
 
 void Engine::Reset() {
+  // Nothing of this launch is still being written when the next one starts.
+  FileWriter::Wait();
   World::Get().Clear();
   Scheduler::Get().Clear();
   Tween::Clear();
-  ClearFixedSystems();
+  FixedSteps::ClearAll();
   Physics2D::Get().Clear();
   Singletons::ResetAll();
   Input::Reset();

@@ -1,4 +1,4 @@
-#include "engine/loop/DataValues.h"
+#include "engine/scene/DataValues.h"
 
 #include <algorithm>
 #include <cctype>
@@ -8,8 +8,9 @@
 #include <set>
 #include <utility>
 
-#include "engine/loop/Engine.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/SceneManager.h"
 
@@ -263,7 +264,7 @@ std::optional<Json> LoadFile(const std::filesystem::path& file, Fault* fault) {
 }
 
 Json Load(const std::string& relative) {
-  auto doc = LoadFile(Engine::DataPath(relative));
+  auto doc = LoadFile(ShippedDataPath(relative));
   return doc ? std::move(*doc) : Json::object();
 }
 

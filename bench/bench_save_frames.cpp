@@ -1,14 +1,16 @@
 // What saving costs the frame. Over a planted-kick game (throws of the ball and ten cans, the
-// scene restarted after each, as the game plays it) every frame is timed and the frames that wrote
-// the save file (seen by the file layer's fsyncs on the frame's thread) are told apart: the
-// longest frame, the median frame and the median and longest frame that saved. Over a run of
+// scene restarted after each, as the game plays it) every frame is timed and the frames that
+// saved are told apart: the longest frame, the median frame and the median and longest frame
+// that saved. The file itself is written on the writer thread; after each timed frame the
+// benchmark waits for it (untimed), so a frame that saved is the one before a write. Over a run of
 // "MainScene" a record changes and SaveTheGame is called once a second, as the game's components
 // do after a change: its wall time on the calling thread beside the run's median frame (target:
-// under 0.2 ms a save).
+// under 0.2 ms a save), and the longest frame of the run while the writer writes beside it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -37,15 +39,16 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-int syncsOnFrame = 0;
+std::atomic<int> syncsOnFrame{0}, writesOfSave{0};
 std::thread::id frameThread;
 
-void CountFrameSyncs() {
+void CountSyncs() {
   frameThread = std::this_thread::get_id();
-  engine::FileFaults::SetHook([](engine::FileOp op, const std::filesystem::path&) {
+  engine::FileFaults::SetHook([](engine::FileOp op, const std::filesystem::path& p) {
     if ((op == engine::FileOp::Fsync || op == engine::FileOp::SyncFolder) &&
         std::this_thread::get_id() == frameThread)
       ++syncsOnFrame;
+    if (op == engine::FileOp::Rename && p.filename() == "save.json") ++writesOfSave;
     return 0;
   });
 }
@@ -93,8 +96,9 @@ void Throw(PlantedKick_Script& pk, int round) {
 void BM_PlantedKickGameLongestFrame(benchmark::State& state) {
   const auto dir = FreshFolder("velkara-bench-pksave-");
   StartOn(dir);
-  CountFrameSyncs();
+  CountSyncs();
   std::vector<double> frames, saveFrames;
+  int onFrame = 0;
   for (auto _ : state) {
     engine::SceneManager::LoadSceneNow("PlantedKick_Scene");
     engine::Engine::RunFrames(2);
@@ -106,11 +110,14 @@ void BM_PlantedKickGameLongestFrame(benchmark::State& state) {
     Throw(*pk, static_cast<int>(frames.size() / 400));
     for (int f = 0; f < 400; ++f) {
       syncsOnFrame = 0;
+      const int writesBefore = writesOfSave;
       const auto a = Clock::now();
       engine::Engine::Step();
       const double ms = Ms(Clock::now() - a);
+      engine::FileWriter::Wait();
       frames.push_back(ms);
-      if (syncsOnFrame > 0) saveFrames.push_back(ms);
+      onFrame += syncsOnFrame;
+      if (writesOfSave > writesBefore) saveFrames.push_back(ms);
     }
   }
   engine::FileFaults::SetHook({});
@@ -122,6 +129,7 @@ void BM_PlantedKickGameLongestFrame(benchmark::State& state) {
   state.counters["median_saving_frame_ms"] = Median(saveFrames);
   state.counters["longest_saving_frame_ms"] =
       saveFrames.empty() ? 0 : *std::max_element(saveFrames.begin(), saveFrames.end());
+  state.counters["sync_calls_on_frame"] = onFrame;
 }
 BENCHMARK(BM_PlantedKickGameLongestFrame)->Unit(benchmark::kMillisecond)->Iterations(12);
 
@@ -137,6 +145,7 @@ void BM_RunWithSaves(benchmark::State& state) {
   }
   gl->StartButton();
   for (int i = 0; i < 600 && gl->gameState != GameState::Playing; ++i) engine::Engine::Step();
+  CountSyncs();
   std::vector<double> frames, saves;
   int coins = 0;
   for (auto _ : state) {
@@ -149,15 +158,23 @@ void BM_RunWithSaves(benchmark::State& state) {
     const auto a = Clock::now();
     SaveSystem::SaveTheGame();
     saves.push_back(Ms(Clock::now() - a));
+    const auto b = Clock::now();
     engine::Engine::Step();
+    frames.push_back(Ms(Clock::now() - b));
   }
+  engine::FileWriter::Wait();
+  const int written = writesOfSave;
+  engine::FileFaults::SetHook({});
   engine::Engine::Reset();
   std::filesystem::remove_all(dir);
   const double medianFrame = Median(frames), medianSave = Median(saves);
   state.counters["median_frame_ms"] = medianFrame;
+  state.counters["longest_frame_ms"] = frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end());
   state.counters["median_save_ms"] = medianSave;
   state.counters["longest_save_ms"] = saves.empty() ? 0 : *std::max_element(saves.begin(), saves.end());
   state.counters["save_to_frame"] = medianFrame > 0 ? medianSave / medianFrame : 0;
+  state.counters["saves_written"] = written;
+  state.counters["sync_calls_on_frame"] = syncsOnFrame.load();
 }
 BENCHMARK(BM_RunWithSaves)->Unit(benchmark::kMillisecond)->Iterations(30);
 

@@ -198,6 +198,8 @@ void PlantedKick_Script::StartButton() {
 
 engine::Routine PlantedKick_Script::StartTheGame() {
   pk::D().plantedKickTicket -= 1;
+  // Paid for good: a game left half-played (the program closed) does not give the ticket back.
+  SaveSystem::SaveTheGame();
   SetText(ticketAmountTxt, std::to_string(pk::D().plantedKickTicket));
   if (MissionManager_Script* m = MissionManager_Script::instance) m->PlantedkickTriggeredMissions();
   analytics::Client().NewResourceEvent(analytics::ResourceFlowType::Sink, "Ticket", 1,

@@ -50,16 +50,27 @@ bool Injected(FileOp op, const std::filesystem::path& path) {
     return true;
 }
 
-// The writer thread and its queue. Work is numbered as it is queued; `released` is the number the
-// writer may run up to, `finished` the number it has run.
+// The writer thread and its queue. Work is numbered from 1 as it is queued; `released` is the
+// number the writer may run up to, `done` the number it has run.
 struct Writer {
+    struct Item {
+        std::filesystem::path file;
+        uint64_t number = 0;
+        uint64_t dueFrame = 0;     // the frame end from which it may start
+        uint64_t latestFrame = 0;  // the latest it is put off to
+        int quietFrames = 0;
+        std::function<void()> work;
+    };
     std::mutex mutex;
     std::condition_variable wake;      // the writer: work released, or more released
     std::condition_variable finished;  // waiters: a piece of work done
-    std::deque<std::function<void()>> work;
+    std::deque<Item> work;
+    std::filesystem::path running;  // the file of the work under way (empty: none)
+    uint64_t runningNumber = 0;
     uint64_t queued = 0, released = 0, done = 0;
     bool holding = false;
     uint64_t holds = 0;
+    uint64_t frames = 0;  // frame ends seen (Release calls)
     std::thread::id thread;
     bool started = false;
 };
@@ -74,18 +85,41 @@ void WriterLoop() {
         std::function<void()> job;
         {
             std::unique_lock lock(w.mutex);
-            // The front of the queue is work number `done`: the one before it has run.
+            // The front of the queue is work number `done + 1`: the one before it has run.
             w.wake.wait(lock, [&] { return !w.work.empty() && w.done < w.released; });
-            job = std::move(w.work.front());
+            job = std::move(w.work.front().work);
+            w.running = std::move(w.work.front().file);
+            w.runningNumber = w.work.front().number;
             w.work.pop_front();
         }
         job();
         {
             std::lock_guard lock(w.mutex);
             ++w.done;
+            w.running.clear();
         }
         w.finished.notify_all();
     }
+}
+
+// Whether work on `written` changes `read`: the file itself, or one named after it in its folder
+// (its temporary file and its backup).
+bool Touches(const std::filesystem::path& written, const std::filesystem::path& read) {
+    if (written.empty()) return false;
+    if (written.parent_path() != read.parent_path()) return false;
+    const std::string a = written.filename().string(), b = read.filename().string();
+    const std::string& shorter = a.size() <= b.size() ? a : b;
+    const std::string& longer = a.size() <= b.size() ? b : a;
+    return longer.compare(0, shorter.size(), shorter) == 0 &&
+           (longer.size() == shorter.size() || longer[shorter.size()] == '.');
+}
+
+// Blocks until work number `target` has run (0: nothing to wait for).
+void WaitUpTo(Writer& w, std::unique_lock<std::mutex>& lock, uint64_t target) {
+    if (target == 0 || w.done >= target) return;
+    w.released = std::max(w.released, target);
+    w.wake.notify_one();
+    w.finished.wait(lock, [&] { return w.done >= target; });
 }
 
 void WaitAtExit() { FileWriter::Wait(); }
@@ -139,9 +173,11 @@ const char* FileOpName(FileOp op) {
     return "?";
 }
 
-void FileWriter::Queue(std::function<void()> work) {
-    if (!work) return;
+uint64_t FileWriter::Queue(const std::filesystem::path& file, std::function<void()> work, int quietFrames,
+                           int longestFrames) {
+    if (!work) return 0;
     Writer& w = TheWriter();
+    uint64_t number = 0;
     {
         std::lock_guard lock(w.mutex);
         if (!w.started) {
@@ -151,21 +187,47 @@ void FileWriter::Queue(std::function<void()> work) {
             t.detach();
             std::atexit(&WaitAtExit);
         }
-        w.work.push_back(std::move(work));
-        ++w.queued;
+        number = ++w.queued;
+        Writer::Item item{file, number};
+        item.quietFrames = std::max(quietFrames, 0);
+        item.dueFrame = w.frames + 1 + static_cast<uint64_t>(item.quietFrames);
+        item.latestFrame = w.frames + 1 + static_cast<uint64_t>(std::max(longestFrames, item.quietFrames));
+        item.work = std::move(work);
+        w.work.push_back(std::move(item));
+        // Outside a frame, work runs at once, and whatever was queued before it first.
         if (!w.holding) w.released = w.queued;
     }
     w.wake.notify_one();
+    return number;
+}
+
+bool FileWriter::Postpone(uint64_t number) {
+    Writer& w = TheWriter();
+    std::lock_guard lock(w.mutex);
+    if (number <= w.released) return false;
+    for (Writer::Item& item : w.work)
+        if (item.number == number) {
+            item.dueFrame = std::min(w.frames + 1 + static_cast<uint64_t>(item.quietFrames), item.latestFrame);
+            return true;
+        }
+    return false;
 }
 
 void FileWriter::Wait() {
     Writer& w = TheWriter();
     std::unique_lock lock(w.mutex);
     if (!w.started || std::this_thread::get_id() == w.thread) return;
-    const uint64_t target = w.queued;
-    w.released = std::max(w.released, target);
-    w.wake.notify_one();
-    w.finished.wait(lock, [&] { return w.done >= target; });
+    WaitUpTo(w, lock, w.queued);
+}
+
+void FileWriter::WaitFor(const std::filesystem::path& file) {
+    Writer& w = TheWriter();
+    std::unique_lock lock(w.mutex);
+    if (!w.started || std::this_thread::get_id() == w.thread) return;
+    uint64_t target = Touches(w.running, file) ? w.runningNumber : 0;
+    for (const Writer::Item& item : w.work)
+        if (Touches(item.file, file)) target = item.number;
+    WaitUpTo(w, lock, target);
 }
 
 void FileWriter::Hold() {
@@ -186,7 +248,13 @@ void FileWriter::Release() {
     {
         std::lock_guard lock(w.mutex);
         w.holding = false;
-        w.released = w.queued;
+        ++w.frames;
+        // In order: work waits behind earlier work that is not due yet.
+        for (const Writer::Item& item : w.work) {
+            if (item.number <= w.released) continue;
+            if (item.dueFrame > w.frames) break;  // `frames` counts this frame's end already
+            w.released = item.number;
+        }
     }
     w.wake.notify_one();
 }
@@ -275,7 +343,7 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, 
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, size_t maxBytes, ReadStatus* status,
                                          std::string* error) {
-    FileWriter::Wait();
+    FileWriter::WaitFor(path);
     auto fail = [&](ReadStatus s, std::string why) -> std::optional<std::string> {
         if (status) *status = s;
         if (error) *error = std::move(why);

@@ -42,16 +42,29 @@ public:
 };
 
 // The files written behind the frame: one writer thread runs the work handed to it, in the order
-// given, one piece at a time. Reading a file through ReadWholeFile, installing a test hook or a
-// fail point, and leaving the process wait for what is in flight, so nothing reads a file while
-// its save is under way and no hook sees steps of a save asked for before it.
+// given, one piece at a time. Reading a file through ReadWholeFile waits for the work on that
+// file (and on the files named after it: its temporary file, its backup); installing a test hook
+// or a fail point and leaving the process wait for all of it, so nothing reads a file while its
+// save is under way and no hook sees steps of a save asked for before it.
 class FileWriter {
 public:
-    static void Queue(std::function<void()> work);  // thread-safe
+    // `work` writes `file` (and the files named after it). Queued during a frame, it starts at
+    // that frame's end, or, with `quietFrames`, that many frame ends later, put off again by each
+    // Postpone but never past `longestFrames` frame ends after it was queued; anything that waits
+    // for it starts it at once. Queued between frames it starts at once. Returns its number.
+    static uint64_t Queue(const std::filesystem::path& file, std::function<void()> work, int quietFrames = 0,
+                          int longestFrames = 0);
+    // Puts work not yet begun off by its quiet frames again (within its longest); false when it
+    // has begun or was released.
+    static bool Postpone(uint64_t number);
     // Blocks until all work queued so far has run; returns at once on the writer thread.
     static void Wait();
-    // Work queued between Hold and Release starts only at Release (or at a Wait), so a frame's
-    // saves of one file become one write. The frame loop holds during its frame.
+    // The same for the work queued on `file` or a file named after it ("<file>.bak"), or on the
+    // file `file` is named after.
+    static void WaitFor(const std::filesystem::path& file);
+    // Work queued between Hold and Release starts only at a Release (or at a Wait), so a frame's
+    // saves of one file become one write. The frame loop holds during its frame and releases at
+    // its end.
     static void Hold();
     static void Release();
     // A number of the hold under way, the same for the whole of one hold; 0 when not holding.

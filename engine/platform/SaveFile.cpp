@@ -20,6 +20,12 @@ namespace {
 
 constexpr size_t kMaxSaveBytes = size_t{64} << 20;
 
+// A game saves in bursts (a scene's start, a reward's steps): the saves of frames close together
+// are one write, made once half a second passes without another, and at most a second after the
+// first. Whatever waits for the file (a read, a ticket, the engine stopping) has it written at once.
+constexpr int kQuietFrames = 30;
+constexpr int kLongestFrames = 60;
+
 // The document in the file, or nullopt with the reason.
 std::optional<Json> ReadDocument(const std::filesystem::path& path, ReadStatus& status, std::string& why) {
     auto bytes = ReadWholeFile(path, kMaxSaveBytes, &status, &why);
@@ -51,7 +57,7 @@ std::string AsideText(const std::optional<std::filesystem::path>& aside) {
 SaveFile::SaveFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 SaveFile::~SaveFile() {
-    if (savedBehind_) FileWriter::Wait();
+    if (savedBehind_) FileWriter::WaitFor(path_);
 }
 
 const std::filesystem::path& SaveFile::FilePath() const { return path_; }
@@ -108,7 +114,7 @@ bool SaveFile::LoadBackup(std::string& why) {
 }
 
 SaveLoadStatus SaveFile::Load() {
-    FileWriter::Wait();
+    FileWriter::WaitFor(path_);
     loaded_ = true;
     blocked_ = false;
     fileIsGood_ = false;
@@ -173,7 +179,7 @@ const Json* SaveFile::Get(std::string_view key) const {
     if (it == doc.end()) return nullptr;
     if (auto p = pending_.find(key); p != pending_.end()) {
         // Text this program wrote itself: it parses.
-        *it = ParseJson(text_.find(key)->second).value_or(Json());
+        *it = ParseJson(*text_.find(key)->second).value_or(Json());
         pending_.erase(p);
     }
     return &*it;
@@ -193,11 +199,11 @@ void SaveFile::Set(std::string key, Json value) {
 void SaveFile::SetText(const std::string& key, const std::string& compactJson) {
     EnsureLoaded();
     auto it = text_.find(key);
-    if (it != text_.end() && it->second == compactJson) return;
+    if (it != text_.end() && *it->second == compactJson) return;
     Json& member = doc_[key];  // a new key goes last, as with Set
     member = Json();
     pending_[key] = true;
-    text_[key] = compactJson;
+    text_[key] = std::make_shared<const std::string>(compactJson);
 }
 
 void SaveFile::Remove(std::string_view key) {
@@ -220,17 +226,24 @@ const Json& SaveFile::Document() const {
     return doc_;
 }
 
-std::string SaveFile::Bytes() const {
-    // What DumpJson(doc_) writes, from each member's kept text (made once per change), in one
-    // buffer sized first.
-    std::vector<std::pair<std::string, const std::string*>> parts;
-    size_t size = 2;
+SaveFile::Parts SaveFile::TakeParts() const {
+    // Each member's kept text (made once per change) is shared, not copied: a save hands over
+    // the list and the writer joins it.
+    Parts parts;
+    parts.reserve(doc_.size());
     for (auto it = doc_.begin(); it != doc_.end(); ++it) {
         auto t = text_.find(it.key());
-        if (t == text_.end()) t = text_.emplace(it.key(), DumpJson(it.value())).first;
-        parts.emplace_back(DumpJson(Json(it.key())), &t->second);
-        size += parts.back().first.size() + 2 + t->second.size();
+        if (t == text_.end())
+            t = text_.emplace(it.key(), std::make_shared<const std::string>(DumpJson(it.value()))).first;
+        parts.emplace_back(DumpJson(Json(it.key())), t->second);
     }
+    return parts;
+}
+
+std::string SaveFile::Join(const Parts& parts) {
+    // What DumpJson of the document writes, in one buffer sized first.
+    size_t size = 2;
+    for (const auto& [key, text] : parts) size += key.size() + 2 + text->size();
     std::string out;
     out.reserve(size);
     out += '{';
@@ -288,47 +301,46 @@ void SaveFile::Write(const std::string& bytes, Outcome& outcome) {
 
 bool SaveFile::Save() {
     EnsureLoaded();
-    FileWriter::Wait();
+    FileWriter::WaitFor(path_);
     Outcome outcome;
-    Write(Bytes(), outcome);
+    Write(Join(TakeParts()), outcome);
     for (const std::string& line : outcome.reports) Log::Report(line);
     return outcome.written;
 }
 
 void SaveFile::SaveBehind(Done done) {
     EnsureLoaded();
-    std::string bytes = Bytes();
-    const uint64_t hold = FileWriter::HoldId();
-    std::shared_ptr<QueuedSave> save;
-    {
-        std::lock_guard lock(queueMutex_);
-        savedBehind_ = true;
-        if (lastQueued_ && hold != 0 && lastQueued_->hold == hold) {
-            // Another save of this frame, not yet begun: it takes these bytes instead.
-            lastQueued_->bytes = std::move(bytes);
-            if (done) lastQueued_->done.push_back(std::move(done));
-            return;
-        }
-        save = std::make_shared<QueuedSave>();
-        save->bytes = std::move(bytes);
-        if (done) save->done.push_back(std::move(done));
-        save->hold = hold;
-        lastQueued_ = save;
+    Parts parts = TakeParts();
+    const bool inFrame = FileWriter::HoldId() != 0;
+    std::lock_guard lock(queueMutex_);
+    savedBehind_ = true;
+    // A save of a recent frame that the writer may not start yet takes these members instead,
+    // and waits for the saves to go quiet again. One released already is left as it is, so what
+    // is written does not hang on how soon the writer gets to it.
+    if (lastQueued_ && inFrame && lastQueued_->inFrame && FileWriter::Postpone(lastQueued_->number)) {
+        lastQueued_->parts = std::move(parts);
+        if (done) lastQueued_->done.push_back(std::move(done));
+        return;
     }
-    FileWriter::Queue([this, save] { WriteQueued(save); });
+    auto save = std::make_shared<QueuedSave>();
+    save->parts = std::move(parts);
+    if (done) save->done.push_back(std::move(done));
+    save->inFrame = inFrame;
+    lastQueued_ = save;
+    save->number = FileWriter::Queue(path_, [this, save] { WriteQueued(save); }, kQuietFrames, kLongestFrames);
 }
 
 void SaveFile::WriteQueued(const std::shared_ptr<QueuedSave>& save) {
-    std::string bytes;
+    Parts parts;
     std::vector<Done> waiting;
     {
         std::lock_guard lock(queueMutex_);
         if (lastQueued_ == save) lastQueued_.reset();
-        bytes = std::move(save->bytes);
+        parts = std::move(save->parts);
         waiting.swap(save->done);
     }
     Outcome outcome;
-    Write(bytes, outcome);
+    Write(Join(parts), outcome);
     for (Done& done : waiting) done(outcome);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -75,9 +76,11 @@ public:
         std::vector<std::string> reports;
     };
     using Done = std::function<void(const Outcome&)>;
-    // Builds the file's bytes now and hands them to the writer thread (FileWriter), which writes
-    // each save in turn. The saves of one frame (one FileWriter hold) are written once, with the
-    // newest bytes, and each hears the outcome of that write. `done` runs on the writer thread.
+    // Takes the file's members now and hands them to the writer thread (FileWriter), which writes
+    // each save in turn. Saves made in frames close together (until half a second passes without
+    // one, at most a second) are written once, with the newest members, and each hears the
+    // outcome of that write; a save made between frames is written at once. Anything that waits
+    // for the file has its save written first. `done` runs on the writer thread.
     void SaveBehind(Done done);
 
     const std::filesystem::path& FilePath() const;
@@ -89,7 +92,10 @@ public:
 private:
     void EnsureLoaded() const;
     void ReadPending() const;  // members set by text and not yet read
-    std::string Bytes() const;
+    // The file's members in order: each key's JSON text and the member's kept text.
+    using Parts = std::vector<std::pair<std::string, std::shared_ptr<const std::string>>>;
+    Parts TakeParts() const;
+    static std::string Join(const Parts& parts);
     // The document at `path` if it reads, parses and passes the check; else nullopt with why.
     std::optional<Json> ReadChecked(const std::filesystem::path& path, ReadStatus& status, std::string& why,
                                     Verdict::Kind& kind) const;
@@ -98,9 +104,10 @@ private:
     void Write(const std::string& bytes, Outcome& outcome);
     std::optional<std::string> KeepBackup();  // why a backup could not be kept
     struct QueuedSave {
-        std::string bytes;
+        Parts parts;
         std::vector<Done> done;
-        uint64_t hold = 0;
+        bool inFrame = false;
+        uint64_t number = 0;  // its FileWriter work
     };
     void WriteQueued(const std::shared_ptr<QueuedSave>& save);  // the writer thread's part
 
@@ -114,7 +121,7 @@ private:
     SaveLoadStatus status_ = SaveLoadStatus::Missing;
     // The written text of members, kept while they do not change, so a save rewrites only the
     // text of what changed; `pending_` members exist here as text only.
-    mutable std::map<std::string, std::string, std::less<>> text_;
+    mutable std::map<std::string, std::shared_ptr<const std::string>, std::less<>> text_;
     mutable std::map<std::string, bool, std::less<>> pending_;
     // A save handed to the writer and not yet begun: its bytes and who waits for it. The writer
     // alone touches fileIsGood_ while a save is queued; Load and Save wait for it first.

@@ -296,7 +296,7 @@ LayoutResult LayoutText(std::string_view text, const TextStyle& style, const Fon
   const std::string clean = CleanUtf8(text);
   RichText rich;
   if (style.richText) {
-    rich = ParseRichText(clean, style.color, style.fontSize);
+    rich = ParseRichText(clean, style.color, style.fontSize, style.tagScale);
   } else {
     rich.plain = clean;
     if (!clean.empty()) rich.runs.push_back({clean, 0, style.color, style.fontSize});

@@ -152,9 +152,61 @@ TEST_F(CharactersLookTest, EveryPromptFitsItsBox) {
     Frames(40);
     const engine::GameObject* g = Find("PromptMessage");
     ASSERT_NE(g, nullptr);
+    // The box has grown in: the prompt is on screen at its size, not scaled away.
+    EXPECT_GE(Find("PromptBox")->transform().lossyScale().x, 0.999f);
     EXPECT_TRUE(test_support::DrawnInsideItsBox(look.drawer(), *g->GetComponent<engine::Label>()));
     if (message == "Medal") look.Keep("characters-prompt-medal");
+    // Gone again before the next one, whose box the closing tween would take over otherwise.
+    Frames(80);
   };
   for (const char* k : keys) check(true, k);
   for (const char* t : texts) check(false, t);
+}
+
+// The outfit editor's items look like what they are: each group's icons have the outline of a
+// shirt, shorts, a sock or a boot, with the slot showing around it (not a tile filling its box),
+// and the two shirts whose names tell their look wear it: the striped club shirt has white
+// stripes, the golden one is gold.
+TEST_F(CharactersLookTest, EachOutfitItemIsDrawnAsWhatItIs) {
+  test_support::LookSurface look;
+  EditStored([](GameData& d, StableGameData&) {
+    d.character_AUnlocked[4] = true;
+    d.characterID = 4;
+    d.charactersGoals[4] = 20;
+  });
+  Open("CharacterScene", 60);
+  Click("SkinEditorButton");
+  Frames(60);
+  const engine::Raster& frame = look.surface().frame();
+  auto near = [](engine::Rgba8 a, engine::Rgba8 b) {
+    return std::abs(a.r - b.r) < 20 && std::abs(a.g - b.g) < 20 && std::abs(a.b - b.b) < 20;
+  };
+  for (int group = 0; group < 4; ++group) {
+    SCOPED_TRACE("group " + std::to_string(group));
+    Click("GroupButton" + std::to_string(group));
+    Frames(60);
+    for (int k = 0; k < 6; ++k) {
+      SCOPED_TRACE("item " + std::to_string(k));
+      const engine::GameObject* icon = Find("ItemIcon" + std::to_string(k));
+      ASSERT_NE(icon, nullptr);
+      const engine::UIElement::Rect r = icon->GetComponent<engine::Image>()->CanvasRect();
+      // The slot's own colour on each row, just left of the icon's box.
+      int slot = 0, all = 0, white = 0, gold = 0;
+      for (int y = static_cast<int>(296 - (r.y + r.h)) + 1; y < static_cast<int>(296 - r.y) - 1; ++y) {
+        const engine::Rgba8 beside = frame.At(static_cast<int>(640 + r.x) - 6, y);
+        for (int x = static_cast<int>(640 + r.x) + 1; x < static_cast<int>(640 + r.x + r.w) - 1; ++x) {
+          const engine::Rgba8 p = frame.At(x, y);
+          ++all;
+          slot += near(p, beside);
+          white += p.r > 235 && p.g > 235 && p.b > 235;
+          gold += p.r > 200 && p.g > 150 && p.g < 215 && p.b < 90;
+        }
+      }
+      ASSERT_GT(all, 0);
+      EXPECT_GT(slot * 100 / all, 15) << "the slot barely shows around the icon: a filled tile";
+      if (group == 0 && k == 1) EXPECT_GT(white * 100 / all, 8) << "the striped shirt's stripes";
+      if (group == 0 && k == 2) EXPECT_GT(gold * 100 / all, 25) << "the golden shirt's gold";
+    }
+    look.Keep("characters-outfit-group-" + std::to_string(group));
+  }
 }

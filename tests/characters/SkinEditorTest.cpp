@@ -38,7 +38,7 @@ TEST_F(SkinEditorTest, OpensOnTheShirtsForACharacterWithAnOutfitOnly) {
   EXPECT_FALSE(Shown("CharacterInfoPanel"));
   EXPECT_EQ(Text("ItemInfo"), "-");
   EXPECT_EQ(Find("GroupButton0")->GetComponent<engine::Image>()->sprite, "OutfitSlotBG1");
-  EXPECT_EQ(Find("ItemIcon0")->GetComponent<engine::Image>()->sprite, "KitShirt21");
+  EXPECT_EQ(Find("ItemIcon0")->GetComponent<engine::Image>()->sprite, "OutfitIconShirt21");
   EXPECT_FLOAT_EQ(Find("ItemSlot5")->transform().localScale.x, 1);
   EXPECT_FLOAT_EQ(Find("SkinItemsScroll")->transform().localPosition.y, -215);
   EXPECT_FLOAT_EQ(Editor()->charactersScroll->transform().localPosition.y, -227);

@@ -3,6 +3,7 @@
 // what lies behind it.
 #include "tests/mailbox/MailboxTestSupport.h"
 #include "tests/support/LookChecks.h"
+#include "tests/support/UiTaps.h"
 
 TEST_F(MailboxTest, TheMailScreenAsDrawn) {
   test_support::LookSurface look;
@@ -23,4 +24,24 @@ TEST_F(MailboxTest, TheMailScreenAsDrawn) {
     EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 1u);
     look.Keep("mailbox-message");
   }
+}
+
+// The opened message's view lies beside the mailbox's own buttons, over none of their edges.
+TEST_F(MailboxTest, TheOpenedMessageCoversNoneOfTheMailboxButtons) {
+  test_support::LookSurface look;
+  PictureServer server;
+  PlayFab_Manager_Script* m = OpenNewsFromTheMenu(server);
+  ASSERT_NE(m, nullptr);
+  m->SelectMessageButton_A();
+  engine::Engine::RunFrames(30);
+  engine::GameObject* view = test_support::ScreenDriver::Find("MessageView");
+  ASSERT_TRUE(view && view->activeInHierarchy());
+  const engine::UIElement::Rect box = view->GetComponent<engine::Image>()->CanvasRect();
+  size_t beside = 0;
+  for (const auto& [name, button] : test_support::VisibleButtons()) {
+    if (name == "SelectedMessageLinkButton") continue;  // the view's own
+    ++beside;
+    EXPECT_FALSE(test_support::Overlap(box, button)) << name << " lies under the message's view";
+  }
+  EXPECT_GE(beside, 3u);  // the two messages' buttons and the refresh button, at least
 }

@@ -64,7 +64,7 @@ TEST_F(PlantedKickRoad, AGameFromTheMenusButtonWithTheRewardListOnScreenAndNoErr
   const int coins = SaveSystem::saveData->totalCoin;
   ASSERT_TRUE(Press("StartButton"));
   Frames(30);
-  EXPECT_EQ(SaveSystem::saveData->plantedKickTicket, tickets - 1);
+  EXPECT_EQ(Saved("plantedKickTicket"), tickets - 1) << "the ticket is paid in the save at the start";
   EXPECT_EQ(Text("TicketAmount"), std::to_string(tickets - 1)) << "the count shows the ticket paid";
   const int tries = Pk()->triesMax;
   ASSERT_GT(tries, 0);

@@ -196,7 +196,9 @@ TEST_F(SnowyZoneRoad, AMiniGameLostAPolarBearMetAndADeathInTheZoneOfTheNextDaily
                                                          {"road_snowy_bear_b", s->destinationB},
                                                          {"road_snowy_bear_c", s->destinationC}};
   const engine::Affine view = engine::SceneDrawer::WorldToScreen(1280, 592);
-  for (const auto& [name, at] : stops) {
+  for (const auto& stop : stops) {
+    const char* name = stop.first;
+    const engine::Vec3 at = stop.second;
     SCOPED_TRACE(name);
     ASSERT_TRUE(Play(
         [&] {

@@ -1,10 +1,12 @@
 // Saves written behind the frame: the frame hands the record's text to the writer thread and goes
-// on. One frame's saves are one write; saves made between frames are each their own; a ticket
-// waited on is written at once; a failure is told on the main thread, its log line and the
+// on. One frame's saves are one write, and so are the saves of frames close together, written
+// once they go quiet (or a second after the first); saves made between frames are each their
+// own; a ticket waited on is written at once; a failure is told on the main thread, its log line and the
 // player's notice in one frame; and the engine stopping leaves the last save on disk.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -89,6 +91,47 @@ TEST_F(SaveBehindTest, AFramesSavesAreOneWriteAndSavesBetweenFramesAreEachTheirO
   EXPECT_EQ(CoinsOnDisk("save.json.bak"), 22);  // the save before it, whole
 }
 
+// True once the writer has made `writes` writes of the save file on its own, within two seconds.
+bool WrittenBySelf(int writes) {
+  for (int i = 0; i < 200 && writesOfSave < writes; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return writesOfSave == writes;
+}
+
+TEST_F(SaveBehindTest, SavesOfFramesCloseTogetherAreOneWriteWhenTheyGoQuietOrASecondOn) {
+  // A save every ten frames from frame 0, `count` of them, each of 101, 102... coins. The first
+  // write is made at the end of frame `writtenAt`: half a second (30 frames) after the last save,
+  // or a second (60 frames) after the first for a burst that does not stop, holding the coins of
+  // the saves up to then.
+  struct Case {
+    const char* what;
+    int count, writtenAt, coinsWritten;
+  };
+  const Case cases[] = {{"three saves", 3, 20 + 30, 103}, {"a save every ten frames", 12, 60, 107}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CountWrites();
+    int frame = 0;
+    engine::Engine::AddFrameHook([&frame, count = c.count] {
+      if (frame % 10 == 0 && frame / 10 < count) {
+        SaveSystem::saveData->totalCoin = 101 + frame / 10;
+        SaveSystem::SaveTheGame();
+      }
+      ++frame;
+    });
+    engine::Engine::RunFrames(c.writtenAt);
+    EXPECT_EQ(writesOfSave, 0);  // nothing handed to the writer yet (and nothing waited on it)
+    engine::Engine::RunFrames(1);
+    EXPECT_TRUE(WrittenBySelf(1));
+    EXPECT_EQ(CoinsOnDisk(), c.coinsWritten);
+    engine::Engine::RunFrames(20 * 10);
+    engine::FileWriter::Wait();
+    EXPECT_EQ(CoinsOnDisk(), 100 + c.count);
+    Relaunch(3);  // a new launch, without the hook
+    SaveSystem::SaveTheGame().Wait();
+  }
+}
+
 TEST_F(SaveBehindTest, ATicketWaitedOnInAFrameIsWrittenBeforeTheWaitEnds) {
   bool written = false;
   int writesSeen = -1;
@@ -113,7 +156,9 @@ TEST_F(SaveBehindTest, AFailedSaveIsToldOnTheMainThreadItsLineAndNoticeInOneFram
   // The writer's answer waits for the next frame; nothing was told from its thread.
   EXPECT_EQ(engine::Log::Count("could not be saved"), 0u);
   EXPECT_FALSE(save_notice::Showing());
+  testing::internal::CaptureStderr();
   engine::Engine::RunFrames(1);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("could not be saved"), std::string::npos);
   EXPECT_EQ(engine::Log::Count("could not be saved"), 1u);
   EXPECT_TRUE(save_notice::Showing());
   EXPECT_NE(CoinsOnDisk(), 9);

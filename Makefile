@@ -32,9 +32,9 @@ demo: build
 # docs/screens under the name the README shows (road picture:README picture).
 SHOTS := docs/screens
 ROAD_SHOTS := /tmp/velkara-road-shots
-MAIN_SHOTS := menu:menu run:run results:results shop:shop events-daily:events \
+MAIN_SHOTS := menu:menu road_run_ball:run results:results shop:shop events-daily:events \
   festival-track:festival plantedkick-start-menu:plantedkick leaderboards:leaderboards team:team \
-  team-match:teammatch snowy-zone:snowy
+  team-match:teammatch road_snowy_zone:snowy
 screenshots: build
 	rm -rf $(ROAD_SHOTS) && mkdir -p $(ROAD_SHOTS) $(SHOTS)
 	cd $(BUILD) && VELKARA_SHOTS_DIR=$(ROAD_SHOTS) ctest -R 'Road\.' -j $(JOBS) --output-on-failure

@@ -4,6 +4,8 @@
 #include <csignal>
 #include <thread>
 #include <iostream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,112 @@
 
 #include "services/backend/BackendAdmin.h"
 #include "services/backend/EmbeddedBackend.h"
+
+namespace {
+
+// A given seed makes the ids and salts of the run repeat too; without one they stay secret.
+void SeedTheRun(engine::CommandLine& cmd) {
+  cmd.engine.seededIds = cmd.seedGiven;
+  if (!cmd.seedGiven)
+    cmd.engine.seed = static_cast<uint64_t>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// The frames a headless run steps and the one its screenshot is taken at.
+struct FramePlan {
+  int frames = 1800;
+  int shotAt = 1800;
+};
+
+// A screenshot run stops at its frame unless told to run longer. Empty (with the message
+// written) when the screenshot's frame comes after the last.
+std::optional<FramePlan> PlanFrames(const engine::CommandLine& cmd) {
+  FramePlan plan;
+  plan.frames = cmd.frames >= 0                                        ? cmd.frames
+                : (!cmd.screenshot.empty() && cmd.screenshotFrame >= 0) ? std::max(1, cmd.screenshotFrame)
+                                                                         : 1800;
+  plan.shotAt = cmd.screenshotFrame >= 0 ? std::max(1, cmd.screenshotFrame) : plan.frames;
+  if (!cmd.screenshot.empty() && plan.shotAt > plan.frames) {
+    std::cerr << "velkara: --screenshot-frame " << plan.shotAt << " is after the last frame ("
+              << plan.frames << ")\n";
+    return std::nullopt;
+  }
+  return plan;
+}
+
+// The input script of --input installed; false (with the message written) when it is not readable.
+bool InstallInputScript(const std::string& file) {
+  if (file.empty()) return true;
+  auto script = std::make_unique<engine::InputScript>();
+  if (!script->LoadFile(file)) {
+    std::cerr << "velkara: input script not readable: " << file << "\n";
+    return false;
+  }
+  engine::Engine::SetInputScript(std::move(script));
+  return true;
+}
+
+// The game's scenes registered and the first one loaded; false (with the message written) when
+// there is no scene of that name.
+bool OpenFirstScene(const std::string& asked) {
+  RegisterGameScenes();
+  const std::string first = asked.empty() ? FirstSceneName() : asked;
+  if (!engine::SceneManager::IsRegistered(first)) {
+    std::cerr << "velkara: no scene named \"" << first << "\"\n";
+    return false;
+  }
+  std::cout << "velkara: data folder " << engine::DataFolder::Path().string() << "\n";
+  engine::SceneManager::LoadSceneNow(first);
+  return true;
+}
+
+// Headless, a scene that did not start ends the run (the window shows the error screen).
+bool SceneNotStarted() {
+  if (engine::SceneManager::failure().empty()) return false;
+  std::cerr << "velkara: the scene \"" << engine::SceneManager::activeSceneName()
+            << "\" did not start: " << engine::SceneManager::failure() << "\n";
+  engine::Engine::Shutdown();
+  return true;
+}
+
+// The window's loop until the player closes it or the game quits.
+void RunWindowed(engine::RenderBackend& renderer) {
+  using clock = std::chrono::steady_clock;
+  auto next = clock::now();
+  while (!engine::Application::quitRequested && renderer.PumpEvents()) {
+    engine::Engine::Step();
+    // Paced at the rate the game sets; each step is still one 1/60 s frame of game time.
+    const int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
+    next += std::chrono::microseconds(1'000'000 / fps);
+    std::this_thread::sleep_until(next);
+    if (clock::now() - next > std::chrono::milliseconds(250)) next = clock::now();
+  }
+}
+
+// The headless run's frames, with the screenshot taken at its frame: the program's exit code.
+int RunHeadless(const engine::CommandLine& cmd, const FramePlan& plan, engine::RenderBackend* renderer) {
+  bool shotFailed = false;
+  for (int i = 1; i <= plan.frames && !engine::Application::quitRequested; ++i) {
+    engine::Engine::Step();
+    if (SceneNotStarted()) return 1;
+    if (!cmd.screenshot.empty() && i == plan.shotAt) {
+      if (engine::SaveScreenshot(renderer, cmd.screenshot))
+        std::cout << "velkara: screenshot of frame " << i << " written to " << cmd.screenshot << "\n";
+      else
+        shotFailed = true;
+    }
+  }
+  if (shotFailed) {
+    std::cerr << "velkara: the screenshot could not be written to " << cmd.screenshot << "\n";
+    engine::Engine::Shutdown();
+    return 1;
+  }
+  std::cout << "velkara: ran " << engine::Time::frameCount << " frames, scene "
+            << engine::SceneManager::activeSceneName() << "\n";
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Past a file size limit a write then fails with an error the save reports, instead of the
@@ -38,21 +146,9 @@ int main(int argc, char** argv) {
     if (!cmd->engine.dataDir.empty()) engine::DataFolder::Set(cmd->engine.dataDir);
     return BackendAdminMain({cmd->rest.begin() + 1, cmd->rest.end()});
   }
-  // A given seed makes the ids and salts of the run repeat too; without one they stay secret.
-  cmd->engine.seededIds = cmd->seedGiven;
-  if (!cmd->seedGiven)
-    cmd->engine.seed = static_cast<uint64_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-
-  // A screenshot run stops at its frame unless told to run longer.
-  const int frames = cmd->frames >= 0                                        ? cmd->frames
-                     : (!cmd->screenshot.empty() && cmd->screenshotFrame >= 0) ? std::max(1, cmd->screenshotFrame)
-                                                                              : 1800;
-  const int shotAt = cmd->screenshotFrame >= 0 ? std::max(1, cmd->screenshotFrame) : frames;
-  if (!cmd->screenshot.empty() && shotAt > frames) {
-    std::cerr << "velkara: --screenshot-frame " << shotAt << " is after the last frame (" << frames << ")\n";
-    return 2;
-  }
+  SeedTheRun(*cmd);
+  const std::optional<FramePlan> plan = PlanFrames(*cmd);
+  if (!plan) return 2;
 
   engine::Engine::Init(cmd->engine);
   // The game backend runs in-process on SQLite in the data folder; replies come in later frames.
@@ -61,63 +157,14 @@ int main(int argc, char** argv) {
   backend::EmbeddedBackend::Install(&gameBackend);
   auto renderer = engine::CreateBackends(*cmd);
   engine::Engine::SetRenderer(renderer.get());
-  if (!cmd->inputFile.empty()) {
-    auto script = std::make_unique<engine::InputScript>();
-    if (!script->LoadFile(cmd->inputFile)) {
-      std::cerr << "velkara: input script not readable: " << cmd->inputFile << "\n";
-      return 2;
-    }
-    engine::Engine::SetInputScript(std::move(script));
-  }
-  RegisterGameScenes();
-  std::string first = cmd->scene.empty() ? FirstSceneName() : cmd->scene;
-  if (!engine::SceneManager::IsRegistered(first)) {
-    std::cerr << "velkara: no scene named \"" << first << "\"\n";
-    return 2;
-  }
-  std::cout << "velkara: data folder " << engine::DataFolder::Path().string() << "\n";
-  engine::SceneManager::LoadSceneNow(first);
+  if (!InstallInputScript(cmd->inputFile) || !OpenFirstScene(cmd->scene)) return 2;
 
   const bool windowed = renderer && !cmd->engine.headless;
-  // Headless, a scene that did not start ends the run (the window shows the error screen).
-  const auto notStarted = [] {
-    if (engine::SceneManager::failure().empty()) return false;
-    std::cerr << "velkara: the scene \"" << engine::SceneManager::activeSceneName()
-              << "\" did not start: " << engine::SceneManager::failure() << "\n";
-    engine::Engine::Shutdown();
-    return true;
-  };
-  if (!windowed && notStarted()) return 1;
   if (windowed) {
-    using clock = std::chrono::steady_clock;
-    auto next = clock::now();
-    while (!engine::Application::quitRequested && renderer->PumpEvents()) {
-      engine::Engine::Step();
-      // Paced at the rate the game sets; each step is still one 1/60 s frame of game time.
-      const int fps = engine::Application::targetFrameRate > 0 ? engine::Application::targetFrameRate : 60;
-      next += std::chrono::microseconds(1'000'000 / fps);
-      std::this_thread::sleep_until(next);
-      if (clock::now() - next > std::chrono::milliseconds(250)) next = clock::now();
-    }
+    RunWindowed(*renderer);
   } else {
-    bool shotFailed = false;
-    for (int i = 1; i <= frames && !engine::Application::quitRequested; ++i) {
-      engine::Engine::Step();
-      if (notStarted()) return 1;
-      if (!cmd->screenshot.empty() && i == shotAt) {
-        if (engine::SaveScreenshot(renderer.get(), cmd->screenshot))
-          std::cout << "velkara: screenshot of frame " << i << " written to " << cmd->screenshot << "\n";
-        else
-          shotFailed = true;
-      }
-    }
-    if (shotFailed) {
-      std::cerr << "velkara: the screenshot could not be written to " << cmd->screenshot << "\n";
-      engine::Engine::Shutdown();
-      return 1;
-    }
-    std::cout << "velkara: ran " << engine::Time::frameCount << " frames, scene "
-              << engine::SceneManager::activeSceneName() << "\n";
+    if (SceneNotStarted()) return 1;
+    if (const int code = RunHeadless(*cmd, *plan, renderer.get()); code != 0) return code;
   }
   engine::Engine::Shutdown();
   return 0;

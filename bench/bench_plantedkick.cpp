@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameScenes.h"
+#include "bench/Setup.h"
 #include "core/SaveSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -18,19 +18,12 @@
 namespace {
 
 void OpenWithFlyingCans(const std::filesystem::path& dir) {
-  engine::Engine::Reset();
-  engine::EngineOptions o;
-  o.dataDir = dir;
-  o.seed = 7;
-  engine::Engine::Init(o);
+  bench::FreshEngine(dir, 7);
   engine::Log::SetEcho(false);
-  SaveSystem::ResetAllData2();
-  SaveSystem::saveData2->stableDataIsSet = true;
-  SaveSystem::ResetAllData();
-  SaveSystem::saveData->missionID = 1;
-  SaveSystem::saveData->newMissionSelected = true;
-  SaveSystem::SaveTheGame();
-  RegisterGameScenes();
+  bench::FreshRecords([](GameData& d) {
+    d.missionID = 1;
+    d.newMissionSelected = true;
+  });
   engine::SceneManager::LoadSceneNow("PlantedKick_Scene");
   engine::Engine::RunFrames(2);
 }

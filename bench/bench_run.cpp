@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameScenes.h"
+#include "bench/Setup.h"
 #include "core/SaveSystem.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
@@ -26,25 +26,12 @@ namespace {
 constexpr int kRunFrames = 3 * 60 * 60;
 
 GameLogic* OpenRunWithFullTrack(const std::filesystem::path& dir, int objects) {
-  engine::Engine::Reset();
-  engine::EngineOptions o;
-  o.dataDir = dir;
-  o.seed = 7;
-  engine::Engine::Init(o);
-  SaveSystem::ResetAllData2();
-  SaveSystem::saveData2->stableDataIsSet = true;
-  SaveSystem::ResetAllData();
-  SaveSystem::saveData->tutorialPassed = true;
-  SaveSystem::SaveTheGame();
-  RegisterGameScenes();
-  engine::SceneManager::LoadSceneNow("MainScene");
-  engine::Engine::RunFrames(1);
-  GameLogic* gl = GameLogic::instance;
+  bench::FreshEngine(dir, 7);
+  GameLogic* gl = bench::OpenMainScene();
   if (!gl) return nullptr;
   gl->chasingDanger_Script->SetEnabled(false);
   gl->obsSpawnerScript->SetEnabled(false);
-  gl->StartButton();
-  while (gl->gameState != GameState::Playing) engine::Engine::Step();
+  bench::StartPlaying(*gl);
   // The footballer stays untouchable so the run lasts; every contact is still found and handled.
   gl->playerScript_A->vulnarable = false;
   gl->destructingDash = false;

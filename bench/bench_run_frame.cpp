@@ -13,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/GameScenes.h"
+#include "bench/Setup.h"
 #include "core/SaveSystem.h"
 #include "engine/backends/SoftwareSurface.h"
 #include "engine/input/Input.h"
@@ -45,27 +45,14 @@ void BM_DrawnRunFrame(benchmark::State& state) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("velkara-bench-run-frame-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  engine::Engine::Reset();
-  engine::EngineOptions o;
-  o.dataDir = dir;
-  o.seed = 1;
-  engine::Engine::Init(o);
+  bench::FreshEngine(dir, 1);
   engine::SoftwareSurface surface(1280, 592);
-  SaveSystem::ResetAllData2();
-  SaveSystem::saveData2->stableDataIsSet = true;
-  SaveSystem::ResetAllData();
-  SaveSystem::saveData->tutorialPassed = true;
-  SaveSystem::SaveTheGame();
-  RegisterGameScenes();
-  engine::SceneManager::LoadSceneNow("MainScene");
-  engine::Engine::RunFrames(1);
-  GameLogic* gl = GameLogic::instance;
+  GameLogic* gl = bench::OpenMainScene();
   if (!gl) {
     state.SkipWithError("MainScene did not open");
     return;
   }
-  gl->StartButton();
-  for (int i = 0; i < 600 && gl->gameState != GameState::Playing; ++i) engine::Engine::Step();
+  bench::StartPlaying(*gl);
   // A few seconds of play so the spawner's track is in view; the footballer cannot fall.
   gl->playerScript_A->vulnarable = false;
   engine::Engine::RunFrames(240);

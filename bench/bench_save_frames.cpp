@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/GameScenes.h"
+#include "bench/Setup.h"
 #include "core/SaveSystem.h"
 #include "engine/runtime/Engine.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -61,21 +61,14 @@ std::filesystem::path FreshFolder(const char* name) {
 }
 
 void StartOn(const std::filesystem::path& dir) {
-  engine::Engine::Reset();
-  engine::EngineOptions o;
-  o.dataDir = dir;
-  o.seed = 7;
-  engine::Engine::Init(o);
+  bench::FreshEngine(dir, 7);
   engine::Log::SetEcho(false);
-  SaveSystem::ResetAllData2();
-  SaveSystem::saveData2->stableDataIsSet = true;
-  SaveSystem::ResetAllData();
-  SaveSystem::saveData->missionID = 1;
-  SaveSystem::saveData->newMissionSelected = true;
-  SaveSystem::saveData->tutorialPassed = true;
-  SaveSystem::saveData->plantedKickTicket = 1000;
-  SaveSystem::SaveTheGame();
-  RegisterGameScenes();
+  bench::FreshRecords([](GameData& d) {
+    d.missionID = 1;
+    d.newMissionSelected = true;
+    d.tutorialPassed = true;
+    d.plantedKickTicket = 1000;
+  });
 }
 
 void Throw(PlantedKick_Script& pk, int round) {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameScenes.h"
+#include "bench/Setup.h"
 #include "core/SaveSystem.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
@@ -26,23 +26,10 @@ namespace {
 constexpr int kRunFrames = 3 * 60 * 60;
 
 GameLogic* OpenRun(const std::filesystem::path& dir) {
-  engine::Engine::Reset();
-  engine::EngineOptions o;
-  o.dataDir = dir;
-  o.seed = 7;
-  engine::Engine::Init(o);
-  SaveSystem::ResetAllData2();
-  SaveSystem::saveData2->stableDataIsSet = true;
-  SaveSystem::ResetAllData();
-  SaveSystem::saveData->tutorialPassed = true;
-  SaveSystem::SaveTheGame();
-  RegisterGameScenes();
-  engine::SceneManager::LoadSceneNow("MainScene");
-  engine::Engine::RunFrames(1);
-  GameLogic* gl = GameLogic::instance;
+  bench::FreshEngine(dir, 7);
+  GameLogic* gl = bench::OpenMainScene();
   if (!gl) return nullptr;
-  gl->StartButton();
-  while (gl->gameState != GameState::Playing) engine::Engine::Step();
+  bench::StartPlaying(*gl);
   // The footballer stays untouchable so the run lasts its three minutes; every contact is still
   // found and handled, and coins, boosters and key items are picked up.
   gl->playerScript_A->vulnarable = false;

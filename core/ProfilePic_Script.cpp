@@ -363,6 +363,11 @@ void ProfilePic_Script::onInfoSuccess_WM(const backend::AccountInfoResult& resul
 }
 
 void ProfilePic_Script::Present(const BoardGroup& g) {
+  // Only the board on show is presented: a daily-goal profile that arrives after the player
+  // opened another tab must not write its name and score into that tab's row.
+  const bool shown = (g.boardIndex == 0 && dailyGoal) || (g.boardIndex == 1 && dailyBreaks) ||
+                     (g.boardIndex == 2 && weeklyMeters);
+  if (!shown) return;
   UpdateProfilePic(profileIndex);
   auto* link = dynamic_cast<LeaderboardRowsLink*>(leaderboarSceneManager.get());
   if (!link) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/AdvertRequest.h"
 #include "core/RosterDefaults.h"
 #include "core/SaveSystem.h"
 #include "engine/input/Input.h"
@@ -246,26 +247,31 @@ void StartingScene_Script::AnalyticsTestButton() {
                                        "CoinPickup");
 }
 
+namespace {
+const adverts::Owner kAdvertOwner{"Start scene advert", "the start scene closed"};
+}  // namespace
+
 void StartingScene_Script::Request() {
-  engine::Handle<StartingScene_Script> self(this);
-  ads::Client().RequestRewardedVideoAd(
-      adZoneID_A,
-      [self](const std::string& responseId) {
-        Log::Info("on response " + responseId);
-        if (auto* s = self.get()) s->_responseId = responseId;
-      },
-      [](const std::string& message) { Log::Info("Error " + message); });
+  adverts::Request<StartingScene_Script>(
+      this, kAdvertOwner, adZoneID_A,
+      {[](StartingScene_Script& s, const std::string& responseId) {
+         Log::Info("on response " + responseId);
+         s._responseId = responseId;
+       },
+       [](StartingScene_Script&, const std::string& message) { Log::Info("Error " + message); }});
 }
 
 void StartingScene_Script::Show() {
   // Log lines name the zone, never its id.
-  auto zone = [](const ads::AdModel& m) { return ads::AdsConfig::Shipped().ZoneName(m.zoneId); };
-  ads::ShowCallbacks callbacks;
-  callbacks.onOpened = [zone](const ads::AdModel& m) { Log::Info("onOpenAd " + zone(m)); };
-  callbacks.onRewarded = [zone](const ads::AdModel& m) { Log::Info("onReward " + zone(m)); };
-  callbacks.onClosed = [zone](const ads::AdModel& m) { Log::Info("onCloseAd " + zone(m)); };
-  callbacks.onError = [](const std::string& message) { Log::Info("onError " + message); };
-  ads::Client().ShowRewardedVideoAd(_responseId, std::move(callbacks));
+  auto logged = [](const char* what) {
+    return [what](StartingScene_Script&, const ads::AdModel& m) {
+      Log::Info(what + ads::AdsConfig::Shipped().ZoneName(m.zoneId));
+    };
+  };
+  adverts::Show<StartingScene_Script>(
+      this, kAdvertOwner, _responseId,
+      {logged("onOpenAd "), logged("onReward "), logged("onCloseAd "),
+       [](StartingScene_Script&, const std::string& message) { Log::Info("onError " + message); }});
 }
 
 void StartingScene_Script::SwitchOffDeveloperTools() {

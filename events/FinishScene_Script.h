@@ -175,6 +175,8 @@ class FinishScene_Script : public engine::Component {
   void OpenChestE();
   void Request();
   void Show();
+  // The advert was refused or failed: its screen closes and the error screen says so.
+  void AdvertFailed();
   // method 0: the first presentation (rolls first); 1: the second (already rolled).
   engine::Routine ShowChestContent(int method);
   engine::Routine PromptMessage(std::string message);

@@ -2,6 +2,7 @@
 // unlock by a rewarded advert or by an ad token, the grant and the refusal prompts.
 #include <string>
 
+#include "core/AdvertRequest.h"
 #include "core/SaveSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -33,11 +34,6 @@ void Source(const char* currency, int amount, const char* itemType, const char* 
 
 void SetActive(const Handle<GameObject>& h, bool on) {
   if (GameObject* g = h.get()) g->SetActive(on);
-}
-
-void Drop(const char* what) {
-  Log::Warning(std::string("Results scene advert: ") + what +
-               " arrived after the scene closed; dropped");
 }
 
 }  // namespace
@@ -153,60 +149,40 @@ void FinishScene_Script::RequestErrorCloseButton() {
 
 // The advertising client answers in later frames; by then this scene may have closed or been
 // reloaded, so every answer goes through a handle and is dropped when the scene is gone.
+namespace {
+const adverts::Owner kAdvertOwner{"Results scene advert", "the scene closed"};
+}  // namespace
+
 void FinishScene_Script::Request() {
-  Handle<FinishScene_Script> self(this);
-  auto failed = [](FinishScene_Script& f) {
-    SetActive(f.adScreen, false);
-    for (const Handle<engine::Label>& text : f.adScreenMessage)
-      if (engine::Label* l = text.get()) l->SetText(kRequestFailed);
-    SetActive(f.requestErrorScreen, true);
-  };
-  ads::Client().RequestRewardedVideoAd(
-      adZoneID_A,
-      [self](const std::string& responseId) {
-        FinishScene_Script* f = self.get();
-        if (!f) return Drop("a response");
-        Log::Info("on response " + responseId);
-        f->_responseId = responseId;
-        f->Show();
-      },
-      [self, failed](const std::string& message) {
-        FinishScene_Script* f = self.get();
-        if (!f) return Drop("a request error");
-        Log::Info("Error " + message);
-        failed(*f);
-      });
+  adverts::Request<FinishScene_Script>(
+      this, kAdvertOwner, adZoneID_A,
+      adverts::ShowTheResponse(&FinishScene_Script::_responseId, &FinishScene_Script::Show,
+                               &FinishScene_Script::AdvertFailed));
+}
+
+void FinishScene_Script::AdvertFailed() {
+  SetActive(adScreen, false);
+  for (const Handle<engine::Label>& text : adScreenMessage)
+    if (engine::Label* l = text.get()) l->SetText(kRequestFailed);
+  SetActive(requestErrorScreen, true);
 }
 
 void FinishScene_Script::Show() {
-  Handle<FinishScene_Script> self(this);
   const std::string zone = adZoneName.empty() ? std::string("FinishScene") : adZoneName;
-  ads::ShowCallbacks callbacks;
-  callbacks.onOpened = [zone](const ads::AdModel&) { Log::Info("onOpenAd " + zone); };
-  callbacks.onRewarded = [self, zone](const ads::AdModel&) {
-    FinishScene_Script* f = self.get();
-    if (!f) return Drop("a reward");
-    Log::Info("onReward " + zone);
-    SaveSystem::saveData2->finishSceneAdLimit -= 1;
-    SetActive(f->adScreen, false);
-    f->StartCoroutine(f->ShowChestContent(f->giftSecondMethod ? 1 : 0), "ShowChestContent");
-  };
-  callbacks.onClosed = [self, zone](const ads::AdModel&) {
-    FinishScene_Script* f = self.get();
-    if (!f) return Drop("a close");
-    Log::Info("onCloseAd " + zone);
-    SetActive(f->adScreen, false);
-  };
-  callbacks.onError = [self](const std::string& message) {
-    FinishScene_Script* f = self.get();
-    if (!f) return Drop("a show error");
-    Log::Info("onError " + message);
-    SetActive(f->adScreen, false);
-    for (const Handle<engine::Label>& text : f->adScreenMessage)
-      if (engine::Label* l = text.get()) l->SetText(kRequestFailed);
-    SetActive(f->requestErrorScreen, true);
-  };
-  ads::Client().ShowRewardedVideoAd(_responseId, std::move(callbacks));
+  adverts::Show<FinishScene_Script>(
+      this, kAdvertOwner, _responseId,
+      {[zone](FinishScene_Script&, const ads::AdModel&) { Log::Info("onOpenAd " + zone); },
+       [zone](FinishScene_Script& f, const ads::AdModel&) {
+         Log::Info("onReward " + zone);
+         SaveSystem::saveData2->finishSceneAdLimit -= 1;
+         SetActive(f.adScreen, false);
+         f.StartCoroutine(f.ShowChestContent(f.giftSecondMethod ? 1 : 0), "ShowChestContent");
+       },
+       [zone](FinishScene_Script& f, const ads::AdModel&) {
+         Log::Info("onCloseAd " + zone);
+         SetActive(f.adScreen, false);
+       },
+       adverts::LogAndFail("onError ", &FinishScene_Script::AdvertFailed)});
 }
 
 // ------------------------------------------------------------------------------ the grant

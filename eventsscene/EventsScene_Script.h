@@ -139,6 +139,8 @@ class EventsScene_Script : public engine::Component {
   void WatchAdButton();
   void Request();
   void Show();
+  // The advert was refused or failed: the waiting screen closes and a popup says so.
+  void AdvertFailed();
   engine::Routine CoinAnimatedUpdate(int amount);
   engine::Routine GemAnimatedUpdate(int amount);
   engine::Routine PlayCoinParticleEffect();

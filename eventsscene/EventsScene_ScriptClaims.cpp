@@ -3,6 +3,7 @@
 // particles, which the match reward uses too.
 #include <string>
 
+#include "core/AdvertRequest.h"
 #include "core/AudioManager_Script.h"
 #include "core/Sfx.h"
 #include "core/MenuEventsLink.h"
@@ -280,63 +281,43 @@ void EventsScene_Script::WatchAdButton() {
   Request();
 }
 
+namespace {
+const adverts::Owner kAdvertOwner{"Events advert", "the events scene closed"};
+}  // namespace
+
 void EventsScene_Script::Request() {
-  // The answers come in a later frame: they reach this scene only while it is open.
-  engine::Handle<EventsScene_Script> self(this);
-  ads::Client().RequestRewardedVideoAd(
-      adZoneId,
-      [self](const std::string& responseId) {
-        EventsScene_Script* s = self.get();
-        if (!s) {
-          Log::Info("Advert answer dropped: the events scene is gone");
-          return;
-        }
-        s->_responseId = responseId;
-        Log::Info("on response " + responseId);
-        s->Show();
-      },
-      [self](const std::string& error) {
-        Log::Info("Error " + error);
-        EventsScene_Script* s = self.get();
-        if (!s) return;
-        engine::Show(s->adRequestWaitingScreen, false);
-        s->PromptMessagePopup(0, "درخواست ناموفق");
-      });
+  adverts::Request<EventsScene_Script>(
+      this, kAdvertOwner, adZoneId,
+      adverts::ShowTheResponse(&EventsScene_Script::_responseId, &EventsScene_Script::Show,
+                               &EventsScene_Script::AdvertFailed));
+}
+
+void EventsScene_Script::AdvertFailed() {
+  engine::Show(adRequestWaitingScreen, false);
+  PromptMessagePopup(0, "درخواست ناموفق");
 }
 
 void EventsScene_Script::Show() {
-  engine::Handle<EventsScene_Script> self(this);
-  ads::ShowCallbacks callbacks;
-  callbacks.onOpened = [](const ads::AdModel&) { Log::Info("onOpenAd events scene zone"); };
-  callbacks.onRewarded = [self](const ads::AdModel&) {
-    Log::Info("onReward ");
-    EventsScene_Script* s = self.get();
-    if (!s) {
-      Log::Info("Advert reward dropped: the events scene is gone");
-      return;
-    }
-    if (!Claimable(s->selectedRewardID)) {
-      Log::Info("Advert reward dropped: the level was claimed meanwhile");
-      engine::Show(s->adRequestWaitingScreen, false);
-      return;
-    }
-    Data2().dailyEventAdLimit -= 1;
-    Data2().dailyEventRewardDoubler -= 1;
-    s->ReceiveReward(1);
-    engine::Show(s->adRequestWaitingScreen, false);
-  };
-  callbacks.onClosed = [self](const ads::AdModel&) {
-    Log::Info("onCloseAd ");
-    if (EventsScene_Script* s = self.get()) engine::Show(s->adRequestWaitingScreen, false);
-  };
-  callbacks.onError = [self](const std::string& message) {
-    Log::Info("onError " + message);
-    EventsScene_Script* s = self.get();
-    if (!s) return;
-    s->PromptMessagePopup(0, "درخواست ناموفق");
-    engine::Show(s->adRequestWaitingScreen, false);
-  };
-  ads::Client().ShowRewardedVideoAd(_responseId, std::move(callbacks));
+  adverts::Show<EventsScene_Script>(
+      this, kAdvertOwner, _responseId,
+      {[](EventsScene_Script&, const ads::AdModel&) { Log::Info("onOpenAd events scene zone"); },
+       [](EventsScene_Script& s, const ads::AdModel&) {
+         Log::Info("onReward ");
+         if (!Claimable(s.selectedRewardID)) {
+           Log::Info("Advert reward dropped: the level was claimed meanwhile");
+           engine::Show(s.adRequestWaitingScreen, false);
+           return;
+         }
+         Data2().dailyEventAdLimit -= 1;
+         Data2().dailyEventRewardDoubler -= 1;
+         s.ReceiveReward(1);
+         engine::Show(s.adRequestWaitingScreen, false);
+       },
+       [](EventsScene_Script& s, const ads::AdModel&) {
+         Log::Info("onCloseAd ");
+         engine::Show(s.adRequestWaitingScreen, false);
+       },
+       adverts::LogAndFail("onError ", &EventsScene_Script::AdvertFailed)});
 }
 
 // ------------------------------------------------------------------------------ count-ups

@@ -205,6 +205,38 @@ engine::Routine GoalFestival_Script::UpdateRewardsStateAndValues() {
 
 // ------------------------------------------------------------------------------ counting
 
+void GoalFestival_Script::BookCircularTarget() {
+  GameData& e = D();
+  e.goalFestCurrentTrgtAmnt = 0;
+  SetFill(circularBar, 0);
+  e.goalFestProgressCredit += 1;
+  e.goalFestUnlockingLimit += 1;
+  Log::Info("Unlocked Rewards: " + std::to_string(e.goalFestUnlockingLimit));
+  if (GameObject* ball = ballIcon.get()) {
+    ball->transform().localScale = {0, 0, 0};
+    Tween::Scale(ball, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
+  }
+  Sfx("DoublePop");
+  e.goalFestCurrentTrgtReqScore = goalfest::StepNeed(e.goalFestUnlockingLimit);
+}
+
+bool GoalFestival_Script::UnlockStep(int j) {
+  // Saved flags fewer than the unlocked count would carry the unlocking past the track's end.
+  if (j < 0 || j >= kSteps) {
+    Log::Warning("Goal festival unlock past the last step skipped: " + std::to_string(j + 1));
+    return false;
+  }
+  PopSlot(normalRewardButtons[j], 1);
+  PopSlot(vipRewardButtons[j], 1);
+  GameData& d = D();
+  if (j < static_cast<int>(d.goalFestNormalRewardUnlocked.size()))
+    d.goalFestNormalRewardUnlocked[j] = true;
+  if (j < static_cast<int>(d.goalFestVipRewardUnlocked.size()))
+    d.goalFestVipRewardUnlocked[j] = true;
+  Sfx("Pop1");
+  return true;
+}
+
 engine::Routine GoalFestival_Script::UpdateTheScores() {
   canSave = false;
   engine::Show(secondBlocker, true);
@@ -226,19 +258,7 @@ engine::Routine GoalFestival_Script::UpdateTheScores() {
     SetFill(circularBar, target);
 
     GameData& e = D();
-    if (e.goalFestCurrentTrgtAmnt >= e.goalFestCurrentTrgtReqScore) {
-      e.goalFestCurrentTrgtAmnt = 0;
-      SetFill(circularBar, 0);
-      e.goalFestProgressCredit += 1;
-      e.goalFestUnlockingLimit += 1;
-      Log::Info("Unlocked Rewards: " + std::to_string(e.goalFestUnlockingLimit));
-      if (GameObject* ball = ballIcon.get()) {
-        ball->transform().localScale = {0, 0, 0};
-        Tween::Scale(ball, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
-      }
-      Sfx("DoublePop");
-      e.goalFestCurrentTrgtReqScore = goalfest::StepNeed(e.goalFestUnlockingLimit);
-    }
+    if (e.goalFestCurrentTrgtAmnt >= e.goalFestCurrentTrgtReqScore) BookCircularTarget();
     engine::SetText(circularBarText, Ratio(e.goalFestCurrentTrgtAmnt, e.goalFestCurrentTrgtReqScore));
     if (e.goalFestUnlockingLimit >= kSteps) {
       // Goals still pending stay for the season's end; the track is full.
@@ -264,20 +284,7 @@ engine::Routine GoalFestival_Script::UpdateTheScores() {
   engine::Show(secondBlocker, true);
   const int first = D().goalFestUnlockedRewards;
   for (int i = 0; i < credit; ++i) {
-    const int j = first + i;
-    // Saved flags fewer than the unlocked count would carry the unlocking past the track's end.
-    if (j < 0 || j >= kSteps) {
-      Log::Warning("Goal festival unlock past the last step skipped: " + std::to_string(j + 1));
-      break;
-    }
-    PopSlot(normalRewardButtons[j], 1);
-    PopSlot(vipRewardButtons[j], 1);
-    GameData& d = D();
-    if (j < static_cast<int>(d.goalFestNormalRewardUnlocked.size()))
-      d.goalFestNormalRewardUnlocked[j] = true;
-    if (j < static_cast<int>(d.goalFestVipRewardUnlocked.size()))
-      d.goalFestVipRewardUnlocked[j] = true;
-    Sfx("Pop1");
+    if (!UnlockStep(first + i)) break;
     co_await engine::WaitForSeconds(0.1f);
   }
 

@@ -121,6 +121,8 @@ class GoalFestival_Script : public engine::Component {
   void OpenOptionsTable();
   void Request();
   void Show();
+  // The advert was refused or failed: the waiting screen closes and a popup says so.
+  void AdvertFailed();
   engine::Routine VipRewardAlternateMethod(int rewardID);
   engine::Routine CoinAnimatedUpdate(int amount);
   engine::Routine GemAnimatedUpdate(int amount);
@@ -135,6 +137,10 @@ class GoalFestival_Script : public engine::Component {
   static float Fraction(int amount, int need);
 
  private:
+  // UpdateTheScores' pieces: the circular bar's target reached (a step booked), and step `j`
+  // unlocked on both rows (false past the track's end).
+  void BookCircularTarget();
+  bool UnlockStep(int j);
   void Pulse(const engine::Handle<engine::GameObject>& button, float size);
   void SetSlotLook(const engine::Handle<engine::Image>& button, int sprite);
   void PopSlot(const engine::Handle<engine::Image>& button, int sprite);

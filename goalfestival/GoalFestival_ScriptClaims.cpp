@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/AdvertRequest.h"
 #include "core/AudioManager_Script.h"
 #include "core/Records.h"
 #include "core/Sfx.h"
@@ -143,62 +144,42 @@ void GoalFestival_Script::AdButton() {
   Request();
 }
 
+namespace {
+const adverts::Owner kAdvertOwner{"Goal festival advert", "the goal festival scene is gone"};
+}  // namespace
+
 void GoalFestival_Script::Request() {
-  // The answers come in later frames; they reach the scene only while it is open.
-  engine::Handle<GoalFestival_Script> self(this);
-  ads::Client().RequestRewardedVideoAd(
-      adZoneId,
-      [self](const std::string& id) {
-        GoalFestival_Script* s = self.get();
-        if (!s) {
-          Log::Info("Advert answer dropped: the goal festival scene is gone");
-          return;
-        }
-        Log::Info("on response " + id);
-        s->responseId = id;
-        s->Show();
-      },
-      [self](const std::string& error) {
-        Log::Info("Error " + error);
-        GoalFestival_Script* s = self.get();
-        if (!s) return;
-        engine::Show(s->adRequestWaitingScreen, false);
-        s->PromptMessagePopup(false, "درخواست ناموفق");
-      });
+  adverts::Request<GoalFestival_Script>(
+      this, kAdvertOwner, adZoneId,
+      adverts::ShowTheResponse(&GoalFestival_Script::responseId, &GoalFestival_Script::Show,
+                               &GoalFestival_Script::AdvertFailed));
+}
+
+void GoalFestival_Script::AdvertFailed() {
+  engine::Show(adRequestWaitingScreen, false);
+  PromptMessagePopup(false, "درخواست ناموفق");
 }
 
 void GoalFestival_Script::Show() {
-  engine::Handle<GoalFestival_Script> self(this);
-  ads::ShowCallbacks callbacks;
   // The zone's id is configuration and stays out of the log: the lines name the screen.
-  callbacks.onOpened = [](const ads::AdModel&) { Log::Info("onOpenAd GoalFestival"); };
-  callbacks.onRewarded = [self](const ads::AdModel&) {
-    Log::Info("onReward GoalFestival");
-    GoalFestival_Script* s = self.get();
-    if (!s) {
-      Log::Info("Advert reward dropped: the goal festival scene is gone");
-      return;
-    }
-    S().goalFestAdLimit -= 1;
-    if (VipClaimable(s->selectedVipRewardID) && !s->claimRunning_)
-      s->StartCoroutine(s->VipRewardAlternateMethod(s->selectedVipRewardID),
-                        "VipRewardAlternateMethod");
-    else
-      Log::Info("Advert reward finds the VIP slot already claimed");
-    engine::Show(s->adRequestWaitingScreen, false);
-  };
-  callbacks.onClosed = [self](const ads::AdModel&) {
-    Log::Info("onCloseAd GoalFestival");
-    if (GoalFestival_Script* s = self.get()) engine::Show(s->adRequestWaitingScreen, false);
-  };
-  callbacks.onError = [self](const std::string& message) {
-    Log::Info("onError " + message);
-    GoalFestival_Script* s = self.get();
-    if (!s) return;
-    s->PromptMessagePopup(false, "درخواست ناموفق");
-    engine::Show(s->adRequestWaitingScreen, false);
-  };
-  ads::Client().ShowRewardedVideoAd(responseId, std::move(callbacks));
+  adverts::Show<GoalFestival_Script>(
+      this, kAdvertOwner, responseId,
+      {[](GoalFestival_Script&, const ads::AdModel&) { Log::Info("onOpenAd GoalFestival"); },
+       [](GoalFestival_Script& s, const ads::AdModel&) {
+         Log::Info("onReward GoalFestival");
+         S().goalFestAdLimit -= 1;
+         if (VipClaimable(s.selectedVipRewardID) && !s.claimRunning_)
+           s.StartCoroutine(s.VipRewardAlternateMethod(s.selectedVipRewardID),
+                            "VipRewardAlternateMethod");
+         else
+           Log::Info("Advert reward finds the VIP slot already claimed");
+         engine::Show(s.adRequestWaitingScreen, false);
+       },
+       [](GoalFestival_Script& s, const ads::AdModel&) {
+         Log::Info("onCloseAd GoalFestival");
+         engine::Show(s.adRequestWaitingScreen, false);
+       },
+       adverts::LogAndFail("onError ", &GoalFestival_Script::AdvertFailed)});
 }
 
 engine::Routine GoalFestival_Script::VipRewardAlternateMethod(int rewardID) {

@@ -252,36 +252,61 @@ engine::Routine Matchmaking_Script::ParseRivalsFormation() {
 }
 
 engine::Routine Matchmaking_Script::ParseFormation(Side s) {
-  const std::string who = s.who;
   // 1. The pieces.
+  if (!ReadPieces(s)) co_return;
+  co_await engine::NextFrame();
+  // 2. Ids and pictures.
+  if (!ShowCharacters(s)) co_return;
+  co_await engine::NextFrame();
+  // 3. Levels, shown counted from 1.
+  ShowLevels(s);
+  co_await engine::NextFrame();
+  // 4. Injuries.
+  ShowInjuries(s);
+  co_await engine::NextFrame();
+  // 5. Penalties.
+  ShowPenalties(s);
+  co_await engine::NextFrame();
+  // 6. Energy.
+  FillBars(*s.raw, team::kEnergyAt, *s.energy, *s.energyBars);
+  co_await engine::NextFrame();
+  // 7. Readiness, then the gatekeeper.
+  FillBars(*s.raw, team::kReadinessAt, *s.readiness, *s.readinessBars);
+  if (!ShowKeeper(s)) co_return;
+  Log::Info(s.done);
+}
+
+bool Matchmaking_Script::ReadPieces(const Side& s) {
+  const std::string who = s.who;
   if (!s.text->has_value()) {
     Log::Warning(who + " string is missing");
-    co_return;
+    return false;
   }
   const std::string text = **s.text;
   if (text.empty()) {
     Log::Info(who + " string is empty");
-    co_return;
+    return false;
   }
   if (!SplitWhole(text, *s.raw)) {
     Log::Warning(who + " string holds a piece that is not a whole number");
-    co_return;
+    return false;
   }
   if (static_cast<int>(s.raw->size()) < team::kFormationValues) {
     Log::Warning(who + " string holds " + std::to_string(s.raw->size()) + " values, not " +
                  std::to_string(team::kFormationValues));
-    co_return;
+    return false;
   }
-  const std::vector<int>& raw = *s.raw;
-  co_await engine::NextFrame();
+  return true;
+}
 
-  // 2. Ids and pictures.
+bool Matchmaking_Script::ShowCharacters(const Side& s) const {
+  const std::vector<int>& raw = *s.raw;
   for (int k = 0; k < kSlots; ++k) {
     const int id = raw[team::kIdsAt + k];
     if (id < 0 || id >= static_cast<int>(charactersSprites.size())) {
-      Log::Warning(who + " string names character " + std::to_string(id) +
+      Log::Warning(std::string(s.who) + " string names character " + std::to_string(id) +
                    ", which has no picture");
-      co_return;
+      return false;
     }
     (*s.ids)[k] = id;
     if (auto* img = (*s.icons)[k].get()) {
@@ -289,18 +314,19 @@ engine::Routine Matchmaking_Script::ParseFormation(Side s) {
       img->SetNativeSize();
     }
   }
-  co_await engine::NextFrame();
+  return true;
+}
 
-  // 3. Levels, shown counted from 1.
+void Matchmaking_Script::ShowLevels(const Side& s) {
   for (int k = 0; k < kSlots; ++k) {
-    (*s.levels)[k] = raw[team::kLevelsAt + k];
+    (*s.levels)[k] = (*s.raw)[team::kLevelsAt + k];
     engine::SetText((*s.levelLabels)[k], std::to_string((*s.levels)[k] + 1));
   }
-  co_await engine::NextFrame();
+}
 
-  // 4. Injuries.
+void Matchmaking_Script::ShowInjuries(const Side& s) {
   for (int k = 0; k < kSlots; ++k) {
-    const int injury = raw[team::kInjuriesAt + k];
+    const int injury = (*s.raw)[team::kInjuriesAt + k];
     (*s.injuries)[k] = injury;
     engine::Image* mark = (*s.injuryMarks)[k].get();
     if (!mark) continue;
@@ -311,32 +337,32 @@ engine::Routine Matchmaking_Script::ParseFormation(Side s) {
       mark->color = *c;
     }
   }
-  co_await engine::NextFrame();
+}
 
-  // 5. Penalties.
+void Matchmaking_Script::ShowPenalties(const Side& s) {
   for (int k = 0; k < kSlots; ++k) {
-    (*s.penalties)[k] = raw[team::kPenaltiesAt + k];
+    (*s.penalties)[k] = (*s.raw)[team::kPenaltiesAt + k];
     if (auto* mark = (*s.penaltyMarks)[k].get())
       mark->gameObject()->SetActive((*s.penalties)[k] > 0);
   }
-  co_await engine::NextFrame();
+}
 
-  // 6. Energy.
+// Values out of 100 from raw[at ...], each shown as its bar's fill.
+void Matchmaking_Script::FillBars(const std::vector<int>& raw, int at,
+                                  std::array<int, kSlots>& values, const Slots<engine::Image>& bars) {
   for (int k = 0; k < kSlots; ++k) {
-    (*s.energy)[k] = raw[team::kEnergyAt + k];
-    if (auto* bar = (*s.energyBars)[k].get()) bar->SetFill((*s.energy)[k] / 100.0f);
+    values[k] = raw[at + k];
+    if (auto* bar = bars[k].get()) bar->SetFill(values[k] / 100.0f);
   }
-  co_await engine::NextFrame();
+}
 
-  // 7. Readiness, then the gatekeeper.
-  for (int k = 0; k < kSlots; ++k) {
-    (*s.readiness)[k] = raw[team::kReadinessAt + k];
-    if (auto* bar = (*s.readinessBars)[k].get()) bar->SetFill((*s.readiness)[k] / 100.0f);
-  }
+bool Matchmaking_Script::ShowKeeper(const Side& s) const {
+  const std::vector<int>& raw = *s.raw;
   const int gk = raw[team::kKeeperIdAt];
   if (gk < 0 || gk >= static_cast<int>(gatekeepersSprites.size())) {
-    Log::Warning(who + " string names gatekeeper " + std::to_string(gk) + ", who has no picture");
-    co_return;
+    Log::Warning(std::string(s.who) + " string names gatekeeper " + std::to_string(gk) +
+                 ", who has no picture");
+    return false;
   }
   *s.gkId = gk;
   if (auto* img = s.gkIcon->get()) {
@@ -347,7 +373,7 @@ engine::Routine Matchmaking_Script::ParseFormation(Side s) {
   engine::SetText(*s.gkLevelLabel, std::to_string(*s.gkLevel + 1));
   *s.gkEnergy = raw[team::kKeeperEnergyAt];
   if (auto* bar = s.gkEnergyBar->get()) bar->SetFill(*s.gkEnergy / 100.0f);
-  Log::Info(s.done);
+  return true;
 }
 
 void Matchmaking_Script::PopIn(const Handle<GameObject>& slot, float delay) {

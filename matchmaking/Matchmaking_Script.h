@@ -103,5 +103,15 @@ class Matchmaking_Script : public engine::Component {
   Side PlayerSide();
   Side RivalSide();
   engine::Routine ParseFormation(Side side);
+  // ParseFormation's steps, one a frame; those that can find the string wrong log why and
+  // return false.
+  static bool ReadPieces(const Side& s);
+  bool ShowCharacters(const Side& s) const;
+  static void ShowLevels(const Side& s);
+  static void ShowInjuries(const Side& s);
+  static void ShowPenalties(const Side& s);
+  static void FillBars(const std::vector<int>& raw, int at, std::array<int, kSlots>& values,
+                       const Slots<engine::Image>& bars);
+  bool ShowKeeper(const Side& s) const;
   void PopIn(const engine::Handle<engine::GameObject>& slot, float delay);
 };

@@ -99,9 +99,14 @@ void MainMenu_Script::Step(const char* name) {
 }
 
 void MainMenu_Script::Start() {
-  CurrenciesAddup_Script* companion = currencyScript.get();
-  MenuEventsLink* events = eventManager.get();
+  StartWithRecords();
+  StartChecks();
+  StartPlayerAndEvents();
+  StartScreen();
+}
 
+void MainMenu_Script::StartWithRecords() {
+  CurrenciesAddup_Script* companion = currencyScript.get();
   Step("HideCharacterTemplate");
   Show(characterTemplate, false);
 
@@ -134,7 +139,10 @@ void MainMenu_Script::Start() {
       analytics::Client().Initialize();
     }
   }
+}
 
+void MainMenu_Script::StartChecks() {
+  CurrenciesAddup_Script* companion = currencyScript.get();
   Step("CheckForUpdates");
   StartCoroutine(CheckForUpdates(), "CheckForUpdates");
 
@@ -170,7 +178,10 @@ void MainMenu_Script::Start() {
 
   Step("BanLiftSafety");
   BanLiftSafety();
+}
 
+void MainMenu_Script::StartPlayerAndEvents() {
+  MenuEventsLink* events = eventManager.get();
   Step("SetSelectedCharacter");
   SetSelectedCharacter(D().characterID, D().skinID);
 
@@ -208,7 +219,9 @@ void MainMenu_Script::Start() {
     events->SettingEventsLevelsScore();
     events->CheckMatchEventStatus();
   }
+}
 
+void MainMenu_Script::StartScreen() {
   Step("UpdateAlerts");
   UpdateAlerts();
 

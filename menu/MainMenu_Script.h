@@ -20,6 +20,7 @@
 #include "engine/ui/UIElement.h"
 
 class CurrenciesAddup_Script;
+class LeaderboardList_Script;
 class MenuEventsLink;
 
 class MainMenu_Script : public engine::Component {
@@ -220,6 +221,23 @@ class MainMenu_Script : public engine::Component {
 
  private:
   void Step(const char* name);
+  // Start's four stretches, in order: the records and what they feed, the checks a visit
+  // makes, the player and the events, the screen's counters and notices.
+  void StartWithRecords();
+  void StartChecks();
+  void StartPlayerAndEvents();
+  void StartScreen();
+  // UpdateGoalFestBar's pieces: the "+n" label flown in, one goal's ball flown to the bar, a
+  // completed step celebrated, the festival's badge.
+  void ShowGoalsPlus(int goals, int step);
+  void FlyGoalBall();
+  void CelebrateGoalFestStep();
+  void ShowGoalFestBadge();
+  // RandomLeaderboardData's pieces: a made-up name, one made-up row of the three boards, and
+  // its team's formation string.
+  std::string RandomName() const;
+  void FillRandomRow(LeaderboardList_Script& board, size_t i);
+  std::string RandomFormation();
   int NameChangePriceIndex() const;
   void ShowBadge(int sign, int numberLabel, int count);
   engine::Routine StatsPops();

@@ -55,22 +55,69 @@ engine::Routine MainMenu_Script::GoalFestFill(float target) {
   if (bar) bar->SetFill(target);
 }
 
+void MainMenu_Script::ShowGoalsPlus(int n, int s) {
+  engine::Label* plus = goalsNumberText.get();
+  if (n <= 0 || s >= goalFestSteps || !plus) return;
+  GameObject* g = plus->gameObject();
+  g->transform().localPosition = {0, 0, 0};
+  g->transform().localScale = {0, 0, 0};
+  plus->SetText(engine::SignedText(n, true));
+  g->SetActive(true);
+  Tween::Scale(g, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
+  if (GameObject* target = textTarget.get()) Tween::Move(g, target->transform().position(), 0.15f);
+}
+
+void MainMenu_Script::FlyGoalBall() {
+  GameObject* spawn = ballSpawnAndTargetPoints[0].get();
+  GameObject* target = ballSpawnAndTargetPoints[1].get();
+  if (!spawn || onscreenSpawnedObjs.empty() || !onscreenSpawnedObjs[0]) return;
+  const float x = Random::Range(-30.0f, 30.0f);
+  const float y = Random::Range(-30.0f, 30.0f);
+  GameObject* ball = engine::Instantiate(onscreenSpawnedObjs[0], {x, y, 0}, &spawn->transform());
+  if (!ball) return;
+  ball->transform().localScale = {0, 0, 0};
+  Tween::Scale(ball, {0.75f, 0.75f, 0.75f}, 0.4f).SetEase(engine::Ease::OutElastic);
+  if (target)
+    Tween::Move(ball, target->transform().position(), 0.65f).SetDelay(0.6f).SetEase(engine::Ease::InBack);
+  engine::Destroy(ball, 1.25f);
+}
+
+void MainMenu_Script::CelebrateGoalFestStep() {
+  if (GameObject* icon = goalFestBallIcon.get()) {
+    icon->transform().localScale = {0.7f, 0.7f, 0.7f};
+    Tween::Scale(icon, {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutElastic);
+  }
+  if (GameObject* point = ballSpawnAndTargetPoints[1].get(); point && particleFX)
+    if (GameObject* fx = engine::Instantiate(particleFX, {0, 0, 0}, &point->transform())) {
+      fx->transform().localScale = {55, 55, 55};
+      engine::Destroy(fx, 1);
+    }
+  Sfx("DoublePop");
+  ShowBadge(1, 1, D().goalFestAlerts);
+  if (engine::Image* bar = goalFestBar.get()) bar->SetFill(0);
+}
+
+// Badge 1: the steps booked since the last visit, else the rewards unlocked and not taken.
+void MainMenu_Script::ShowGoalFestBadge() {
+  if (D().goalFestAlerts > 0) {
+    ShowBadge(1, 1, D().goalFestAlerts);
+    return;
+  }
+  int waiting = 0;
+  const GameData& d = D();
+  for (size_t i = 0;
+       i < d.goalFestNormalRewardUnlocked.size() && i < d.goalFestNormalRewardReceived.size() &&
+       i < static_cast<size_t>(goalFestSteps);
+       ++i)
+    if (d.goalFestNormalRewardUnlocked[i] && !d.goalFestNormalRewardReceived[i]) ++waiting;
+  ShowBadge(1, 1, waiting);
+}
+
 engine::Routine MainMenu_Script::UpdateGoalFestBar() {
   const int n = D().goalFestMainMenuGoalCounter;
   int s = D().goalFestAlertRewardsUnlocked;
 
-  // The plus label.
-  engine::Label* plus = goalsNumberText.get();
-  if (n > 0 && s < goalFestSteps && plus) {
-    GameObject* g = plus->gameObject();
-    g->transform().localPosition = {0, 0, 0};
-    g->transform().localScale = {0, 0, 0};
-    plus->SetText(engine::SignedText(n, true));
-    g->SetActive(true);
-    Tween::Scale(g, {1, 1, 1}, 0.4f).SetEase(engine::Ease::OutElastic);
-    if (GameObject* target = textTarget.get())
-      Tween::Move(g, target->transform().position(), 0.15f);
-  }
+  ShowGoalsPlus(n, s);
 
   // The current step.
   goalFestAllowed = s < goalFestSteps;
@@ -82,29 +129,14 @@ engine::Routine MainMenu_Script::UpdateGoalFestBar() {
     // One flying ball per goal.
     float p = 0;
     for (int i = 0; i < n; ++i) {
-      GameObject* spawn = ballSpawnAndTargetPoints[0].get();
-      GameObject* target = ballSpawnAndTargetPoints[1].get();
-      if (spawn && !onscreenSpawnedObjs.empty() && onscreenSpawnedObjs[0]) {
-        const float x = Random::Range(-30.0f, 30.0f);
-        const float y = Random::Range(-30.0f, 30.0f);
-        if (GameObject* ball =
-                engine::Instantiate(onscreenSpawnedObjs[0], {x, y, 0}, &spawn->transform())) {
-          ball->transform().localScale = {0, 0, 0};
-          Tween::Scale(ball, {0.75f, 0.75f, 0.75f}, 0.4f).SetEase(engine::Ease::OutElastic);
-          if (target)
-            Tween::Move(ball, target->transform().position(), 0.65f)
-                .SetDelay(0.6f)
-                .SetEase(engine::Ease::InBack);
-          engine::Destroy(ball, 1.25f);
-        }
-      }
+      FlyGoalBall();
       Sfx("Pop1", 1 + p);
       p += 0.1f;
       co_await engine::WaitForSeconds(0.15f);
     }
 
     co_await engine::WaitForSeconds(1.1f);
-    if ((plus = goalsNumberText.get())) plus->gameObject()->SetActive(false);
+    if (engine::Label* plus = goalsNumberText.get()) plus->gameObject()->SetActive(false);
 
     // The goals go onto the bar one at a time. A completed step is booked in the record the
     // moment its last goal is counted, so leaving the menu during the fill cannot lose it.
@@ -122,18 +154,7 @@ engine::Routine MainMenu_Script::UpdateGoalFestBar() {
           completes ? 1.0f : BarFill(D().goalFestAlerBarAmnt, D().goalFestAlertBarMaxAmnt);
       co_await GoalFestFill(target);
       if (!completes) continue;
-      if (GameObject* icon = goalFestBallIcon.get()) {
-        icon->transform().localScale = {0.7f, 0.7f, 0.7f};
-        Tween::Scale(icon, {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutElastic);
-      }
-      if (GameObject* point = ballSpawnAndTargetPoints[1].get(); point && particleFX)
-        if (GameObject* fx = engine::Instantiate(particleFX, {0, 0, 0}, &point->transform())) {
-          fx->transform().localScale = {55, 55, 55};
-          engine::Destroy(fx, 1);
-        }
-      Sfx("DoublePop");
-      ShowBadge(1, 1, D().goalFestAlerts);
-      if (engine::Image* bar = goalFestBar.get()) bar->SetFill(0);
+      CelebrateGoalFestStep();
       if (s >= goalFestSteps) {
         D().goalFestMainMenuGoalCounter = 0;
         break;
@@ -150,19 +171,7 @@ engine::Routine MainMenu_Script::UpdateGoalFestBar() {
     }
   }
 
-  // Badge 1.
-  if (D().goalFestAlerts > 0) {
-    ShowBadge(1, 1, D().goalFestAlerts);
-  } else {
-    int waiting = 0;
-    const GameData& d = D();
-    for (size_t i = 0;
-         i < d.goalFestNormalRewardUnlocked.size() && i < d.goalFestNormalRewardReceived.size() &&
-         i < static_cast<size_t>(goalFestSteps);
-         ++i)
-      if (d.goalFestNormalRewardUnlocked[i] && !d.goalFestNormalRewardReceived[i]) ++waiting;
-    ShowBadge(1, 1, waiting);
-  }
+  ShowGoalFestBadge();
 
   SaveSystem::SaveTheGame();
 }
@@ -186,99 +195,110 @@ std::vector<int> MainMenu_Script::GenerateUniqueRandomNumbers(int count, int min
   return out;
 }
 
+namespace {
+
+std::string RandomPlayerId() {
+  static const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
+  std::string id;
+  for (int k = 0; k < 10; ++k) id += chars[Random::Range(0, static_cast<int>(chars.size()))];
+  return id;
+}
+
+}  // namespace
+
+std::string MainMenu_Script::RandomName() const {
+  const std::string& first =
+      firstNames.empty() ? std::string()
+                         : firstNames[Random::Range(0, static_cast<int>(firstNames.size()))];
+  const std::string& last = lastNames.empty()
+                                ? std::string()
+                                : lastNames[Random::Range(0, static_cast<int>(lastNames.size()))];
+  return first + " " + last;
+}
+
+// The row's names, ids, looks and team on the three boards, drawn in this order.
+void MainMenu_Script::FillRandomRow(LeaderboardList_Script& board, size_t i) {
+  board.dlyGlRnkNms[i] = RandomName();
+  board.dlyBrkRnkNms[i] = RandomName();
+  board.wklyMtrRnkNms[i] = RandomName();
+  board.dlyGlPlyrID[i] = RandomPlayerId();
+  board.dlyBrkPlyrID[i] = RandomPlayerId();
+  board.wklyMtrPlyrID[i] = RandomPlayerId();
+  board.dlyGlClrA[i] = Draw(0, 7);
+  board.dlyGlClrB[i] = Draw(0, 7);
+  board.dlyGlClrC[i] = Draw(0, 7);
+  board.dlyBrkClrA[i] = Draw(0, 7);
+  board.dlyBrkClrB[i] = Draw(0, 7);
+  board.dlyBrkClrC[i] = Draw(0, 7);
+  board.wklyMtrClrA[i] = Draw(0, 7);
+  board.wklyMtrClrB[i] = Draw(0, 7);
+  board.wklyMtrClrC[i] = Draw(0, 7);
+  board.nmbOfClrs[i] = Draw(1, 3);
+  board.dlyBrkNmbOfClrs[i] = Draw(1, 3);
+  board.wklyMtrNmbOfClrs[i] = Draw(1, 3);
+  const int vertical = Draw(0, 99) < 50 ? 1 : 0;
+  board.isVertical[i] = vertical;
+  board.dlyBrkIsVertical[i] = vertical;
+  board.wklyMtrIsVertical[i] = vertical;
+  if (Draw(0, 99) < 50) {
+    board.hasPattern[i] = 1;
+    board.dlyBrkHasPattern[i] = 1;
+    board.wklyMtrHasPattern[i] = 1;
+    board.dlyGlPtrn[i] = Draw(1, 24);
+    board.dlyBrkPtrn[i] = Draw(1, 24);
+    board.wklyMtrPtrn[i] = Draw(1, 24);
+  } else {
+    board.hasPattern[i] = 0;
+    board.dlyBrkHasPattern[i] = 0;
+    board.wklyMtrHasPattern[i] = 0;
+  }
+  board.dlyGlPpFrm[i] = Draw(1, 25);
+  board.dlyBrkPpFrm[i] = Draw(1, 25);
+  board.wklyMtrPpFrm[i] = Draw(1, 25);
+  board.dlyGlCntrSgn[i] = Draw(1, 36);
+  board.dlyBrkCntrSgn[i] = Draw(1, 36);
+  board.wklyMtrCntrSgn[i] = Draw(1, 36);
+  board.dlyGlGoals[i] = Draw(3, 25);
+  board.dlyBrkBreaks[i] = Draw(3, 25);
+  board.wklyMtrMeters[i] = Draw(3, 25);
+  board.dlyGlTtlGoal[i] = Draw(50, 250);
+  board.dlyBrkTtlGoal[i] = Draw(50, 250);
+  board.wklyMtrTtlGoal[i] = Draw(50, 250);
+  board.dlyGlSnwGoal[i] = Draw(2, 20);
+  board.dlyBrkSnwGoal[i] = Draw(2, 20);
+  board.wklyMtrSnwGoal[i] = Draw(2, 20);
+  board.dlyGlGldTrphy[i] = Draw(0, 9);
+  board.dlyBrkGldTrphy[i] = Draw(0, 9);
+  board.wklyMtrGldTrphy[i] = Draw(0, 9);
+  board.dlyGlGldMdl[i] = Draw(0, 9);
+  board.dlyBrkGldMdl[i] = Draw(0, 9);
+  board.wklyMtrGldMdl[i] = Draw(0, 9);
+  board.dlyGlTeamFormationString[i] = RandomFormation();
+}
+
+// The row's made-up team: six groups of seven, each ending in ",", then the gatekeeper.
+std::string MainMenu_Script::RandomFormation() {
+  std::fill(threads.begin(), threads.end(), std::string());
+  for (int id : GenerateUniqueRandomNumbers(7, 1, 19)) threads[0] += std::to_string(id) + ",";
+  const int ranges[5][2] = {{0, 49}, {0, 7}, {0, 4}, {25, 100}, {25, 100}};
+  for (int group = 0; group < 5; ++group)
+    for (int k = 0; k < 7; ++k)
+      threads[group + 1] += std::to_string(Draw(ranges[group][0], ranges[group][1])) + ",";
+  threads[6] = std::to_string(Draw(0, 3)) + "," + std::to_string(Draw(0, 49)) + "," +
+               std::to_string(Draw(25, 100));
+  std::string formation;
+  for (const std::string& part : threads) formation += part;
+  return formation;
+}
+
 void MainMenu_Script::RandomLeaderboardData() {
   LeaderboardList_Script& board = *SaveSystem::dailyGoalBoardList;
   Log::Info("Length of the array: " + std::to_string(board.dlyGlRnkNms.size()));
   Log::Info("Length of the array: " + std::to_string(board.dlyBrkRnkNms.size()));
   Log::Info("Length of the array: " + std::to_string(board.wklyMtrRnkNms.size()));
-
-  auto name = [this] {
-    const std::string& first =
-        firstNames.empty() ? std::string()
-                           : firstNames[Random::Range(0, static_cast<int>(firstNames.size()))];
-    const std::string& last = lastNames.empty()
-                                  ? std::string()
-                                  : lastNames[Random::Range(0, static_cast<int>(lastNames.size()))];
-    return first + " " + last;
-  };
-  auto playerId = [] {
-    static const std::string chars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890";
-    std::string id;
-    for (int k = 0; k < 10; ++k) id += chars[Random::Range(0, static_cast<int>(chars.size()))];
-    return id;
-  };
   const size_t rows = std::min({board.dlyGlRnkNms.size(), board.dlyBrkRnkNms.size(),
                                 board.wklyMtrRnkNms.size(), size_t{23}});
-  for (size_t i = 0; i < rows; ++i) {
-    board.dlyGlRnkNms[i] = name();
-    board.dlyBrkRnkNms[i] = name();
-    board.wklyMtrRnkNms[i] = name();
-    board.dlyGlPlyrID[i] = playerId();
-    board.dlyBrkPlyrID[i] = playerId();
-    board.wklyMtrPlyrID[i] = playerId();
-    board.dlyGlClrA[i] = Draw(0, 7);
-    board.dlyGlClrB[i] = Draw(0, 7);
-    board.dlyGlClrC[i] = Draw(0, 7);
-    board.dlyBrkClrA[i] = Draw(0, 7);
-    board.dlyBrkClrB[i] = Draw(0, 7);
-    board.dlyBrkClrC[i] = Draw(0, 7);
-    board.wklyMtrClrA[i] = Draw(0, 7);
-    board.wklyMtrClrB[i] = Draw(0, 7);
-    board.wklyMtrClrC[i] = Draw(0, 7);
-    board.nmbOfClrs[i] = Draw(1, 3);
-    board.dlyBrkNmbOfClrs[i] = Draw(1, 3);
-    board.wklyMtrNmbOfClrs[i] = Draw(1, 3);
-    const int vertical = Draw(0, 99) < 50 ? 1 : 0;
-    board.isVertical[i] = vertical;
-    board.dlyBrkIsVertical[i] = vertical;
-    board.wklyMtrIsVertical[i] = vertical;
-    if (Draw(0, 99) < 50) {
-      board.hasPattern[i] = 1;
-      board.dlyBrkHasPattern[i] = 1;
-      board.wklyMtrHasPattern[i] = 1;
-      board.dlyGlPtrn[i] = Draw(1, 24);
-      board.dlyBrkPtrn[i] = Draw(1, 24);
-      board.wklyMtrPtrn[i] = Draw(1, 24);
-    } else {
-      board.hasPattern[i] = 0;
-      board.dlyBrkHasPattern[i] = 0;
-      board.wklyMtrHasPattern[i] = 0;
-    }
-    board.dlyGlPpFrm[i] = Draw(1, 25);
-    board.dlyBrkPpFrm[i] = Draw(1, 25);
-    board.wklyMtrPpFrm[i] = Draw(1, 25);
-    board.dlyGlCntrSgn[i] = Draw(1, 36);
-    board.dlyBrkCntrSgn[i] = Draw(1, 36);
-    board.wklyMtrCntrSgn[i] = Draw(1, 36);
-    board.dlyGlGoals[i] = Draw(3, 25);
-    board.dlyBrkBreaks[i] = Draw(3, 25);
-    board.wklyMtrMeters[i] = Draw(3, 25);
-    board.dlyGlTtlGoal[i] = Draw(50, 250);
-    board.dlyBrkTtlGoal[i] = Draw(50, 250);
-    board.wklyMtrTtlGoal[i] = Draw(50, 250);
-    board.dlyGlSnwGoal[i] = Draw(2, 20);
-    board.dlyBrkSnwGoal[i] = Draw(2, 20);
-    board.wklyMtrSnwGoal[i] = Draw(2, 20);
-    board.dlyGlGldTrphy[i] = Draw(0, 9);
-    board.dlyBrkGldTrphy[i] = Draw(0, 9);
-    board.wklyMtrGldTrphy[i] = Draw(0, 9);
-    board.dlyGlGldMdl[i] = Draw(0, 9);
-    board.dlyBrkGldMdl[i] = Draw(0, 9);
-    board.wklyMtrGldMdl[i] = Draw(0, 9);
-
-    // The row's made-up team: six groups of seven, each ending in ",", then the gatekeeper.
-    std::fill(threads.begin(), threads.end(), std::string());
-    for (int id : GenerateUniqueRandomNumbers(7, 1, 19)) threads[0] += std::to_string(id) + ",";
-    const int ranges[5][2] = {{0, 49}, {0, 7}, {0, 4}, {25, 100}, {25, 100}};
-    for (int group = 0; group < 5; ++group)
-      for (int k = 0; k < 7; ++k)
-        threads[group + 1] += std::to_string(Draw(ranges[group][0], ranges[group][1])) + ",";
-    threads[6] = std::to_string(Draw(0, 3)) + "," + std::to_string(Draw(0, 49)) + "," +
-                 std::to_string(Draw(25, 100));
-    std::string formation;
-    for (const std::string& part : threads) formation += part;
-    board.dlyGlTeamFormationString[i] = formation;
-  }
+  for (size_t i = 0; i < rows; ++i) FillRandomRow(board, i);
   const int shownName = Draw(0, 19), shownTeam = Draw(0, 19);
   Log::Info(
       "Random name created: " +

@@ -3,6 +3,7 @@
 // data (data/menu/screens/missions.json).
 #include <string>
 
+#include "core/AdvertRequest.h"
 #include "core/AudioManager_Script.h"
 #include "core/Records.h"
 #include "core/Sfx.h"
@@ -279,55 +280,43 @@ void MainMenu_Script::AdButton(int id) {
   Show(adMessageObjs[0], true);
   PopIn(adMessageObjs[1].get(), 0.5f, 0);
   adButtonId = id;
-  // Replies carry a handle: a reply after the menu has gone is dropped and logged.
-  Handle<MainMenu_Script> self(this);
-  auto failed = [self](const std::string& what, const std::string& message) {
-    MainMenu_Script* m = self.get();
-    if (!m) {
-      Log::Info("Missions advert: " + what + " after the menu closed; dropped");
-      return;
-    }
+  // Replies reach the menu only while it is open; a later one is dropped and logged.
+  static const adverts::Owner kOwner{"Missions advert", "the menu closed"};
+  auto failed = [](MainMenu_Script& m, const std::string& what, const std::string& message) {
     Log::Info("Missions advert " + what + ": " + message);
-    m->blocked = false;
+    m.blocked = false;
     Sfx("Error1");
-    SetText(m->adMessageTxt[0], "درخواست <color=red>ناموفق</color>");
-    SetText(m->adMessageTxt[1], "درخواست <color=red>ناموفق</color>");
-    PopIn(m->adMessageObjs[1].get(), 0.5f, 0);
+    SetText(m.adMessageTxt[0], "درخواست <color=red>ناموفق</color>");
+    SetText(m.adMessageTxt[1], "درخواست <color=red>ناموفق</color>");
+    PopIn(m.adMessageObjs[1].get(), 0.5f, 0);
   };
-  ads::Client().RequestRewardedVideoAd(
-      adZoneID_A,
-      [self, failed](const std::string& response) {
-        MainMenu_Script* m = self.get();
-        if (!m) {
-          Log::Info("Missions advert: response after the menu closed; dropped");
-          return;
-        }
-        m->responseId = response;
-        ads::ShowCallbacks cb;
-        cb.onRewarded = [self](const ads::AdModel&) {
-          MainMenu_Script* mm = self.get();
-          if (!mm) {
-            Log::Info("Missions advert: reward after the menu closed; dropped");
-            return;
-          }
-          // The results scene refuses its advert at 0; the count never goes below that.
-          auto& limit = SaveSystem::saveData2->finishSceneAdLimit;
-          limit = std::max(0, limit - 1);
-          mm->blocked = false;
-          Show(mm->adMessageObjs[0], false);
-          mm->ChangeMissionButton(mm->adButtonId);
-          Sfx("Ding1");
-        };
-        cb.onClosed = [self](const ads::AdModel&) {
-          if (MainMenu_Script* mm = self.get()) {
-            mm->blocked = false;
-            Show(mm->adMessageObjs[0], false);
-          }
-        };
-        cb.onError = [failed](const std::string& message) { failed("show error", message); };
-        ads::Client().ShowRewardedVideoAd(response, std::move(cb));
-      },
-      [failed](const std::string& message) { failed("request error", message); });
+  adverts::Request<MainMenu_Script>(
+      this, kOwner, adZoneID_A,
+      {[failed](MainMenu_Script& m, const std::string& response) {
+         m.responseId = response;
+         adverts::Show<MainMenu_Script>(
+             &m, kOwner, response,
+             {nullptr,
+              [](MainMenu_Script& mm, const ads::AdModel&) {
+                // The results scene refuses its advert at 0; the count never goes below that.
+                auto& limit = SaveSystem::saveData2->finishSceneAdLimit;
+                limit = std::max(0, limit - 1);
+                mm.blocked = false;
+                Show(mm.adMessageObjs[0], false);
+                mm.ChangeMissionButton(mm.adButtonId);
+                Sfx("Ding1");
+              },
+              [](MainMenu_Script& mm, const ads::AdModel&) {
+                mm.blocked = false;
+                Show(mm.adMessageObjs[0], false);
+              },
+              [failed](MainMenu_Script& mm, const std::string& message) {
+                failed(mm, "show error", message);
+              }});
+       },
+       [failed](MainMenu_Script& m, const std::string& message) {
+         failed(m, "request error", message);
+       }});
 }
 
 void MainMenu_Script::ChangeMissionButton(int id) {

@@ -270,6 +270,10 @@ class GameLogic : public engine::Component, public RunControllerLink {
   void ShowDashCounter();
   void EndDashDisplay();
   void ShowAddedDurations();
+  // ConsumablesButton's three goods, each used once more; false when the run allows no more.
+  bool UseExtraTime();
+  bool UseMultiplier();
+  bool UseExtraHeart();
   void ShowPowerupBar(int index, bool on);
   void ApplyTalent(bool timeTalentsOnly);
   engine::Routine PowerupCountdown(int powerupID);

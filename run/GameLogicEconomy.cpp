@@ -265,6 +265,72 @@ void GameLogic::ShowAddedDurations() {
     }
 }
 
+bool GameLogic::UseExtraTime() {
+  auto& amounts = SaveSystem::saveData->consumableAmount;
+  if (powerupsDurationBonus >= kWatchLimit) {
+    engine::Log::Info("extra power-up time: no more presses in this run");
+    return false;
+  }
+  powerupsDurationBonus += 1;
+  amounts[0] -= 1;
+  float added = static_cast<float>(powerupsDurationBonus + 2);
+  shieldAddedDuration = magnetAddedDuration = coinX2AddedDuration = added;
+  ApplyTalent(true);
+  SetText(At(consumableEffect, 0), engine::LeftToRightUnit("+" + Seconds(shieldAddedDuration)));
+  SetText(At(consumableQuantity, 0), std::to_string(amounts[0]));
+  for (int i = 1; i <= 3; ++i) Show(At(consumablesUiIcons, i), true);
+  ShowAddedDurations();
+  for (auto& bar : watchConsumableBars)
+    if (auto* b = bar.get()) b->SetFill(powerupsDurationBonus / 3.0f);
+  PopEffectLabel(At(consumableEffect, 0));
+  return true;
+}
+
+bool GameLogic::UseMultiplier() {
+  auto& amounts = SaveSystem::saveData->consumableAmount;
+  if (multiplierDurationBonus >= kMultiplierLimit) {
+    engine::Log::Info("score multiplier: no more presses in this run");
+    return false;
+  }
+  multiplierDurationBonus += 1;
+  amounts[1] -= 1;
+  multiplierPercentage = kMultiplierSteps[multiplierDurationBonus - 1];
+  if (SaveSystem::saveData->talentID == 4)
+    multiplierPercentage += SaveSystem::saveData2->talentExtraScoreMultiplier;
+  if (multiplierDurationBonus == 1) Show(At(consumablesUiIcons, 0), true);
+  SetText(At(consumableEffect, 1), Percent(multiplierPercentage));
+  SetText(multiplierBonusAmount.get(), Percent(multiplierPercentage));
+  SetText(At(consumableQuantity, 1), std::to_string(amounts[1]));
+  for (auto& bar : multiplierConsumableBars)
+    if (auto* b = bar.get()) b->SetFill(multiplierDurationBonus / 3.0f);
+  PopEffectLabel(At(consumableEffect, 1));
+  return true;
+}
+
+bool GameLogic::UseExtraHeart() {
+  auto& amounts = SaveSystem::saveData->consumableAmount;
+  if (heartDurationBonus >= kHeartLimit) {
+    engine::Log::Info("extra heart: no more presses in this run");
+    return false;
+  }
+  heartDurationBonus = 1;
+  amounts[2] -= 1;
+  analytics::Client().NewResourceEvent(analytics::ResourceFlowType::Sink, "Heart", 1, "Grind",
+                                       "ExtraLife");
+  health += 1;
+  SetText(At(consumableQuantity, 2), std::to_string(amounts[2]));
+  if (auto* ui = uiManager.get())
+    if (auto* heart = At(ui->hearts, 2)) {
+      GameObject* go = heart->gameObject();
+      go->SetActive(true);
+      go->transform().localScale = {0, 0, 0};
+      Tween::Scale(go, {1, 1, 1}, 0.5f).SetEase(Ease::OutElastic);
+    }
+  for (auto& bar : extraLifeConsumableBars)
+    if (auto* b = bar.get()) b->SetFill(1);
+  return true;
+}
+
 void GameLogic::ConsumablesButton(int consumableID) {
   auto& amounts = SaveSystem::saveData->consumableAmount;
   if (consumableID < 0 || consumableID > 2 || consumableID >= static_cast<int>(amounts.size()))
@@ -273,70 +339,10 @@ void GameLogic::ConsumablesButton(int consumableID) {
     if (auto* ui = uiManager.get()) ui->PromptBoxShowsUp(consumableID);
     return;
   }
-  switch (consumableID) {
-    case 0: {
-      if (powerupsDurationBonus >= kWatchLimit) {
-        engine::Log::Info("extra power-up time: no more presses in this run");
-        return;
-      }
-      powerupsDurationBonus += 1;
-      amounts[0] -= 1;
-      float added = static_cast<float>(powerupsDurationBonus + 2);
-      shieldAddedDuration = magnetAddedDuration = coinX2AddedDuration = added;
-      ApplyTalent(true);
-      SetText(At(consumableEffect, 0), engine::LeftToRightUnit("+" + Seconds(shieldAddedDuration)));
-      SetText(At(consumableQuantity, 0), std::to_string(amounts[0]));
-      for (int i = 1; i <= 3; ++i) Show(At(consumablesUiIcons, i), true);
-      ShowAddedDurations();
-      for (auto& bar : watchConsumableBars)
-        if (auto* b = bar.get()) b->SetFill(powerupsDurationBonus / 3.0f);
-      PopEffectLabel(At(consumableEffect, 0));
-      break;
-    }
-    case 1: {
-      if (multiplierDurationBonus >= kMultiplierLimit) {
-        engine::Log::Info("score multiplier: no more presses in this run");
-        return;
-      }
-      multiplierDurationBonus += 1;
-      amounts[1] -= 1;
-      multiplierPercentage = kMultiplierSteps[multiplierDurationBonus - 1];
-      if (SaveSystem::saveData->talentID == 4)
-        multiplierPercentage += SaveSystem::saveData2->talentExtraScoreMultiplier;
-      if (multiplierDurationBonus == 1) Show(At(consumablesUiIcons, 0), true);
-      SetText(At(consumableEffect, 1), Percent(multiplierPercentage));
-      SetText(multiplierBonusAmount.get(), Percent(multiplierPercentage));
-      SetText(At(consumableQuantity, 1), std::to_string(amounts[1]));
-      for (auto& bar : multiplierConsumableBars)
-        if (auto* b = bar.get()) b->SetFill(multiplierDurationBonus / 3.0f);
-      PopEffectLabel(At(consumableEffect, 1));
-      break;
-    }
-    case 2: {
-      if (heartDurationBonus >= kHeartLimit) {
-        engine::Log::Info("extra heart: no more presses in this run");
-        return;
-      }
-      heartDurationBonus = 1;
-      amounts[2] -= 1;
-      analytics::Client().NewResourceEvent(analytics::ResourceFlowType::Sink, "Heart", 1, "Grind",
-                                           "ExtraLife");
-      health += 1;
-      SetText(At(consumableQuantity, 2), std::to_string(amounts[2]));
-      if (auto* ui = uiManager.get())
-        if (auto* heart = At(ui->hearts, 2)) {
-          GameObject* go = heart->gameObject();
-          go->SetActive(true);
-          go->transform().localScale = {0, 0, 0};
-          Tween::Scale(go, {1, 1, 1}, 0.5f).SetEase(Ease::OutElastic);
-        }
-      for (auto& bar : extraLifeConsumableBars)
-        if (auto* b = bar.get()) b->SetFill(1);
-      break;
-    }
-    default:
-      return;
-  }
+  const bool used = consumableID == 0   ? UseExtraTime()
+                    : consumableID == 1 ? UseMultiplier()
+                                        : UseExtraHeart();
+  if (!used) return;
   if (auto* fx = At(consumablesPfx, consumableID)) {
     fx->Stop();
     fx->Play();

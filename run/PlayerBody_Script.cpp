@@ -219,61 +219,80 @@ Routine PlayerBody_Script::FixSlideAnimationBug() {
 
 // ---------------------------------------------------------------- contacts
 
+void PlayerBody_Script::RivalTakesTheBall(GameLogic& gl, GameObject& o) {
+  if (!gl.hasTheBall || !vulnarable) return;
+  MissionManager_Script* missions = MissionManager_Script::instance;
+  Penalty_Script* pen = gl.penalty_Script.get();
+  if (pen) pen->distanceBeforeLosingBall = pen->distanceMeterFill;
+  runsound::Play("Ouch1", 1, 0.7f);
+  gl.CameraShake("Small");
+  if (Player_Script* p = player_Script.get())
+    if (auto* e = p->emojiScript.get()) e->StartCoroutine(e->ShowEmoji("Specific", 1, 3));
+  if (missions) missions->LoseTheBallTriggerMissions();
+  if (Rival_Script* r = o.GetComponentInParent<Rival_Script>())
+    r->StartCoroutine(r->StoleTheBall(), "StoleTheBall");
+  gl.rivalHasTheBall = true;
+  if (missions) missions->chasing = true;
+  runsound::Play("OhNo1", 1, 1);
+  if (pen) {
+    pen->StopTheRun();
+    pen->alreadyHadTheBall = true;
+  }
+}
+
+void PlayerBody_Script::HitObstacle(GameLogic& gl, GameObject& o) {
+  MissionManager_Script* missions = MissionManager_Script::instance;
+  if (vulnarable && shieldHealth <= 0) {
+    GetHit(false, false);
+  } else if (vulnarable && shieldHealth > 0) {
+    shieldHealth -= 1;
+    if (shieldHealth == 0) {
+      if (GameObject* s = shield.get()) s->SetActive(false);
+      if (missions && !missions->activePowerup.empty()) missions->activePowerup[0] = false;
+      gl.shieldTimer = 0;
+      gl.CameraShake("Shield");
+      if (auto* ui = gl.uiManager.get()) ui->PromptBoxShowsUp(10);
+      runsound::Play("Glass1", 1, 1);
+    }
+  } else if (!vulnarable && gl.destructingDash && o.name != "Pitfall" &&
+             o.name != "IceCube(Clone)" && gl.dashing) {
+    gl.CameraShake("Obstacle");
+    runsound::Play("Break1", 1, 0.45f);
+    // The obstacle is the scrolling object that carries the hit box.
+    LayerOrder_Script* scroller = o.GetComponentInParent<LayerOrder_Script>();
+    GameObject* victim = scroller ? scroller->gameObject() : &o;
+    obstacleName = victim->name;
+    if (breakPfx) Instantiate(breakPfx, victim->transform().position());
+    Destroy(victim);
+    GameData& g = *SaveSystem::saveData;
+    g.brokenObs += 1;
+    g.totalBrokenObs += 1;
+    if (missions) missions->ObsBreakTriggerMissions(obstacleName);
+    Log::Info("Broken Obstacles: <" + std::to_string(g.brokenObs) + ">");
+  }
+}
+
+void PlayerBody_Script::ReachShootPoint(GameLogic& gl) {
+  gl.StartCoroutine(gl.FadedScreenBorder(4, false, 1), "FadedScreenBorder");
+  if (gl.keyId == "Ball") {
+    if (Penalty_Script* pen = gl.penalty_Script.get())
+      pen->StartCoroutine(pen->PenaltyResult(), "PenaltyResult");
+  } else if (gl.keyId == "Snowball") {
+    if (Snowball_Script* s = gl.snowballScript.get())
+      s->StartCoroutine(s->MinigameResult(s->minigameResult), "MinigameResult");
+    Log::Info("--- SHOOTING POINT REACHED ---");
+  }
+}
+
 void PlayerBody_Script::OnTriggerEnter2D(Collider2D& other) {
   GameLogic* gl = GameLogic::instance;
   if (!gl) return;
   GameObject* o = other.gameObject();
   const std::string& tag = o->tag;
-  MissionManager_Script* missions = MissionManager_Script::instance;
-  Penalty_Script* pen = gl->penalty_Script.get();
-
   if (tag == "Rival") {
-    if (gl->hasTheBall && vulnarable) {
-      if (pen) pen->distanceBeforeLosingBall = pen->distanceMeterFill;
-      runsound::Play("Ouch1", 1, 0.7f);
-      gl->CameraShake("Small");
-      if (Player_Script* p = player_Script.get())
-        if (auto* e = p->emojiScript.get()) e->StartCoroutine(e->ShowEmoji("Specific", 1, 3));
-      if (missions) missions->LoseTheBallTriggerMissions();
-      if (Rival_Script* r = o->GetComponentInParent<Rival_Script>())
-        r->StartCoroutine(r->StoleTheBall(), "StoleTheBall");
-      gl->rivalHasTheBall = true;
-      if (missions) missions->chasing = true;
-      runsound::Play("OhNo1", 1, 1);
-      if (pen) {
-        pen->StopTheRun();
-        pen->alreadyHadTheBall = true;
-      }
-    }
+    RivalTakesTheBall(*gl, *o);
   } else if (tag == "obstacle") {
-    if (vulnarable && shieldHealth <= 0) {
-      GetHit(false, false);
-    } else if (vulnarable && shieldHealth > 0) {
-      shieldHealth -= 1;
-      if (shieldHealth == 0) {
-        if (GameObject* s = shield.get()) s->SetActive(false);
-        if (missions && !missions->activePowerup.empty()) missions->activePowerup[0] = false;
-        gl->shieldTimer = 0;
-        gl->CameraShake("Shield");
-        if (auto* ui = gl->uiManager.get()) ui->PromptBoxShowsUp(10);
-        runsound::Play("Glass1", 1, 1);
-      }
-    } else if (!vulnarable && gl->destructingDash && o->name != "Pitfall" &&
-               o->name != "IceCube(Clone)" && gl->dashing) {
-      gl->CameraShake("Obstacle");
-      runsound::Play("Break1", 1, 0.45f);
-      // The obstacle is the scrolling object that carries the hit box.
-      LayerOrder_Script* scroller = o->GetComponentInParent<LayerOrder_Script>();
-      GameObject* victim = scroller ? scroller->gameObject() : o;
-      obstacleName = victim->name;
-      if (breakPfx) Instantiate(breakPfx, victim->transform().position());
-      Destroy(victim);
-      GameData& g = *SaveSystem::saveData;
-      g.brokenObs += 1;
-      g.totalBrokenObs += 1;
-      if (missions) missions->ObsBreakTriggerMissions(obstacleName);
-      Log::Info("Broken Obstacles: <" + std::to_string(g.brokenObs) + ">");
-    }
+    HitObstacle(*gl, *o);
   } else if (tag == "pitfall") {
     GetHit(true, true);
   } else if (tag == "SoftObstacle") {
@@ -291,16 +310,10 @@ void PlayerBody_Script::OnTriggerEnter2D(Collider2D& other) {
     else if (gl->keyId == "Snowball")
       EnteringSnowyMinigame();
   } else if (tag == "ShootPoint") {
-    gl->StartCoroutine(gl->FadedScreenBorder(4, false, 1), "FadedScreenBorder");
-    if (gl->keyId == "Ball") {
-      if (pen) pen->StartCoroutine(pen->PenaltyResult(), "PenaltyResult");
-    } else if (gl->keyId == "Snowball") {
-      if (Snowball_Script* s = gl->snowballScript.get())
-        s->StartCoroutine(s->MinigameResult(s->minigameResult), "MinigameResult");
-      Log::Info("--- SHOOTING POINT REACHED ---");
-    }
+    ReachShootPoint(*gl);
   }
-  if (o->name == "TackleArea" && pen) pen->inTackleArea = true;
+  if (Penalty_Script* pen = gl->penalty_Script.get(); pen && o->name == "TackleArea")
+    pen->inTackleArea = true;
 }
 
 void PlayerBody_Script::OnTriggerExit2D(Collider2D& other) {

@@ -14,6 +14,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UIElement.h"
 
+class GameLogic;
 class Player_Script;
 class LayerOrder_Script;
 class Character_Script;
@@ -83,6 +84,11 @@ class PlayerBody_Script : public engine::Component {
   void JumpPowerButton(float value);
 
  private:
+  // OnTriggerEnter2D's answers: a rival takes the ball, an obstacle is hit (or broken by a
+  // dash), the shooting point is reached.
+  void RivalTakesTheBall(GameLogic& gl, engine::GameObject& rival);
+  void HitObstacle(GameLogic& gl, engine::GameObject& obstacle);
+  void ReachShootPoint(GameLogic& gl);
   void SetHitBox(bool sliding);
   bool JumpRequest(bool fullSwipe);
   void HideThirdHeart();

@@ -172,6 +172,8 @@ class Shop_Script : public engine::Component {
   engine::Routine PostAdtokenOrVideoMethod(int buttonID);
   void Request();
   void Show();
+  // The advert was refused or failed: the waiting screen closes and a popup says so.
+  void AdvertFailed();
   // The sector under the pointer for a wheel angle (any angle; it is taken into [0, 360)).
   static int SectorForAngle(float degrees);
   static float NormalisedAngle(float degrees);

@@ -3,6 +3,7 @@
 // reward, the click sound and the offer of another spin.
 #include <cmath>
 
+#include "core/AdvertRequest.h"
 #include "core/AudioManager_Script.h"
 #include "core/Records.h"
 #include "core/Sfx.h"
@@ -293,66 +294,43 @@ void Shop_Script::AdButtonMethod(int btnID) {
   }
 }
 
+namespace {
+const adverts::Owner kAdvertOwner{"Shop advert", "the shop closed"};
+}  // namespace
+
 void Shop_Script::Request() {
-  Handle<Shop_Script> self(this);
-  ads::Client().RequestRewardedVideoAd(
-      adZoneID_A,
-      [self](const std::string& response) {
-        Shop_Script* shop = self.get();
-        if (!shop) {
-          Log::Info("Shop advert: response after the shop closed; dropped");
-          return;
-        }
-        Log::Info("on response " + response);
-        shop->responseId = response;
-        ShowObj(shop->adButton, false);
-        shop->Show();
-      },
-      [self](const std::string& message) {
-        Shop_Script* shop = self.get();
-        if (!shop) {
-          Log::Info("Shop advert: request error after the shop closed; dropped");
-          return;
-        }
-        Log::Info("Error " + message);
-        ShowObj(shop->adRequestWaitingScreen, false);
-        shop->PromptMessagePopup(false, "درخواست ناموفق");
-      });
+  adverts::Request<Shop_Script>(
+      this, kAdvertOwner, adZoneID_A,
+      {[](Shop_Script& shop, const std::string& response) {
+         Log::Info("on response " + response);
+         shop.responseId = response;
+         ShowObj(shop.adButton, false);
+         shop.Show();
+       },
+       adverts::LogAndFail("Error ", &Shop_Script::AdvertFailed)});
+}
+
+void Shop_Script::AdvertFailed() {
+  ShowObj(adRequestWaitingScreen, false);
+  PromptMessagePopup(false, "درخواست ناموفق");
 }
 
 void Shop_Script::Show() {
-  Handle<Shop_Script> self(this);
-  auto gone = [](const char* what) {
-    Log::Info(std::string("Shop advert: ") + what + " after the shop closed; dropped");
-  };
-  ads::ShowCallbacks cb;
-  cb.onOpened = [self, gone](const ads::AdModel& m) {
-    if (!self.get()) return gone("opened");
-    Log::Info("onOpenAd " + ZoneName(m.zoneId));
-  };
-  cb.onRewarded = [self, gone](const ads::AdModel& m) {
-    Shop_Script* shop = self.get();
-    if (!shop) return gone("reward");
-    Log::Info("onReward " + ZoneName(m.zoneId));
-    D().luckyWheelAdPoints = 0;
-    shop->StartCoroutine(shop->PostAdtokenOrVideoMethod(shop->adRequestLocation),
-                         "PostAdtokenOrVideoMethod");
-    ShowObj(shop->adRequestWaitingScreen, false);
-  };
-  cb.onClosed = [self, gone](const ads::AdModel& m) {
-    Shop_Script* shop = self.get();
-    if (!shop) return gone("close");
-    Log::Info("onCloseAd " + ZoneName(m.zoneId));
-    ShowObj(shop->adRequestWaitingScreen, false);
-  };
-  cb.onError = [self, gone](const std::string& message) {
-    Shop_Script* shop = self.get();
-    if (!shop) return gone("show error");
-    Log::Info("onError " + message);
-    shop->PromptMessagePopup(false, "درخواست ناموفق");
-    ShowObj(shop->adRequestWaitingScreen, false);
-  };
-  ads::Client().ShowRewardedVideoAd(responseId, std::move(cb));
+  adverts::Show<Shop_Script>(
+      this, kAdvertOwner, responseId,
+      {[](Shop_Script&, const ads::AdModel& m) { Log::Info("onOpenAd " + ZoneName(m.zoneId)); },
+       [](Shop_Script& shop, const ads::AdModel& m) {
+         Log::Info("onReward " + ZoneName(m.zoneId));
+         D().luckyWheelAdPoints = 0;
+         shop.StartCoroutine(shop.PostAdtokenOrVideoMethod(shop.adRequestLocation),
+                             "PostAdtokenOrVideoMethod");
+         ShowObj(shop.adRequestWaitingScreen, false);
+       },
+       [](Shop_Script& shop, const ads::AdModel& m) {
+         Log::Info("onCloseAd " + ZoneName(m.zoneId));
+         ShowObj(shop.adRequestWaitingScreen, false);
+       },
+       adverts::LogAndFail("onError ", &Shop_Script::AdvertFailed)});
 }
 
 engine::Routine Shop_Script::PostAdtokenOrVideoMethod(int buttonID) {

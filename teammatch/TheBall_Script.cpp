@@ -170,7 +170,7 @@ engine::Routine TheBall_Script::Gate2PlayerBallPath(Vec3 p1, Vec3 p2) {
   StartCoroutine(BallCurvedMovement(false), "BallCurvedMovement");
 }
 
-engine::Routine TheBall_Script::ShootTheBall(Vec3 spawnP, bool rival, int result) {
+Vec3 TheBall_Script::PlaceTheShot(Vec3 spawnP, bool rival, int result) {
   TeamMatch_Script& m = *manager;
   shotInPlay = true;
   t2 = 0;
@@ -187,8 +187,11 @@ engine::Routine TheBall_Script::ShootTheBall(Vec3 spawnP, bool rival, int result
   }
   m.MarkInterceptPoint(shotPitch, aim);
   Show(ballShadow2, true);
-  co_await engine::WaitForSeconds(m.manualTimeScale);
+  return aim;
+}
 
+void TheBall_Script::KickTheShot(bool rival) {
+  TeamMatch_Script& m = *manager;
   if (FieldPlayer_Script* holder = m.ballOwner) {
     m.shooterId = holder->position;
     holder->BallPossesion(false);
@@ -234,7 +237,26 @@ engine::Routine TheBall_Script::ShootTheBall(Vec3 spawnP, bool rival, int result
     if (FieldPlayer_Script* p = m.activeOpponent)
       p->StartCoroutine(p->GoToInterceptPoint(), "GoToInterceptPoint");
   }
+}
 
+FieldPlayer_Script* TheBall_Script::ShotReceiver(bool rival) {
+  TeamMatch_Script& m = *manager;
+  if (!ballIntercepted) return nullptr;
+  if (m.secondLineIntercept) {
+    Log::Info("A seconder Liner Gets the ball !");
+    m.secondLineIntercept = false;
+    return m.PlayerAt(rival, m.secondIntercepter);
+  }
+  Log::Info("Active Opponent gets the ball");
+  return m.activeOpponent;
+}
+
+engine::Routine TheBall_Script::ShootTheBall(Vec3 spawnP, bool rival, int result) {
+  TeamMatch_Script& m = *manager;
+  const Vec3 aim = PlaceTheShot(spawnP, rival, result);
+  co_await engine::WaitForSeconds(m.manualTimeScale);
+
+  KickTheShot(rival);
   const int line = m.shooterId <= 1 ? 0 : m.shooterId <= 4 ? 1 : 2;
   const float speed = shootSpeeds[line];
   const Vec3 start = shotPitch;
@@ -260,18 +282,7 @@ engine::Routine TheBall_Script::ShootTheBall(Vec3 spawnP, bool rival, int result
   Log::Info("Consequence of the shot.....");
   co_await engine::WaitForSeconds(m.manualTimeScale * 0.3f);
 
-  FieldPlayer_Script* receiver = nullptr;
-  if (ballIntercepted) {
-    if (m.secondLineIntercept) {
-      Log::Info("A seconder Liner Gets the ball !");
-      m.secondLineIntercept = false;
-      receiver = m.PlayerAt(rival, m.secondIntercepter);
-    } else {
-      Log::Info("Active Opponent gets the ball");
-      receiver = m.activeOpponent;
-    }
-  }
-  if (receiver) {
+  if (FieldPlayer_Script* receiver = ShotReceiver(rival)) {
     m.passTarget = receiver->position;
     m.rivalTarget = m.ballPossesion == "Player";
     m.Note("shot stopped by " + std::string(m.rivalTarget ? "R" : "P") +

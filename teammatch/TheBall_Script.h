@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 
+class FieldPlayer_Script;
 class TeamMatch_Script;
 
 class TheBall_Script : public engine::Component {
@@ -55,6 +56,11 @@ class TheBall_Script : public engine::Component {
   static float FlightStep(float distance, float speed, float dt);
 
  private:
+  // ShootTheBall's steps: the shot placed and aimed (its aim returned), the kick with the
+  // players the dice send to stop it, and who gets the ball of a stopped shot (none: it went on).
+  engine::Vec3 PlaceTheShot(engine::Vec3 spawnP, bool rival, int result);
+  void KickTheShot(bool rival);
+  FieldPlayer_Script* ShotReceiver(bool rival);
   void ShadowMovement();
   void BallRotation();
   void EndDuelOnLanding();

@@ -201,8 +201,7 @@ void Raster::FillConvex(const Vec2* pts, int count, Rgba8 c) {
   }
 }
 
-void Raster::FillPath(const Vec2* pts, const int* sizes, int contours, Rgba8 c) {
-  if (c.a == 0 || clip_.Empty() || contours <= 0) return;
+PixelRect Raster::CollectPathEdges(const Vec2* pts, const int* sizes, int contours) {
   pathEdges_.clear();
   float minX = std::numeric_limits<float>::max(), maxX = std::numeric_limits<float>::lowest();
   float minY = minX, maxY = maxX;
@@ -226,84 +225,101 @@ void Raster::FillPath(const Vec2* pts, const int* sizes, int contours, Rgba8 c) 
     }
     base += n;
   }
-  if (pathEdges_.empty()) return;
-  const int rowBegin = std::max(clip_.y0, static_cast<int>(std::floor(minY)));
-  const int rowEnd = std::min(clip_.y1, static_cast<int>(std::ceil(maxY)));
-  const int colBegin = std::max(clip_.x0, static_cast<int>(std::floor(minX)));
-  const int colEnd = std::min(clip_.x1, static_cast<int>(std::ceil(maxX)));
-  if (rowEnd <= rowBegin || colEnd <= colBegin) return;
-  std::sort(pathEdges_.begin(), pathEdges_.end(),
-            [](const PathEdge& a, const PathEdge& b) { return a.y0 < b.y0; });
-  const int width = colEnd - colBegin;
-  coverage_.assign(static_cast<size_t>(width) + 2, 0.0f);
-  const float left = static_cast<float>(colBegin), right = static_cast<float>(colEnd);
+  if (pathEdges_.empty()) return {};
+  PixelRect box;
+  box.y0 = std::max(clip_.y0, static_cast<int>(std::floor(minY)));
+  box.y1 = std::min(clip_.y1, static_cast<int>(std::ceil(maxY)));
+  box.x0 = std::max(clip_.x0, static_cast<int>(std::floor(minX)));
+  box.x1 = std::min(clip_.x1, static_cast<int>(std::ceil(maxX)));
+  return box;
+}
+
+// The spans inside the path (non-zero winding) on the line y = ys, each added to coverage_ at
+// `share` with its partly covered end pixels; true when one was.
+bool Raster::CoverSampleLine(float ys, size_t& next, float left, float right, float share) {
+  while (next < pathEdges_.size() && pathEdges_[next].y0 <= ys) pathActive_.push_back(&pathEdges_[next++]);
+  crossings_.clear();
+  size_t keep = 0;
+  for (size_t i = 0; i < pathActive_.size(); ++i) {
+    const PathEdge& e = *pathActive_[i];
+    if (ys >= e.y1) continue;
+    pathActive_[keep++] = pathActive_[i];
+    if (ys < e.y0) continue;
+    crossings_.push_back({e.x0 + (ys - e.y0) * e.slope, e.winding});
+  }
+  pathActive_.resize(keep);
+  if (crossings_.size() < 2) return false;
+  std::sort(crossings_.begin(), crossings_.end());
+  bool any = false;
+  int wind = 0;
+  float start = 0;
+  for (const auto& [x, w] : crossings_) {
+    const int before = wind;
+    wind += w;
+    if (before == 0 && wind != 0) start = x;
+    if (before != 0 && wind == 0) {
+      const float xa = std::clamp(start, left, right) - left;
+      const float xb = std::clamp(x, left, right) - left;
+      if (xb <= xa) continue;
+      any = true;
+      const int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
+      const float fa = xa - ia, fb = xb - ib;
+      coverage_[ia] += share * (1 - fa);
+      coverage_[ia + 1] += share * fa;
+      coverage_[ib] -= share * (1 - fb);
+      coverage_[ib + 1] -= share * fb;
+    }
+  }
+  return any;
+}
+
+// The row's pixels blended by the running sum of coverage_, which is left all zero.
+void Raster::BlendCoveredRow(int y, int colBegin, int width, Rgba8 c) {
   const Span solid(c);
   const uint32_t weight = Weight(c.a);
+  uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_ + colBegin;
+  float cover = 0;
+  int runStart = -1;  // a run of fully covered pixels, filled in one go
+  for (int x = 0; x <= width; ++x) {
+    cover += coverage_[x];
+    coverage_[x] = 0;
+    const bool full = x < width && cover > 0.999f;
+    if (full) {
+      if (runStart < 0) runStart = x;
+      continue;
+    }
+    if (runStart >= 0) {
+      solid.Fill(row + runStart, x - runStart);
+      runStart = -1;
+    }
+    if (x >= width || cover < 0.004f) continue;
+    const uint32_t a = static_cast<uint32_t>(cover * weight);
+    if (a == 0) continue;
+    row[x] = Blend(row[x], (c.r | (static_cast<uint32_t>(c.b) << 16)) * a, (c.g | (255u << 16)) * a,
+                   256 - a);
+  }
+  coverage_[width] = 0;
+  coverage_[width + 1] = 0;
+}
+
+void Raster::FillPath(const Vec2* pts, const int* sizes, int contours, Rgba8 c) {
+  if (c.a == 0 || clip_.Empty() || contours <= 0) return;
+  const PixelRect box = CollectPathEdges(pts, sizes, contours);
+  if (box.Empty()) return;
+  std::sort(pathEdges_.begin(), pathEdges_.end(),
+            [](const PathEdge& a, const PathEdge& b) { return a.y0 < b.y0; });
+  const int width = box.x1 - box.x0;
+  coverage_.assign(static_cast<size_t>(width) + 2, 0.0f);
+  const float left = static_cast<float>(box.x0), right = static_cast<float>(box.x1);
   constexpr int kSamples = 4;
   constexpr float kShare = 1.0f / kSamples;
   size_t next = 0;
   pathActive_.clear();
-  for (int y = rowBegin; y < rowEnd; ++y) {
+  for (int y = box.y0; y < box.y1; ++y) {
     bool any = false;
-    for (int s = 0; s < kSamples; ++s) {
-      const float ys = y + (s + 0.5f) * kShare;
-      while (next < pathEdges_.size() && pathEdges_[next].y0 <= ys) pathActive_.push_back(&pathEdges_[next++]);
-      crossings_.clear();
-      size_t keep = 0;
-      for (size_t i = 0; i < pathActive_.size(); ++i) {
-        const PathEdge& e = *pathActive_[i];
-        if (ys >= e.y1) continue;
-        pathActive_[keep++] = pathActive_[i];
-        if (ys < e.y0) continue;
-        crossings_.push_back({e.x0 + (ys - e.y0) * e.slope, e.winding});
-      }
-      pathActive_.resize(keep);
-      if (crossings_.size() < 2) continue;
-      std::sort(crossings_.begin(), crossings_.end());
-      int wind = 0;
-      float start = 0;
-      for (const auto& [x, w] : crossings_) {
-        const int before = wind;
-        wind += w;
-        if (before == 0 && wind != 0) start = x;
-        if (before != 0 && wind == 0) {
-          const float xa = std::clamp(start, left, right) - left;
-          const float xb = std::clamp(x, left, right) - left;
-          if (xb <= xa) continue;
-          any = true;
-          const int ia = static_cast<int>(xa), ib = static_cast<int>(xb);
-          const float fa = xa - ia, fb = xb - ib;
-          coverage_[ia] += kShare * (1 - fa);
-          coverage_[ia + 1] += kShare * fa;
-          coverage_[ib] -= kShare * (1 - fb);
-          coverage_[ib + 1] -= kShare * fb;
-        }
-      }
-    }
-    if (!any) continue;
-    uint32_t* row = pixels_.data() + static_cast<size_t>(y) * width_ + colBegin;
-    float cover = 0;
-    int runStart = -1;  // a run of fully covered pixels, filled in one go
-    for (int x = 0; x <= width; ++x) {
-      cover += coverage_[x];
-      coverage_[x] = 0;
-      const bool full = x < width && cover > 0.999f;
-      if (full) {
-        if (runStart < 0) runStart = x;
-        continue;
-      }
-      if (runStart >= 0) {
-        solid.Fill(row + runStart, x - runStart);
-        runStart = -1;
-      }
-      if (x >= width || cover < 0.004f) continue;
-      const uint32_t a = static_cast<uint32_t>(cover * weight);
-      if (a == 0) continue;
-      row[x] = Blend(row[x], (c.r | (static_cast<uint32_t>(c.b) << 16)) * a, (c.g | (255u << 16)) * a,
-                     256 - a);
-    }
-    coverage_[width] = 0;
-    coverage_[width + 1] = 0;
+    for (int s = 0; s < kSamples; ++s)
+      any |= CoverSampleLine(y + (s + 0.5f) * kShare, next, left, right, kShare);
+    if (any) BlendCoveredRow(y, box.x0, width, c);
   }
 }
 
@@ -312,7 +328,6 @@ void Raster::DrawImage(const PremulImage& img, const Affine& m, Rgba8 tint) {
   if (img.pixels.size() < static_cast<size_t>(img.width) * img.height ||
       img.rows.size() < static_cast<size_t>(img.height))
     return;
-  const uint32_t* src = img.pixels.data();
   const bool plain = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   const uint32_t ta = Weight(tint.a);
   const uint32_t tw[4] = {Weight(tint.r) * ta >> 8, Weight(tint.g) * ta >> 8,
@@ -321,29 +336,36 @@ void Raster::DrawImage(const PremulImage& img, const Affine& m, Rgba8 tint) {
   // Whole-pixel placement at scale 1: straight row copies.
   if (std::abs(m.a - 1) < 1e-4f && std::abs(m.d - 1) < 1e-4f && std::abs(m.b) < 1e-4f &&
       std::abs(m.c) < 1e-4f && NearInteger(m.tx) && NearInteger(m.ty)) {
-    const int ox = static_cast<int>(std::round(Tame(m.tx)));
-    const int oy = static_cast<int>(std::round(Tame(m.ty)));
-    const PixelRect box = PixelRect{ox, oy, ox + img.width, oy + img.height}.Intersect(clip_);
-    for (int y = box.y0; y < box.y1; ++y) {
-      const PremulImage::Row row = img.rows[y - oy];
-      const int x0 = std::max(box.x0, ox + row.begin), x1 = std::min(box.x1, ox + row.end);
-      if (x1 <= x0) continue;
-      const uint32_t* s = src + static_cast<size_t>(y - oy) * img.width + (x0 - ox);
-      uint32_t* d = pixels_.data() + static_cast<size_t>(y) * width_ + x0;
-      if (plain && row.opaque) {
-        std::memcpy(d, s, static_cast<size_t>(x1 - x0) * 4);
-        continue;
-      }
-      for (int x = 0, n = x1 - x0; x < n; ++x) {
-        uint32_t p = s[x];
-        if ((p >> 24) == 0) continue;
-        if (!plain) p = Modulate(p, tw);
-        d[x] = OverOpaque(d[x], p);
-      }
-    }
+    CopyImageRows(img, static_cast<int>(std::round(Tame(m.tx))),
+                  static_cast<int>(std::round(Tame(m.ty))), plain, tw);
     return;
   }
+  SampleImage(img, m, plain, tw);
+}
 
+void Raster::CopyImageRows(const PremulImage& img, int ox, int oy, bool plain, const uint32_t tw[4]) {
+  const uint32_t* src = img.pixels.data();
+  const PixelRect box = PixelRect{ox, oy, ox + img.width, oy + img.height}.Intersect(clip_);
+  for (int y = box.y0; y < box.y1; ++y) {
+    const PremulImage::Row row = img.rows[y - oy];
+    const int x0 = std::max(box.x0, ox + row.begin), x1 = std::min(box.x1, ox + row.end);
+    if (x1 <= x0) continue;
+    const uint32_t* s = src + static_cast<size_t>(y - oy) * img.width + (x0 - ox);
+    uint32_t* d = pixels_.data() + static_cast<size_t>(y) * width_ + x0;
+    if (plain && row.opaque) {
+      std::memcpy(d, s, static_cast<size_t>(x1 - x0) * 4);
+      continue;
+    }
+    for (int x = 0, n = x1 - x0; x < n; ++x) {
+      uint32_t p = s[x];
+      if ((p >> 24) == 0) continue;
+      if (!plain) p = Modulate(p, tw);
+      d[x] = OverOpaque(d[x], p);
+    }
+  }
+}
+
+void Raster::SampleImage(const PremulImage& img, const Affine& m, bool plain, const uint32_t tw[4]) {
   const Affine inv = m.Inverse();
   if (inv.a == 0 && inv.b == 0 && inv.c == 0 && inv.d == 0) return;
   float minX = std::numeric_limits<float>::max(), minY = minX;
@@ -360,6 +382,7 @@ void Raster::DrawImage(const PremulImage& img, const Affine& m, Rgba8 tint) {
   const PixelRect box = PixelRect{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
                                   static_cast<int>(std::ceil(maxX)), static_cast<int>(std::ceil(maxY))}
                             .Intersect(clip_);
+  const uint32_t* src = img.pixels.data();
   const int w = img.width, h = img.height;
   // Bilinear inside the image, clamped at its edges so a stretched picture keeps its border.
   auto texel = [&](int x, int y) -> uint32_t {

@@ -104,6 +104,17 @@ class Raster {
   std::vector<const PathEdge*> pathActive_;
   std::vector<std::pair<float, int>> crossings_;
   std::vector<float> coverage_;  // per pixel of a row, as differences before the running sum
+
+  // FillPath's steps: the contours' edges into pathEdges_ (their bounds returned, empty when no
+  // edge crosses a row), one sample line's spans added to coverage_, one row blended from it.
+  PixelRect CollectPathEdges(const Vec2* points, const int* sizes, int contours);
+  bool CoverSampleLine(float ys, size_t& next, float left, float right, float share);
+  void BlendCoveredRow(int y, int colBegin, int width, Rgba8 c);
+  // DrawImage's two ways: rows copied at a whole-pixel offset, or each pixel sampled through the
+  // inverse of the placement. `tw` is the tint's weights; `plain` an untinted draw.
+  void CopyImageRows(const PremulImage& image, int ox, int oy, bool plain, const uint32_t tw[4]);
+  void SampleImage(const PremulImage& image, const Affine& imageToScreen, bool plain,
+                   const uint32_t tw[4]);
 };
 
 }  // namespace engine

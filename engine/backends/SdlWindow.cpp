@@ -130,6 +130,66 @@ Vec2 SdlWindow::FingerToScreen(float x, float y) const {
   return WindowToScreen(x * static_cast<float>(ww), y * static_cast<float>(wh));
 }
 
+void SdlWindow::OnKey(const SDL_KeyboardEvent& key, bool down) {
+  if (key.repeat) return;
+  const KeyCode k = KeyFromSdl(key.keysym.sym, key.keysym.scancode);
+  if (k == KeyCode::None) return;
+  if (down)
+    held_.insert(k);
+  else
+    held_.erase(k);
+  Input::QueueKey(k, down);
+}
+
+// The left button as pointer 0. The mouse SDL makes of a finger is left out: the finger itself
+// comes as a touch event.
+void SdlWindow::OnMouse(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) return;
+      pointerDown_ = true;
+      Input::QueuePointer(PointerPhase::Down, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      return;
+    case SDL_MOUSEMOTION:
+      if (pointerDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+        Input::QueuePointer(PointerPhase::Move, WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      return;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button != SDL_BUTTON_LEFT || !pointerDown_ || e.button.which == SDL_TOUCH_MOUSEID)
+        return;
+      pointerDown_ = false;
+      Input::QueuePointer(PointerPhase::Up, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      return;
+    default:
+      return;
+  }
+}
+
+void SdlWindow::OnFinger(const SDL_TouchFingerEvent& touch, uint32_t type) {
+  if (touch.touchId == SDL_MOUSE_TOUCHID) return;
+  if (touch.windowID != 0 && touch.windowID != SDL_GetWindowID(window_)) return;
+  const int64_t finger = touch.fingerId;
+  const Vec2 at = FingerToScreen(touch.x, touch.y);
+  if (type == SDL_FINGERDOWN) {
+    const int pointer = FingerDown(finger);
+    if (pointer < 0) return;  // more fingers than pointers: the extra ones are not seen
+    fingerAt_[finger] = at;
+    Input::QueuePointer(PointerPhase::Down, at, pointer);
+    return;
+  }
+  auto it = fingers_.find(finger);
+  if (it == fingers_.end()) return;
+  const int pointer = it->second;
+  if (type == SDL_FINGERMOTION) {
+    fingerAt_[finger] = at;
+    Input::QueuePointer(PointerPhase::Move, at, pointer);
+  } else {
+    fingers_.erase(it);
+    fingerAt_.erase(finger);
+    Input::QueuePointer(PointerPhase::Up, at, pointer);
+  }
+}
+
 bool SdlWindow::PumpEvents() {
   const bool wantText = Input::textFocus();
   if (wantText != textInput_) {
@@ -152,65 +212,22 @@ bool SdlWindow::PumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAll();
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        if (e.key.repeat) break;
-        const KeyCode k = KeyFromSdl(e.key.keysym.sym, e.key.keysym.scancode);
-        if (k == KeyCode::None) break;
-        const bool down = e.type == SDL_KEYDOWN;
-        if (down)
-          held_.insert(k);
-        else
-          held_.erase(k);
-        Input::QueueKey(k, down);
+      case SDL_KEYUP:
+        OnKey(e.key, e.type == SDL_KEYDOWN);
         break;
-      }
       case SDL_TEXTINPUT:
         Input::QueueText(e.text.text);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        // The mouse SDL makes of a finger: the finger itself comes as a touch event.
-        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
-        pointerDown_ = true;
-        Input::QueuePointer(PointerPhase::Down, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-        break;
       case SDL_MOUSEMOTION:
-        if (pointerDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
-          Input::QueuePointer(PointerPhase::Move, WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-        break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button != SDL_BUTTON_LEFT || !pointerDown_ ||
-            e.button.which == SDL_TOUCH_MOUSEID)
-          break;
-        pointerDown_ = false;
-        Input::QueuePointer(PointerPhase::Up, WindowToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        OnMouse(e);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-        if (e.tfinger.windowID != 0 && e.tfinger.windowID != SDL_GetWindowID(window_)) break;
-        const int64_t finger = e.tfinger.fingerId;
-        const Vec2 at = FingerToScreen(e.tfinger.x, e.tfinger.y);
-        if (e.type == SDL_FINGERDOWN) {
-          const int pointer = FingerDown(finger);
-          if (pointer < 0) break;  // more fingers than pointers: the extra ones are not seen
-          fingerAt_[finger] = at;
-          Input::QueuePointer(PointerPhase::Down, at, pointer);
-          break;
-        }
-        auto it = fingers_.find(finger);
-        if (it == fingers_.end()) break;
-        const int pointer = it->second;
-        if (e.type == SDL_FINGERMOTION) {
-          fingerAt_[finger] = at;
-          Input::QueuePointer(PointerPhase::Move, at, pointer);
-        } else {
-          fingers_.erase(it);
-          fingerAt_.erase(finger);
-          Input::QueuePointer(PointerPhase::Up, at, pointer);
-        }
+      case SDL_FINGERUP:
+        OnFinger(e.tfinger, e.type);
         break;
-      }
       default:
         break;
     }

@@ -10,6 +10,9 @@
 
 struct SDL_Window;
 struct SDL_Surface;
+struct SDL_KeyboardEvent;
+struct SDL_TouchFingerEvent;
+union SDL_Event;
 
 namespace engine {
 
@@ -44,6 +47,10 @@ class SdlWindow : public DrawingBackend {
   int FingerDown(int64_t finger);
   // Normalised window coordinates (0..1) to Screen pixels.
   Vec2 FingerToScreen(float x, float y) const;
+  // PumpEvents' handling of one event of each kind.
+  void OnKey(const SDL_KeyboardEvent& key, bool down);
+  void OnMouse(const SDL_Event& e);
+  void OnFinger(const SDL_TouchFingerEvent& touch, uint32_t type);
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* frame_ = nullptr;  // the raster's pixels, seen as a surface

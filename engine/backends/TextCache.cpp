@@ -19,7 +19,7 @@ size_t Mix(size_t h, size_t v) { return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6
 
 size_t KeyHash(std::string_view text, const TextStyle& s, float scale) {
   size_t h = std::hash<std::string_view>{}(text);
-  for (float f : {s.fontSize, s.boxWidth, s.boxHeight, s.lineSpacing, scale})
+  for (float f : {s.fontSize, s.boxWidth, s.boxHeight, s.lineSpacing, s.tagScale, scale})
     h = Mix(h, std::bit_cast<uint32_t>(f));
   h = Mix(h, s.color);
   return Mix(h, static_cast<size_t>(s.align) | static_cast<size_t>(s.valign) << 4 |

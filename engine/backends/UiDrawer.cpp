@@ -145,7 +145,8 @@ void UiDrawer::DrawImage(DrawContext& ctx, const Image& img, const Affine& m) {
 }
 
 // The largest font size, from the label's own down to its minimum share, at which its text stays
-// inside its box: no line wider than the box, the lines no taller than it.
+// inside its box: no line wider than the box, the lines no taller than it. Sized runs (<size=N>)
+// shrink in the same proportion, or a text with a big number in it could never fit.
 static float FittedFontSize(const Label& label, TextStyle style) {
   const float w = std::abs(label.size.x), h = std::abs(label.size.y);
   Label::Fit& f = label.fit;
@@ -153,9 +154,10 @@ static float FittedFontSize(const Label& label, TextStyle style) {
       f.height == h && f.wrap == label.wrap)
     return f.size;
   f = {label.version(), label.fontSize, w, h, label.wrap, label.fontSize};
-  if (w <= 0 || h <= 0) return f.size;
+  if (w <= 0 || h <= 0 || label.fontSize <= 0) return f.size;
   auto fits = [&](float size) {
     style.fontSize = size;
+    style.tagScale = size / label.fontSize;
     const LayoutResult& l = LayoutCache::Shared().Get(label.text(), style);
     float widest = 0;
     for (const TextLine& line : l.lines) widest = std::max(widest, line.width);
@@ -208,6 +210,7 @@ void UiDrawer::DrawLabel(DrawContext& ctx, const Label& label, const Affine& m) 
   style.richText = label.richText;
   style.boxWidth = label.wrap ? std::abs(label.size.x) : 0;
   style.fontSize = FittedFontSize(label, style);
+  if (label.fontSize > 0) style.tagScale = style.fontSize / label.fontSize;
   const float scale = ctx.raster.height() / Screen::kReferenceHeight;
   const TextImage& text = ctx.texts.Get(label.text(), style, scale);
   const float w = std::abs(label.size.x), h = std::abs(label.size.y);

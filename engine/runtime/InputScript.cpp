@@ -54,14 +54,93 @@ bool InputScript::LoadFile(const std::filesystem::path& file) {
   return true;
 }
 
+namespace {
+
+using Event = InputScript::Event;
+
+// Each reader below fills `e` from its words of the line and returns why the line is skipped,
+// or "" when it reads.
+
+std::string ReadFrame(const std::string& word, Event& e) {
+  const std::string range = "frame number " + Shown(word) + " out of range (0 to " +
+                            std::to_string(InputScript::kMaxFrame) + ")";
+  if (!ParseInt(word, e.frame)) return AllDigits(word) ? range : "frame number expected";
+  if (e.frame > InputScript::kMaxFrame) return range;
+  return "";
+}
+
+// key down|up|press NAME; a press is a down now and an up a frame later.
+std::string ReadKey(std::istringstream& ls, Event& e, bool& press) {
+  std::string phase, key;
+  ls >> phase >> key;
+  if (KeyFromName(key) == KeyCode::None) return "unknown key \"" + Shown(key) + "\"";
+  e.arg = key;
+  if (phase == "down") {
+    e.kind = Event::Kind::KeyDown;
+  } else if (phase == "up") {
+    e.kind = Event::Kind::KeyUp;
+  } else if (phase == "press") {
+    e.kind = Event::Kind::KeyDown;  // and the release a frame later (kMaxFrame + 1 fits)
+    press = true;
+  } else {
+    return "key down, up or press expected";
+  }
+  return "";
+}
+
+// pointer [N] down|move|up X Y
+std::string ReadPointer(std::istringstream& ls, Event& e) {
+  std::string phase, xs, ys;
+  ls >> phase;
+  if (AllDigits(phase)) {
+    if (!ParseInt(phase, e.pointer) || e.pointer >= Input::kMaxPointers)
+      return "pointer number " + Shown(phase) + " out of range (0 to " +
+             std::to_string(Input::kMaxPointers - 1) + ")";
+    ls >> phase;
+  }
+  ls >> xs >> ys;
+  if (!ParseFloat(xs, e.x) || !ParseFloat(ys, e.y)) return "pointer x y expected";
+  if (phase == "down") e.kind = Event::Kind::PointerDown;
+  else if (phase == "move") e.kind = Event::Kind::PointerMove;
+  else if (phase == "up") e.kind = Event::Kind::PointerUp;
+  else return "pointer down, move or up expected";
+  return "";
+}
+
+// The event after the frame number, to the end of the line.
+std::string ReadEvent(std::istringstream& ls, const std::string& verb, Event& e, bool& press) {
+  std::string why;
+  if (verb == "key") {
+    why = ReadKey(ls, e, press);
+  } else if (verb == "click") {
+    ls >> e.arg;
+    if (e.arg.empty()) return "object name expected";
+    e.kind = Event::Kind::Click;
+  } else if (verb == "pointer") {
+    why = ReadPointer(ls, e);
+  } else if (verb == "text") {
+    std::string rest;
+    std::getline(ls, rest);
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    e.kind = Event::Kind::Text;
+    e.arg = rest;
+  } else {
+    return "unknown event \"" + Shown(verb) + "\"";
+  }
+  if (!why.empty()) return why;
+  // A line that says more than its event was most likely meant otherwise: not guessed at.
+  // A word starting with # begins a comment (text events take the whole rest of their line).
+  if (std::string extra; ls >> extra && extra[0] != '#')
+    return "unexpected \"" + Shown(extra) + "\" after the event";
+  return "";
+}
+
+}  // namespace
+
 void InputScript::Parse(std::string_view text) {
   std::istringstream in{std::string(text)};
   std::string line;
   size_t lineNo = 0;
-  auto bad = [&](const std::string& why) {
-    if (errors_ < std::numeric_limits<int>::max()) ++errors_;
-    Log::Warning("input script line " + std::to_string(lineNo) + " skipped: " + why);
-  };
   while (std::getline(in, line)) {
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -71,74 +150,12 @@ void InputScript::Parse(std::string_view text) {
     std::string frameS, verb;
     ls >> frameS >> verb;
     Event e{};
-    if (!ParseInt(frameS, e.frame)) {
-      if (AllDigits(frameS))
-        bad("frame number " + Shown(frameS) + " out of range (0 to " + std::to_string(kMaxFrame) +
-            ")");
-      else
-        bad("frame number expected");
-      continue;
-    }
-    if (e.frame > kMaxFrame) {
-      bad("frame number " + Shown(frameS) + " out of range (0 to " + std::to_string(kMaxFrame) +
-          ")");
-      continue;
-    }
     bool press = false;
-    if (verb == "key") {
-      std::string phase, key;
-      ls >> phase >> key;
-      if (KeyFromName(key) == KeyCode::None) {
-        bad("unknown key \"" + Shown(key) + "\"");
-        continue;
-      }
-      e.arg = key;
-      if (phase == "down") {
-        e.kind = Event::Kind::KeyDown;
-      } else if (phase == "up") {
-        e.kind = Event::Kind::KeyUp;
-      } else if (phase == "press") {
-        e.kind = Event::Kind::KeyDown;  // and the release a frame later (kMaxFrame + 1 fits)
-        press = true;
-      } else {
-        bad("key down, up or press expected");
-        continue;
-      }
-    } else if (verb == "click") {
-      ls >> e.arg;
-      if (e.arg.empty()) { bad("object name expected"); continue; }
-      e.kind = Event::Kind::Click;
-    } else if (verb == "pointer") {
-      std::string phase, xs, ys;
-      ls >> phase;
-      if (AllDigits(phase)) {
-        if (!ParseInt(phase, e.pointer) || e.pointer >= Input::kMaxPointers) {
-          bad("pointer number " + Shown(phase) + " out of range (0 to " +
-              std::to_string(Input::kMaxPointers - 1) + ")");
-          continue;
-        }
-        ls >> phase;
-      }
-      ls >> xs >> ys;
-      if (!ParseFloat(xs, e.x) || !ParseFloat(ys, e.y)) { bad("pointer x y expected"); continue; }
-      if (phase == "down") e.kind = Event::Kind::PointerDown;
-      else if (phase == "move") e.kind = Event::Kind::PointerMove;
-      else if (phase == "up") e.kind = Event::Kind::PointerUp;
-      else { bad("pointer down, move or up expected"); continue; }
-    } else if (verb == "text") {
-      std::string rest;
-      std::getline(ls, rest);
-      if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-      e.kind = Event::Kind::Text;
-      e.arg = rest;
-    } else {
-      bad("unknown event \"" + Shown(verb) + "\"");
-      continue;
-    }
-    // A line that says more than its event was most likely meant otherwise: not guessed at.
-    // A word starting with # begins a comment (text events take the whole rest of their line).
-    if (std::string extra; ls >> extra && extra[0] != '#') {
-      bad("unexpected \"" + Shown(extra) + "\" after the event");
+    std::string why = ReadFrame(frameS, e);
+    if (why.empty()) why = ReadEvent(ls, verb, e, press);
+    if (!why.empty()) {
+      if (errors_ < std::numeric_limits<int>::max()) ++errors_;
+      Log::Warning("input script line " + std::to_string(lineNo) + " skipped: " + why);
       continue;
     }
     events_.push_back(e);

@@ -13,7 +13,7 @@ size_t Mix(size_t h, size_t v) {
 
 size_t HashKey(std::string_view text, const TextStyle& s) {
   size_t h = std::hash<std::string_view>{}(text);
-  for (float f : {s.fontSize, s.boxWidth, s.boxHeight, s.lineSpacing}) {
+  for (float f : {s.fontSize, s.boxWidth, s.boxHeight, s.lineSpacing, s.tagScale}) {
     h = Mix(h, std::bit_cast<uint32_t>(f));
   }
   h = Mix(h, s.color);

@@ -120,7 +120,8 @@ std::optional<uint32_t> ParseColor(std::string_view value) {
   return std::nullopt;
 }
 
-RichText ParseRichText(std::string_view source, uint32_t defaultRgba, float defaultSize) {
+RichText ParseRichText(std::string_view source, uint32_t defaultRgba, float defaultSize,
+                       float tagScale) {
   RichText out;
   out.plain.reserve(source.size());
   std::vector<uint32_t> colors;
@@ -173,7 +174,7 @@ RichText ParseRichText(std::string_view source, uint32_t defaultRgba, float defa
         if (!colors.empty()) colors.pop_back();
         break;
       case TagKind::OpenSize:
-        sizes.push_back(tag.size);
+        sizes.push_back(tag.size * tagScale);
         break;
       case TagKind::CloseSize:
         if (!sizes.empty()) sizes.pop_back();

@@ -30,8 +30,10 @@ struct RichText {
 // each tag kind keeps its own stack: a closer ends the latest open tag of its own kind, whatever
 // opened in between. A closer with nothing open is dropped; a tag left open runs to the end.
 // Anything else in angle brackets (unknown names, bad values, a lone '<') stays as text.
-// Never throws.
-RichText ParseRichText(std::string_view source, uint32_t defaultRgba, float defaultSize);
+// Every <size=N> is taken as N x tagScale (a text drawn smaller to fit its box shrinks its
+// sized runs alike). Never throws.
+RichText ParseRichText(std::string_view source, uint32_t defaultRgba, float defaultSize,
+                       float tagScale = 1.0f);
 
 // "yellow", "#FFAE00", "#00FFFD80" (case-insensitive); nullopt for anything else.
 std::optional<uint32_t> ParseColor(std::string_view value);

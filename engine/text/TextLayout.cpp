@@ -87,6 +87,75 @@ struct Item {
   hb_script_t script;
 };
 
+// A line's code points with the byte offset of each in the line, plus the line's end.
+struct LineText {
+  std::vector<FriBidiChar> chars;
+  std::vector<size_t> offsets;
+};
+
+LineText DecodeLine(const std::string& s, size_t begin, size_t end) {
+  LineText line;
+  line.chars.reserve(end - begin);
+  line.offsets.reserve(end - begin + 1);
+  for (size_t i = begin; i < end;) {
+    line.offsets.push_back(i - begin);
+    line.chars.push_back(NextCodePoint(s, i));
+  }
+  line.offsets.push_back(end - begin);
+  return line;
+}
+
+// Scripts, with spaces, digits and marks taking the script of the text around them.
+std::vector<hb_script_t> Scripts(const std::vector<FriBidiChar>& chars) {
+  hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+  std::vector<hb_script_t> scripts(chars.size(), HB_SCRIPT_COMMON);
+  hb_script_t last = HB_SCRIPT_INVALID;
+  size_t pendingFrom = 0;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const hb_script_t sc = hb_unicode_script(unicode, chars[i]);
+    if (sc == HB_SCRIPT_COMMON || sc == HB_SCRIPT_INHERITED || sc == HB_SCRIPT_UNKNOWN) {
+      scripts[i] = last;
+      continue;
+    }
+    if (last == HB_SCRIPT_INVALID) {
+      std::fill(scripts.begin() + static_cast<ptrdiff_t>(pendingFrom),
+                scripts.begin() + static_cast<ptrdiff_t>(i), sc);
+    }
+    scripts[i] = last = sc;
+    pendingFrom = i + 1;
+  }
+  if (last == HB_SCRIPT_INVALID) std::fill(scripts.begin(), scripts.end(), HB_SCRIPT_COMMON);
+  return scripts;
+}
+
+// Visual order of the items (rule L2): from the highest level down to the lowest odd one,
+// reverse every stretch at that level or above.
+std::vector<size_t> VisualOrder(const std::vector<Item>& items) {
+  std::vector<size_t> order(items.size());
+  // Plain ints: a level is a signed char, which cannot hold the "no odd level yet" mark.
+  int highest = 0, lowestOdd = 255;
+  for (size_t k = 0; k < items.size(); ++k) {
+    order[k] = k;
+    const int level = items[k].level;
+    highest = std::max(highest, level);
+    if (level % 2 == 1) lowestOdd = std::min(lowestOdd, level);
+  }
+  for (int level = highest; level >= lowestOdd && level > 0; --level) {
+    for (size_t k = 0; k < order.size();) {
+      if (items[order[k]].level < level) {
+        ++k;
+        continue;
+      }
+      size_t stop = k;
+      while (stop < order.size() && items[order[stop]].level >= level) ++stop;
+      std::reverse(order.begin() + static_cast<ptrdiff_t>(k),
+                   order.begin() + static_cast<ptrdiff_t>(stop));
+      k = stop;
+    }
+  }
+  return order;
+}
+
 hb_language_t Persian() {
   static const hb_language_t language = hb_language_from_string("fa", -1);
   return language;
@@ -116,22 +185,23 @@ class Shaper {
   std::vector<Shaped> Shape(size_t begin, size_t end) const {
     std::vector<Shaped> out;
     if (end <= begin) return out;
-    const std::string& s = rich_.plain;
-    const char* text = s.data() + begin;
-    const int length = static_cast<int>(end - begin);
+    const LineText line = DecodeLine(rich_.plain, begin, end);
+    const std::vector<Item> items =
+        Items(begin, line, BidiLevels(line.chars), Scripts(line.chars));
+    out.reserve(line.chars.size());
+    for (size_t k : VisualOrder(items)) ShapeItem(items[k], begin, end, line, out);
+    return out;
+  }
 
-    std::vector<FriBidiChar> chars;
-    std::vector<size_t> offsets;  // byte offset of each code point in the line, plus the end
-    chars.reserve(end - begin);
-    offsets.reserve(end - begin + 1);
-    for (size_t i = begin; i < end;) {
-      offsets.push_back(i - begin);
-      chars.push_back(NextCodePoint(s, i));
-    }
-    offsets.push_back(end - begin);
+  const RichRun& RunAt(size_t byte) const {
+    auto it = std::upper_bound(rich_.runs.begin(), rich_.runs.end(), byte,
+                               [](size_t b, const RichRun& r) { return b < r.offset; });
+    return it == rich_.runs.begin() ? *it : *(it - 1);
+  }
+
+  // Unicode bidi: levels per character (digits keep their order, brackets pair up).
+  std::vector<FriBidiLevel> BidiLevels(const std::vector<FriBidiChar>& chars) const {
     const auto n = static_cast<FriBidiStrIndex>(chars.size());
-
-    // Unicode bidi: levels per character (digits keep their order, brackets pair up).
     std::vector<FriBidiCharType> types(chars.size());
     std::vector<FriBidiBracketType> brackets(chars.size());
     std::vector<FriBidiLevel> levels(chars.size(), rightToLeft_ ? 1 : 0);
@@ -142,30 +212,15 @@ class Shaper {
                                             levels.data()) == 0) {
       std::fill(levels.begin(), levels.end(), rightToLeft_ ? 1 : 0);
     }
+    return levels;
+  }
 
-    // Scripts, with spaces, digits and marks taking the script of the text around them.
-    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
-    std::vector<hb_script_t> scripts(chars.size(), HB_SCRIPT_COMMON);
-    hb_script_t last = HB_SCRIPT_INVALID;
-    size_t pendingFrom = 0;
-    for (size_t i = 0; i < chars.size(); ++i) {
-      const hb_script_t sc = hb_unicode_script(unicode, chars[i]);
-      if (sc == HB_SCRIPT_COMMON || sc == HB_SCRIPT_INHERITED || sc == HB_SCRIPT_UNKNOWN) {
-        scripts[i] = last;
-        continue;
-      }
-      if (last == HB_SCRIPT_INVALID) {
-        std::fill(scripts.begin() + static_cast<ptrdiff_t>(pendingFrom),
-                  scripts.begin() + static_cast<ptrdiff_t>(i), sc);
-      }
-      scripts[i] = last = sc;
-      pendingFrom = i + 1;
-    }
-    if (last == HB_SCRIPT_INVALID) std::fill(scripts.begin(), scripts.end(), HB_SCRIPT_COMMON);
-
+  // The line cut where the level, the font or the script changes.
+  std::vector<Item> Items(size_t begin, const LineText& line, const std::vector<FriBidiLevel>& levels,
+                          const std::vector<hb_script_t>& scripts) const {
     std::vector<Item> items;
-    for (size_t i = 0; i < chars.size(); ++i) {
-      const int font = std::max(0, fontOfByte_[begin + offsets[i]]);
+    for (size_t i = 0; i < line.chars.size(); ++i) {
+      const int font = std::max(0, fontOfByte_[begin + line.offsets[i]]);
       if (!items.empty() && items.back().level == levels[i] && items.back().fontId == font &&
           items.back().script == scripts[i]) {
         items.back().last = i + 1;
@@ -173,73 +228,44 @@ class Shaper {
         items.push_back({i, i + 1, levels[i], font, scripts[i]});
       }
     }
-
-    // Visual order of the items (rule L2): from the highest level down to the lowest odd one,
-    // reverse every stretch at that level or above.
-    std::vector<size_t> order(items.size());
-    // Plain ints: a level is a signed char, which cannot hold the "no odd level yet" mark.
-    int highest = 0, lowestOdd = 255;
-    for (size_t k = 0; k < items.size(); ++k) {
-      order[k] = k;
-      const int level = items[k].level;
-      highest = std::max(highest, level);
-      if (level % 2 == 1) lowestOdd = std::min(lowestOdd, level);
-    }
-    for (int level = highest; level >= lowestOdd && level > 0; --level) {
-      for (size_t k = 0; k < order.size();) {
-        if (items[order[k]].level < level) {
-          ++k;
-          continue;
-        }
-        size_t stop = k;
-        while (stop < order.size() && items[order[stop]].level >= level) ++stop;
-        std::reverse(order.begin() + static_cast<ptrdiff_t>(k),
-                     order.begin() + static_cast<ptrdiff_t>(stop));
-        k = stop;
-      }
-    }
-
-    out.reserve(chars.size());
-    for (size_t k : order) {
-      const Item& item = items[k];
-      const Font* font = fonts_.Get(item.fontId);
-      if (!font) continue;
-      hb_buffer_clear_contents(buffer_);
-      const auto itemStart = static_cast<unsigned>(offsets[item.first]);
-      const auto itemLength = static_cast<int>(offsets[item.last] - offsets[item.first]);
-      // The whole line is context, so letters join across item edges.
-      hb_buffer_add_utf8(buffer_, text, length, itemStart, itemLength);
-      hb_buffer_set_direction(buffer_, item.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-      hb_buffer_set_script(buffer_, item.script);
-      hb_buffer_set_language(buffer_, rightToLeft_ ? Persian() : hb_language_get_default());
-      int flags = HB_BUFFER_FLAG_DEFAULT;
-      if (item.first == 0) flags |= HB_BUFFER_FLAG_BOT;
-      if (item.last == chars.size()) flags |= HB_BUFFER_FLAG_EOT;
-      hb_buffer_set_flags(buffer_, static_cast<hb_buffer_flags_t>(flags));
-      hb_shape(font->ShapeFont(), buffer_, nullptr, 0);
-      unsigned count = 0;
-      const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer_, &count);
-      const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
-      for (unsigned g = 0; g < count; ++g) {
-        const size_t cluster = begin + std::min<size_t>(infos[g].cluster, end - begin - 1);
-        // The bidi marks have done their work by now; they draw nothing.
-        size_t at = cluster;
-        if (IsDirectionMark(NextCodePoint(s, at))) continue;
-        const RichRun& run = RunAt(cluster);
-        const float scale = run.size / (static_cast<float>(Font::kShapePixels) * 64.0f);
-        out.push_back({infos[g].codepoint, item.fontId, cluster,
-                       static_cast<float>(positions[g].x_advance) * scale,
-                       static_cast<float>(positions[g].x_offset) * scale,
-                       -static_cast<float>(positions[g].y_offset) * scale, run.size, run.rgba});
-      }
-    }
-    return out;
+    return items;
   }
 
-  const RichRun& RunAt(size_t byte) const {
-    auto it = std::upper_bound(rich_.runs.begin(), rich_.runs.end(), byte,
-                               [](size_t b, const RichRun& r) { return b < r.offset; });
-    return it == rich_.runs.begin() ? *it : *(it - 1);
+  // One item shaped by HarfBuzz, its glyphs appended to `out` in visual order.
+  void ShapeItem(const Item& item, size_t begin, size_t end, const LineText& line,
+                 std::vector<Shaped>& out) const {
+    const Font* font = fonts_.Get(item.fontId);
+    if (!font) return;
+    const std::string& s = rich_.plain;
+    hb_buffer_clear_contents(buffer_);
+    const auto itemStart = static_cast<unsigned>(line.offsets[item.first]);
+    const auto itemLength = static_cast<int>(line.offsets[item.last] - line.offsets[item.first]);
+    // The whole line is context, so letters join across item edges.
+    hb_buffer_add_utf8(buffer_, s.data() + begin, static_cast<int>(end - begin), itemStart,
+                       itemLength);
+    hb_buffer_set_direction(buffer_, item.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer_, item.script);
+    hb_buffer_set_language(buffer_, rightToLeft_ ? Persian() : hb_language_get_default());
+    int flags = HB_BUFFER_FLAG_DEFAULT;
+    if (item.first == 0) flags |= HB_BUFFER_FLAG_BOT;
+    if (item.last == line.chars.size()) flags |= HB_BUFFER_FLAG_EOT;
+    hb_buffer_set_flags(buffer_, static_cast<hb_buffer_flags_t>(flags));
+    hb_shape(font->ShapeFont(), buffer_, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer_, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
+    for (unsigned g = 0; g < count; ++g) {
+      const size_t cluster = begin + std::min<size_t>(infos[g].cluster, end - begin - 1);
+      // The bidi marks have done their work by now; they draw nothing.
+      size_t at = cluster;
+      if (IsDirectionMark(NextCodePoint(s, at))) continue;
+      const RichRun& run = RunAt(cluster);
+      const float scale = run.size / (static_cast<float>(Font::kShapePixels) * 64.0f);
+      out.push_back({infos[g].codepoint, item.fontId, cluster,
+                     static_cast<float>(positions[g].x_advance) * scale,
+                     static_cast<float>(positions[g].x_offset) * scale,
+                     -static_cast<float>(positions[g].y_offset) * scale, run.size, run.rgba});
+    }
   }
 
  private:
@@ -290,64 +316,78 @@ std::vector<std::pair<size_t, size_t>> BreakParagraph(const std::string& s, size
 
 }  // namespace
 
-LayoutResult LayoutText(std::string_view text, const TextStyle& style, const FontSet& fonts) {
-  LayoutResult result;
-  result.fonts = &fonts;
+namespace {
+
+// The text's runs: read from its tags when the style asks for rich text, else one run.
+RichText ReadRich(std::string_view text, const TextStyle& style) {
   const std::string clean = CleanUtf8(text);
+  if (style.richText) return ParseRichText(clean, style.color, style.fontSize, style.tagScale);
   RichText rich;
-  if (style.richText) {
-    rich = ParseRichText(clean, style.color, style.fontSize);
-  } else {
-    rich.plain = clean;
-    if (!clean.empty()) rich.runs.push_back({clean, 0, style.color, style.fontSize});
-  }
-  result.plainText = rich.plain;
-  result.width = std::max(0.0f, style.boxWidth);
-  result.height = std::max(0.0f, style.boxHeight);
-  if (fonts.Empty()) return result;
+  rich.plain = clean;
+  if (!clean.empty()) rich.runs.push_back({clean, 0, style.color, style.fontSize});
+  return rich;
+}
 
-  const std::string& s = rich.plain;
-  const Shaper shaper(rich, fonts, style.rightToLeft);
-  const Font& firstFont = *fonts.Get(0);
-  const bool wrap = style.boxWidth > 0;
+// Lines laid one under another, their glyphs placed along the pen before alignment.
+class LineStack {
+ public:
+  LineStack(LayoutResult& result, const RichText& rich, const Shaper& shaper,
+            const TextStyle& style, const FontSet& fonts)
+      : result_(result), rich_(rich), shaper_(shaper), style_(style), fonts_(fonts) {}
 
-  // Lines with their glyphs, before alignment.
-  float top = 0;
-  float widest = 0;
-  auto addLine = [&](size_t begin, size_t end, const std::vector<Shaped>& shaped) {
+  void Add(size_t begin, size_t end, const std::vector<Shaped>& shaped) {
     TextLine line;
-    line.firstGlyph = result.glyphs.size();
+    line.firstGlyph = result_.glyphs.size();
     line.glyphCount = shaped.size();
     line.byteBegin = begin;
     line.byteEnd = end;
     float ascent = 0, descent = 0, height = 0;
     if (shaped.empty()) {
-      const RichRun* run = begin < s.size() && !rich.runs.empty() ? &shaper.RunAt(begin) : nullptr;
-      const float size = run ? run->size : style.fontSize;
+      const Font& firstFont = *fonts_.Get(0);
+      const RichRun* run =
+          begin < rich_.plain.size() && !rich_.runs.empty() ? &shaper_.RunAt(begin) : nullptr;
+      const float size = run ? run->size : style_.fontSize;
       ascent = size * firstFont.Ascender();
       descent = size * firstFont.Descender();
       height = size * firstFont.LineHeight();
     }
     float pen = 0;
     for (const Shaped& g : shaped) {
-      const Font& font = *fonts.Get(g.fontId);
+      const Font& font = *fonts_.Get(g.fontId);
       ascent = std::max(ascent, g.size * font.Ascender());
       descent = std::max(descent, g.size * font.Descender());
       height = std::max(height, g.size * font.LineHeight());
-      result.glyphs.push_back({g.glyph, g.fontId, static_cast<int>(g.cluster), pen + g.offsetX,
-                               g.offsetY, g.rgba, g.size, g.advance});
+      result_.glyphs.push_back({g.glyph, g.fontId, static_cast<int>(g.cluster), pen + g.offsetX,
+                                g.offsetY, g.rgba, g.size, g.advance});
       pen += g.advance;
     }
-    height = std::max(height, ascent + descent) * std::max(0.0f, style.lineSpacing);
+    height = std::max(height, ascent + descent) * std::max(0.0f, style_.lineSpacing);
     line.width = pen;
     line.height = height;
-    line.y = top;
-    line.baseline = top + ascent;
-    top += height;
-    widest = std::max(widest, pen);
-    result.lines.push_back(line);
-  };
+    line.y = top_;
+    line.baseline = top_ + ascent;
+    top_ += height;
+    widest_ = std::max(widest_, pen);
+    result_.lines.push_back(line);
+  }
 
+  float top() const { return top_; }
+  float widest() const { return widest_; }
+
+ private:
+  LayoutResult& result_;
+  const RichText& rich_;
+  const Shaper& shaper_;
+  const TextStyle& style_;
+  const FontSet& fonts_;
+  float top_ = 0;
+  float widest_ = 0;
+};
+
+// Each paragraph shaped whole, and broken into lines where it is wider than a wrapping box.
+void AddParagraphs(const std::string& s, const Shaper& shaper, const TextStyle& style,
+                   LineStack& lines) {
+  const bool wrap = style.boxWidth > 0;
   size_t paragraphStart = 0;
   while (true) {
     size_t newline = s.find('\n', paragraphStart);
@@ -356,17 +396,18 @@ LayoutResult LayoutText(std::string_view text, const TextStyle& style, const Fon
     float paragraphWidth = 0;
     for (const Shaped& g : shaped) paragraphWidth += g.advance;
     if (!wrap || paragraphWidth <= style.boxWidth + 0.01f) {
-      addLine(paragraphStart, paragraphEnd, shaped);
+      lines.Add(paragraphStart, paragraphEnd, shaped);
     } else {
       auto pieces = BreakParagraph(s, paragraphStart, paragraphEnd, shaped, style.boxWidth);
-      for (auto [begin, end] : pieces) addLine(begin, end, shaper.Shape(begin, end));
+      for (auto [begin, end] : pieces) lines.Add(begin, end, shaper.Shape(begin, end));
     }
     if (newline == std::string::npos) break;
     paragraphStart = newline + 1;
   }
+}
 
-  if (!wrap) result.width = widest;
-  const float contentHeight = top;
+// Every line moved to its place: aligned across the box, the block set down in it as asked.
+void Align(LayoutResult& result, const TextStyle& style, float contentHeight) {
   if (style.boxHeight <= 0) result.height = contentHeight;
   float shiftY = 0;
   if (style.boxHeight > 0) {
@@ -388,6 +429,24 @@ LayoutResult LayoutText(std::string_view text, const TextStyle& style, const Fon
       g.y += line.baseline;
     }
   }
+}
+
+}  // namespace
+
+LayoutResult LayoutText(std::string_view text, const TextStyle& style, const FontSet& fonts) {
+  LayoutResult result;
+  result.fonts = &fonts;
+  const RichText rich = ReadRich(text, style);
+  result.plainText = rich.plain;
+  result.width = std::max(0.0f, style.boxWidth);
+  result.height = std::max(0.0f, style.boxHeight);
+  if (fonts.Empty()) return result;
+
+  const Shaper shaper(rich, fonts, style.rightToLeft);
+  LineStack lines(result, rich, shaper, style, fonts);
+  AddParagraphs(rich.plain, shaper, style, lines);
+  if (style.boxWidth <= 0) result.width = lines.widest();
+  Align(result, style, lines.top());
   return result;
 }
 

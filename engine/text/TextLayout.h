@@ -22,6 +22,7 @@ struct TextStyle {
   float boxWidth = 0;        // 0: no wrapping, lines align within the widest line
   float boxHeight = 0;       // 0: as tall as the text (valign then has no effect)
   float lineSpacing = 1.0f;  // multiplies the fonts' line height
+  float tagScale = 1.0f;     // multiplies the <size=N> tags (a label drawn smaller to fit)
   bool rightToLeft = true;   // base direction of every paragraph (Persian labels)
   bool richText = true;      // false: tags are shown as written
 

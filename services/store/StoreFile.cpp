@@ -30,6 +30,65 @@ void Fault(StoreFileContents& c, std::string why) {
   c.damaged = true;
 }
 
+void ReadSerial(const engine::Json& v, StoreFileContents& c) {
+  if (v.is_number_unsigned()) {
+    const uint64_t n = v.get<uint64_t>();
+    if (n > static_cast<uint64_t>(kMaxSerial))
+      Fault(c, "\"serial\" is out of range");
+    else
+      c.serial = static_cast<long>(n);
+  } else if (v.is_number_integer()) {
+    Fault(c, "\"serial\" is negative");
+  } else {
+    Fault(c, "\"serial\" holds " + std::string(v.type_name()) + ", not a whole number");
+  }
+}
+
+// One entry of "pending": a readable token and a known product, not listed before.
+void ReadPending(const engine::Json& p, StoreFileContents& c) {
+  const engine::Json* token = nullptr;
+  const engine::Json* product = nullptr;
+  if (p.is_object()) {
+    if (auto t = p.find("token"); t != p.end()) token = &*t;
+    if (auto q = p.find("product"); q != p.end()) product = &*q;
+  }
+  const auto known = product && product->is_string()
+                         ? ProductFromId(product->get_ref<const std::string&>())
+                         : std::nullopt;
+  if (!token || !IsToken(*token) || !known) {
+    Fault(c, "a pending purchase has no readable token or product");
+    return;
+  }
+  const std::string& t = token->get_ref<const std::string&>();
+  const bool twice = std::any_of(c.pending.begin(), c.pending.end(),
+                                 [&](const PurchaseResult& r) { return r.token == t; });
+  if (twice) {
+    Fault(c, "a pending purchase is listed twice");
+    return;
+  }
+  c.pending.push_back({*known, Outcome::Confirmed, t, {}});
+}
+
+void ReadAcknowledged(const engine::Json& t, StoreFileContents& c) {
+  if (!IsToken(t)) {
+    Fault(c, "an acknowledged token is not a token");
+    return;
+  }
+  c.acknowledged.push_back(t.get<std::string>());
+}
+
+// The member `key` of the file, when there, read as a list entry by entry.
+void ReadList(const engine::Json& doc, const char* key, StoreFileContents& c,
+              void (*entry)(const engine::Json&, StoreFileContents&)) {
+  const auto it = doc.find(key);
+  if (it == doc.end()) return;
+  if (!it->is_array()) {
+    Fault(c, "\"" + std::string(key) + "\" holds " + std::string(it->type_name()) + ", not a list");
+    return;
+  }
+  for (const auto& e : *it) entry(e, c);
+}
+
 }  // namespace
 
 StoreFileContents ReadStoreFile(std::string_view bytes) {
@@ -44,64 +103,9 @@ StoreFileContents ReadStoreFile(std::string_view bytes) {
     Fault(c, "it holds " + std::string(doc->type_name()) + ", not an object");
     return c;
   }
-
-  if (const auto it = doc->find("serial"); it != doc->end()) {
-    if (it->is_number_unsigned()) {
-      const uint64_t v = it->get<uint64_t>();
-      if (v > static_cast<uint64_t>(kMaxSerial))
-        Fault(c, "\"serial\" is out of range");
-      else
-        c.serial = static_cast<long>(v);
-    } else if (it->is_number_integer()) {
-      Fault(c, "\"serial\" is negative");
-    } else {
-      Fault(c, "\"serial\" holds " + std::string(it->type_name()) + ", not a whole number");
-    }
-  }
-
-  if (const auto it = doc->find("pending"); it != doc->end()) {
-    if (!it->is_array()) {
-      Fault(c, "\"pending\" holds " + std::string(it->type_name()) + ", not a list");
-    } else {
-      for (const auto& p : *it) {
-        const engine::Json* token = nullptr;
-        const engine::Json* product = nullptr;
-        if (p.is_object()) {
-          if (auto t = p.find("token"); t != p.end()) token = &*t;
-          if (auto q = p.find("product"); q != p.end()) product = &*q;
-        }
-        const auto known = product && product->is_string()
-                               ? ProductFromId(product->get_ref<const std::string&>())
-                               : std::nullopt;
-        if (!token || !IsToken(*token) || !known) {
-          Fault(c, "a pending purchase has no readable token or product");
-          continue;
-        }
-        const std::string& t = token->get_ref<const std::string&>();
-        const bool twice = std::any_of(c.pending.begin(), c.pending.end(),
-                                       [&](const PurchaseResult& r) { return r.token == t; });
-        if (twice) {
-          Fault(c, "a pending purchase is listed twice");
-          continue;
-        }
-        c.pending.push_back({*known, Outcome::Confirmed, t, {}});
-      }
-    }
-  }
-
-  if (const auto it = doc->find("acknowledged"); it != doc->end()) {
-    if (!it->is_array()) {
-      Fault(c, "\"acknowledged\" holds " + std::string(it->type_name()) + ", not a list");
-    } else {
-      for (const auto& t : *it) {
-        if (!IsToken(t)) {
-          Fault(c, "an acknowledged token is not a token");
-          continue;
-        }
-        c.acknowledged.push_back(t.get<std::string>());
-      }
-    }
-  }
+  if (const auto it = doc->find("serial"); it != doc->end()) ReadSerial(*it, c);
+  ReadList(*doc, "pending", c, ReadPending);
+  ReadList(*doc, "acknowledged", c, ReadAcknowledged);
 
   // A purchase both pending and acknowledged was finished; it is not delivered again.
   std::erase_if(c.pending, [&](const PurchaseResult& p) {

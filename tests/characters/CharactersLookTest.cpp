@@ -152,8 +152,12 @@ TEST_F(CharactersLookTest, EveryPromptFitsItsBox) {
     Frames(40);
     const engine::GameObject* g = Find("PromptMessage");
     ASSERT_NE(g, nullptr);
+    // The box has grown in: the prompt is on screen at its size, not scaled away.
+    EXPECT_GE(Find("PromptBox")->transform().lossyScale().x, 0.999f);
     EXPECT_TRUE(test_support::DrawnInsideItsBox(look.drawer(), *g->GetComponent<engine::Label>()));
     if (message == "Medal") look.Keep("characters-prompt-medal");
+    // Gone again before the next one, whose box the closing tween would take over otherwise.
+    Frames(80);
   };
   for (const char* k : keys) check(true, k);
   for (const char* t : texts) check(false, t);

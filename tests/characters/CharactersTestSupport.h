@@ -25,8 +25,10 @@
 #include "engine/scene/World.h"
 #include "engine/ui/UIElement.h"
 #include "services/analytics/JsonLinesAnalytics.h"
+#include "tests/support/RecordedAnalytics.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UiTaps.h"
+#include "tests/support/Frames.h"
 
 class CharactersTest : public test_support::FreshEngineTest, public test_support::ScreenDriver {
  public:
@@ -39,10 +41,7 @@ class CharactersTest : public test_support::FreshEngineTest, public test_support
   void SetUp() override {
     FreshEngineTest::SetUp();
     dir_ = folder();
-    auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
-    analytics_ = tracker.get();
-    analytics::SetClient(std::move(tracker));
-    analytics_->Initialize();
+    analytics_ = test_support::InstallRecordedAnalytics();
     RegisterGameScenes();
     test_support::FirstRunRecords();
     SaveSystem::SaveTheGame();
@@ -60,12 +59,7 @@ class CharactersTest : public test_support::FreshEngineTest, public test_support
   static SkinEditor_Script* Editor() { return Scene() ? Scene()->skinEditor.get() : nullptr; }
   static Upgrading_Script* Upgrade() { return Upgrading_Script::instance; }
 
-  static void PressKey(engine::KeyCode k) {
-    engine::Input::QueueKey(k, true);
-    Frames(1);
-    engine::Input::QueueKey(k, false);
-    Frames(1);
-  }
+  static void PressKey(engine::KeyCode k) { test_support::TapKey(k); }
   static std::string Prompt() { return Text("PromptMessage"); }
   static bool Logged(const std::string& text) { return engine::Log::Contains(text); }
   static int PlayCount(const std::string& sound) { return engine::Audio::PlayCount(sound); }

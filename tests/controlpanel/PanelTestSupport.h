@@ -44,25 +44,17 @@ class PanelTest : public test_support::FreshEngineTest, public test_support::Scr
   }
 
 
+  static engine::Json RecordsJson(const GameData& d, const StableGameData& s) {
+    return {{"Data", RecordToJson(d)}, {"Data2", RecordToJson(s)}};
+  }
   // The records in the save file, leaving the current ones in place.
   static engine::Json StoredJson() {
-    auto keep = SaveSystem::saveData;
-    auto keep2 = SaveSystem::saveData2;
-    SaveSystem::LoadTheGame();
-    engine::Json j{{"Data", RecordToJson(*SaveSystem::saveData)},
-                   {"Data2", RecordToJson(*SaveSystem::saveData2)}};
-    SaveSystem::saveData = keep;
-    SaveSystem::saveData2 = keep2;
-    return j;
-  }
-  static GameData Stored() { return RecordFromJson<GameData>(StoredJson()["Data"]); }
-  static StableGameData StoredStable() {
-    return RecordFromJson<StableGameData>(StoredJson()["Data2"]);
+    const test_support::StoredRecords stored = test_support::ReadStored();
+    return RecordsJson(stored.data, stored.stable);
   }
   // The current records (what the panel has changed, saved or not).
   static engine::Json CurrentJson() {
-    return {{"Data", RecordToJson(*SaveSystem::saveData)},
-            {"Data2", RecordToJson(*SaveSystem::saveData2)}};
+    return RecordsJson(*SaveSystem::saveData, *SaveSystem::saveData2);
   }
 
   // The members of both records that differ between a and b ("" when none), for short failures.

@@ -31,7 +31,9 @@
 #include "events/EventsScenes.h"
 #include "engine/ui/UiKit.h"
 #include "services/analytics/JsonLinesAnalytics.h"
+#include "tests/support/RecordedAnalytics.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UiTaps.h"
 
 // The test's main menu: on opening it reloads the records and runs the events calls; once a frame
 // it runs the daily check.
@@ -73,7 +75,7 @@ inline void BuildTestMenu() {
   menu->eventManager = AddMenuEventsManager(canvas, link);
 }
 
-class EventsTest : public test_support::FreshEngineTest {
+class EventsTest : public test_support::FreshEngineTest, public test_support::ScreenDriver {
  protected:
   EventsTest() : FreshEngineTest({.area = "events", .seed = 3, .clock = Start()}) {}
 
@@ -85,10 +87,7 @@ class EventsTest : public test_support::FreshEngineTest {
   void SetUp() override {
     FreshEngineTest::SetUp();
     dir_ = folder();
-    auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
-    analytics_ = tracker.get();
-    analytics::SetClient(std::move(tracker));
-    analytics_->Initialize();
+    analytics_ = test_support::InstallRecordedAnalytics();
     RegisterGameScenes();
     engine::SceneManager::Register("MainMenu_Scene", BuildTestMenu);
     FirstRunRecords();
@@ -105,29 +104,6 @@ class EventsTest : public test_support::FreshEngineTest {
     SaveSystem::saveData->playingTime = 60;
     SaveSystem::saveData->tutorialPassed = true;
     SaveSystem::SaveTheGame();
-  }
-
-  // Changes the stored records through `edit` (as an earlier scene would have left them).
-
-
-  // The player record as the save file holds it.
-  static GameData Stored() {
-    auto keepData = SaveSystem::saveData;
-    auto keepData2 = SaveSystem::saveData2;
-    SaveSystem::LoadTheGame();
-    GameData stored = *SaveSystem::saveData;
-    SaveSystem::saveData = keepData;
-    SaveSystem::saveData2 = keepData2;
-    return stored;
-  }
-  static StableGameData StoredStable() {
-    auto keepData = SaveSystem::saveData;
-    auto keepData2 = SaveSystem::saveData2;
-    SaveSystem::LoadTheGame();
-    StableGameData stored = *SaveSystem::saveData2;
-    SaveSystem::saveData = keepData;
-    SaveSystem::saveData2 = keepData2;
-    return stored;
   }
 
   static void OpenMenu(int frames = 2) {
@@ -169,8 +145,6 @@ class EventsTest : public test_support::FreshEngineTest {
     for (const auto& e : engine::Log::Captured()) n += e.text == text;
     return n;
   }
-
-  static engine::GameObject* Find(const std::string& name) { return engine::World::Get().Find(name); }
 
   std::filesystem::path dir_;
   analytics::JsonLinesAnalytics* analytics_ = nullptr;

@@ -6,6 +6,10 @@
 #include "engine/render/SpriteCatalog.h"
 #include "events/FinishScene_Script.h"
 #include "tests/support/LookChecks.h"
+#include "tests/support/Frames.h"
+
+using test_support::InScene;
+using test_support::Until;
 
 namespace {
 
@@ -13,13 +17,6 @@ class GiftPagesLookTest : public EventsTest {
  protected:
   static FinishScene_Script* Scene() {
     return engine::World::Get().FindObjectOfType<FinishScene_Script>();
-  }
-  static bool RunUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
   }
   // The results scene of a run of `goals` goals, on its gift page in the given presentation.
   FinishScene_Script* ToTheGiftPage(int goals, bool second) {
@@ -36,7 +33,7 @@ class GiftPagesLookTest : public EventsTest {
     f->giftSecondMethod = second;
     f->missionsAvailable = false;
     for (int page = 0; page < 3 && !Find(second ? "OffersPageB" : "OffersPage"); ++page) {
-      RunUntil([f] { return f->canPressButton; }, 2000);
+      Until([f] { return f->canPressButton; }, 2000);
       Frames(10);
       f->NextPageButton();
       Frames(2);
@@ -58,7 +55,7 @@ TEST_F(GiftPagesLookTest, TheGoalsBadgeAndTheRankBadgeRead) {
     ASSERT_NE(f, nullptr);
     engine::Handle<engine::GameObject> ball = c.second ? f->theBall : f->ballIcon;
     engine::Label* number = c.second ? f->numberOnTheBall.get() : f->numberOnBall.get();
-    ASSERT_TRUE(RunUntil([&] { return ball.get() && ball->activeInHierarchy() &&
+    ASSERT_TRUE(Until([&] { return ball.get() && ball->activeInHierarchy() &&
                                       ball->transform().localScale.x > 0.95f; },
                          3000));
     Frames(1);
@@ -71,7 +68,7 @@ TEST_F(GiftPagesLookTest, TheGoalsBadgeAndTheRankBadgeRead) {
     look_.Keep(std::string("finish-") + c.name + "-ball");
 
     engine::Image* rank = c.second ? f->chestStars.get() : f->chestRankImage.get();
-    ASSERT_TRUE(RunUntil([&] { return rank && rank->gameObject()->activeInHierarchy(); }, 3000));
+    ASSERT_TRUE(Until([&] { return rank && rank->gameObject()->activeInHierarchy(); }, 3000));
     Frames(40);
     const std::string expected = "ChestRank" + std::to_string(std::min(c.goals, 5));
     EXPECT_EQ(rank->sprite, expected);

@@ -14,6 +14,10 @@
 #include "run/ObstacleSpawner_Script.h"
 #include "services/backend/BackendService.h"
 #include "services/backend/EmbeddedBackend.h"
+#include "tests/support/Frames.h"
+
+using test_support::InScene;
+using test_support::Until;
 
 namespace {
 
@@ -45,14 +49,6 @@ class RunToResultsTest : public EventsTest {
   }
 
   // Runs frames until `done` holds; false when it never does within `limit` frames.
-  static bool RunUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
-  }
-  static bool InScene(const char* name) { return engine::SceneManager::activeSceneName() == name; }
   void Settle() {
     for (int i = 0; i < 60 && client_->PendingCount() > 0; ++i) Frames(1);
   }
@@ -66,7 +62,7 @@ class RunToResultsTest : public EventsTest {
   // From the start scene to the menu, logged in.
   void LaunchToMenu() {
     engine::SceneManager::LoadSceneNow(kStartingSceneName);
-    ASSERT_TRUE(RunUntil([] { return InScene("MainMenu_Scene"); }, 2000));
+    ASSERT_TRUE(Until([] { return InScene("MainMenu_Scene"); }, 2000));
     Frames(2);
     Settle();
     ASSERT_TRUE(client_->IsClientLoggedIn());
@@ -83,14 +79,14 @@ class RunToResultsTest : public EventsTest {
     s.destinationScene = std::string("MainScene");
     SaveSystem::SaveTheGame();
     engine::SceneManager::LoadScene("Loading_Scene");
-    EXPECT_TRUE(RunUntil([] { return InScene("MainScene") && GameLogic::instance; }, 1500));
+    EXPECT_TRUE(Until([] { return InScene("MainScene") && GameLogic::instance; }, 1500));
     GameLogic* run = GameLogic::instance;
     if (!run) return nullptr;
     Frames(1);
     // Nothing reaches the player: the run goes on until it is ended.
     if (auto* c = run->chasingDanger_Script.get()) c->SetEnabled(false);
     if (auto* sp = run->obsSpawnerScript.get()) sp->SetEnabled(false);
-    EXPECT_TRUE(RunUntil([run] { return run->gameState == GameState::Playing; }, 600));
+    EXPECT_TRUE(Until([run] { return run->gameState == GameState::Playing; }, 600));
     return run;
   }
 
@@ -116,7 +112,7 @@ TEST_F(RunToResultsTest, ARunEndsOnTheResultsSceneCommitsOnceAndReturnsToTheMenu
   run->coinsCollected = 45;
   run->goals = 2;
   run->EndTheRunButton();
-  ASSERT_TRUE(RunUntil([] { return InScene("FinishScene"); }, 1200));
+  ASSERT_TRUE(Until([] { return InScene("FinishScene"); }, 1200));
   Frames(1);
   Settle();
 
@@ -158,11 +154,11 @@ TEST_F(RunToResultsTest, ARunEndsOnTheResultsSceneCommitsOnceAndReturnsToTheMenu
   for (int page = 0; page < 4 && InScene("FinishScene"); ++page) {
     results = engine::World::Get().FindObjectOfType<FinishScene_Script>();
     ASSERT_NE(results, nullptr);
-    ASSERT_TRUE(RunUntil([results] { return results->canPressButton; }, 2000));
+    ASSERT_TRUE(Until([results] { return results->canPressButton; }, 2000));
     results->nextPageBTN->GetComponent<engine::Button>()->Click();
     Frames(1);
   }
-  EXPECT_TRUE(RunUntil([] { return InScene("MainMenu_Scene"); }, 1500));
+  EXPECT_TRUE(Until([] { return InScene("MainMenu_Scene"); }, 1500));
   stored = Stored();
   EXPECT_FALSE(stored.gameIsRunning);
   EXPECT_EQ(stored.totalCoin, before.totalCoin + 45);
@@ -209,16 +205,16 @@ TEST_F(RunToResultsTest, ARunReachesTheGiftChestInBothPresentations) {
     run->score = 5200;  // past the third chest's threshold (5000)
     run->goals = 1;
     run->EndTheRunButton();
-    ASSERT_TRUE(RunUntil([] { return InScene("FinishScene"); }, 1200));
+    ASSERT_TRUE(Until([] { return InScene("FinishScene"); }, 1200));
     Frames(1);
     FinishScene_Script* results = engine::World::Get().FindObjectOfType<FinishScene_Script>();
     ASSERT_NE(results, nullptr);
     results->giftSecondMethod = dial;
     results->missionsAvailable = false;
     ASSERT_GE(results->gainedScore, 5000);
-    ASSERT_TRUE(RunUntil([results] { return results->canPressButton; }, 2000));
+    ASSERT_TRUE(Until([results] { return results->canPressButton; }, 2000));
     results->NextPageButton();
-    ASSERT_TRUE(RunUntil([results] { return results->canPressButton; }, 3000));
+    ASSERT_TRUE(Until([results] { return results->canPressButton; }, 3000));
     EXPECT_EQ(results->chestToUnlock, results->gainedScore >= 8000 ? 4 : 3);
     const auto& root =
         dial ? results->receiveSectionElements[0] : results->receiveOptionsElements[0];
@@ -226,7 +222,7 @@ TEST_F(RunToResultsTest, ARunReachesTheGiftChestInBothPresentations) {
     // Rolled when shown on the dial, at the unlock on the bar.
     EXPECT_EQ(results->coinBaseReward > 0, dial);
     results->NextPageButton();
-    ASSERT_TRUE(RunUntil([] { return InScene("MainMenu_Scene"); }, 1500));
+    ASSERT_TRUE(Until([] { return InScene("MainMenu_Scene"); }, 1500));
     Frames(2);
   }
 }

@@ -7,17 +7,13 @@
 #include "eventsscene/EventsScene_Script.h"
 #include "tests/menu/MenuTestSupport.h"
 #include "tests/support/LookChecks.h"
+#include "tests/support/Frames.h"
+
+using test_support::InScene;
+using test_support::Until;
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    engine::Engine::RunFrames(1);
-  }
-  return done();
-}
-bool InScene(const char* name) { return engine::SceneManager::activeSceneName() == name; }
 
 }  // namespace
 
@@ -49,7 +45,7 @@ class EventFlowsTest : public MenuTest {
   }
   static EventsScene_Script* IntoEvents(const std::string& button) {
     Tap(button);
-    EXPECT_TRUE(RunUntil([] { return InScene("EventsScene") && EventsScene_Script::instance; }, 300))
+    EXPECT_TRUE(Until([] { return InScene("EventsScene") && EventsScene_Script::instance; }, 300))
         << button;
     Frames(3);
     return EventsScene_Script::instance;
@@ -123,7 +119,7 @@ TEST_F(EventFlowsTest, ADailyRewardClaimedByTaps) {
   Menu();
   EventsScene_Script* e = IntoEvents("DailyEventButton");
   ASSERT_NE(e, nullptr);
-  ASSERT_TRUE(RunUntil([e] { return e->canPressButton; }, 600));
+  ASSERT_TRUE(Until([e] { return e->canPressButton; }, 600));
   Frames(30);
   const int coins = Data().totalCoin;
   Tap("RoadmapGoal0");

@@ -11,8 +11,6 @@
 
 namespace {
 
-bool Shown(const engine::Handle<engine::GameObject>& h) { return h.get() && h->activeInHierarchy(); }
-
 // The canvas rectangle of a drawn label's text (the look surface draws at canvas scale).
 engine::UIElement::Rect TextRect(const engine::SceneDrawer& drawer, const engine::Label* l) {
   const engine::DrawnText* t = l ? drawer.FindDrawnText(l) : nullptr;

@@ -12,17 +12,13 @@
 #include "tests/support/LookChecks.h"
 #include "services/ads/AdsConfig.h"
 #include "services/ads/LocalAdNetwork.h"
+#include "tests/support/Frames.h"
+
+using test_support::InScene;
+using test_support::Until;
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    engine::Engine::RunFrames(1);
-  }
-  return done();
-}
-bool InScene(const char* name) { return engine::SceneManager::activeSceneName() == name; }
 
 }  // namespace
 
@@ -41,11 +37,8 @@ class EventsSceneTest : public EventsTest {
   }
   // Lets the bars finish and leaves the scene ready for presses.
   static void Settle(EventsScene_Script* e) {
-    RunUntil([e] { return e->canPressButton; }, 2000);
+    Until([e] { return e->canPressButton; }, 2000);
     Frames(2);
-  }
-  static std::string Text(const engine::Handle<engine::Label>& h) {
-    return h.get() ? h->text() : "<none>";
   }
 };
 
@@ -227,7 +220,7 @@ TEST_F(AdvertClaimsTest, ThreeAdvertDoublingsUseTheDaysLimitAndTheTokenStillDoub
     ASSERT_TRUE(e->doubleRewardScreen->activeSelf());
     if (c.advert) {
       e->WatchAdButton();
-      ASSERT_TRUE(RunUntil([&] { return Data().dailyEventLevelRewardReceived[c.level]; }, 600));
+      ASSERT_TRUE(Until([&] { return Data().dailyEventLevelRewardReceived[c.level]; }, 600));
       EXPECT_EQ(ads_->showCount(), c.level + 1);
     } else {
       e->AdTokenButton();
@@ -271,12 +264,12 @@ class MatchEventTest : public EventsSceneTest {
     EventsScene_Script* e = Open("Match");
     ASSERT_NE(e, nullptr);
     e->SelectEventButton();
-    ASSERT_TRUE(RunUntil([] { return InScene("MainScene") && GameLogic::instance; }, 1500));
+    ASSERT_TRUE(Until([] { return InScene("MainScene") && GameLogic::instance; }, 1500));
     GameLogic* run = GameLogic::instance;
     Frames(1);
     if (auto* c = run->chasingDanger_Script.get()) c->SetEnabled(false);
     if (auto* s = run->obsSpawnerScript.get()) s->SetEnabled(false);
-    ASSERT_TRUE(RunUntil([run] { return run->gameState == GameState::Playing; }, 600));
+    ASSERT_TRUE(Until([run] { return run->gameState == GameState::Playing; }, 600));
     EXPECT_EQ(Data().matchEventCredit, 0);
     for (int i = 0; i < playerGoals; ++i) {
       Data().matchEventTemporaryGoals += 1;
@@ -288,7 +281,7 @@ class MatchEventTest : public EventsSceneTest {
     }
     run->EndTheRunButton();
     run->EndTheRunButton();  // a second press stores nothing more
-    ASSERT_TRUE(RunUntil([] { return InScene("FinishScene"); }, 1500));
+    ASSERT_TRUE(Until([] { return InScene("FinishScene"); }, 1500));
     Frames(1);
   }
 };

@@ -11,18 +11,13 @@
 #include "services/ads/LocalAdNetwork.h"
 #include "tests/events/EventsTestSupport.h"
 #include "tests/support/LookChecks.h"
+#include "tests/support/Frames.h"
+
+using test_support::InScene;
+using test_support::Until;
 
 namespace {
 
-bool RunUntil(const std::function<bool()>& done, int limit) {
-  for (int i = 0; i < limit; ++i) {
-    if (done()) return true;
-    engine::Engine::RunFrames(1);
-  }
-  return done();
-}
-std::string Text(const engine::Handle<engine::Label>& h) { return h.get() ? h->text() : "<none>"; }
-bool Active(const engine::Handle<engine::GameObject>& h) { return h.get() && h->activeInHierarchy(); }
 
 }  // namespace
 
@@ -57,9 +52,9 @@ class GoalFestivalTest : public EventsTest {
   }
   // Lets the count, the unlocking and the scroll finish.
   static void Settle(GoalFestival_Script* g) {
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(Until(
         [g] {
-          return g->canSave && !Active(g->secondBlocker) && Data().goalFestProgressCredit == 0;
+          return g->canSave && !Shown(g->secondBlocker) && Data().goalFestProgressCredit == 0;
         },
         20000));
     Frames(30);
@@ -129,7 +124,7 @@ TEST_F(GoalFestivalTest, TheCountHoldsSavesAndTouchesUntilItIsConsistent) {
   EditStored([](GameData& d, StableGameData&) { d.goalFestNewGoals = 12; });
   GoalFestival_Script* g = Open(1);
   EXPECT_FALSE(g->canSave);
-  EXPECT_TRUE(Active(g->secondBlocker));
+  EXPECT_TRUE(Shown(g->secondBlocker));
   // Leaving mid-count saves nothing of it: the goals are counted again next time.
   Frames(40);
   g->GoToSceneButton("MainMenu_Scene");
@@ -255,11 +250,11 @@ TEST_F(GoalFestivalTest, VipRowWithoutTheTicketByTokenAdvertOrNotAtAll) {
   // A ticket-only slot.
   g->VIPRewardButton(2);
   EXPECT_EQ(Text(g->promptMessage), "فقط با بلیت ویژه");
-  EXPECT_FALSE(Active(g->optionsScreen));
+  EXPECT_FALSE(Shown(g->optionsScreen));
 
   // The token: spent at once, the slot paid a second later.
   g->VIPRewardButton(0);
-  ASSERT_TRUE(Active(g->optionsScreen));
+  ASSERT_TRUE(Shown(g->optionsScreen));
   g->AdTokenButton();
   EXPECT_EQ(Data().adToken, 0);
   EXPECT_EQ(Data().totalGem, 5);
@@ -267,7 +262,7 @@ TEST_F(GoalFestivalTest, VipRowWithoutTheTicketByTokenAdvertOrNotAtAll) {
   Frames(65);
   EXPECT_EQ(Data().totalGem, 9);
   EXPECT_TRUE(Stored().goalFestVipRewardReceived.at(0) == true);
-  EXPECT_FALSE(Active(g->optionsScreen));
+  EXPECT_FALSE(Shown(g->optionsScreen));
   g->VIPRewardButton(1);
   g->AdTokenButton();
   EXPECT_EQ(Text(g->promptMessage), "توکن کافی نداری");
@@ -275,8 +270,8 @@ TEST_F(GoalFestivalTest, VipRowWithoutTheTicketByTokenAdvertOrNotAtAll) {
   // The advert: the reward takes one from the allowance and pays the slot.
   const int coins = Data().totalCoin;
   g->AdButton();
-  EXPECT_TRUE(Active(g->adRequestWaitingScreen));
-  ASSERT_TRUE(RunUntil(
+  EXPECT_TRUE(Shown(g->adRequestWaitingScreen));
+  ASSERT_TRUE(Until(
       [] {
         const GameData s = Stored();
         return static_cast<bool>(s.goalFestVipRewardReceived[1]);
@@ -328,9 +323,9 @@ TEST_F(GoalFestivalTest, StarsQualifyTheFinalPrizeWhichIsPaidOnce) {
     g->NormalRewardButton(2);
     EXPECT_EQ(Data().goalFestFinalPrizeScore, 30);
     EXPECT_TRUE(Data().finalPrizeQualified);
-    EXPECT_FALSE(Active(g->finalPrizeScreen));  // after the star's flight
+    EXPECT_FALSE(Shown(g->finalPrizeScreen));  // after the star's flight
     Frames(200);
-    ASSERT_TRUE(Active(g->finalPrizeScreen));
+    ASSERT_TRUE(Shown(g->finalPrizeScreen));
     EXPECT_NEAR(g->finalPrizeBar->fillAmount, 1, 1e-4);
     EXPECT_EQ(g->finalPrizeAnim->GetInteger("PrizeType"), c.type);
     g->ReceiveVipCharacterToken();
@@ -345,7 +340,7 @@ TEST_F(GoalFestivalTest, StarsQualifyTheFinalPrizeWhichIsPaidOnce) {
       EXPECT_EQ(s.consumableAmount[2], 3);
       EXPECT_EQ(CountAnalytics("resource:Source:Coin:500:GoalfestReward:ChestCoin"), 1);
     }
-    EXPECT_FALSE(Active(g->finalPrizeScreen));
+    EXPECT_FALSE(Shown(g->finalPrizeScreen));
   }
 }
 
@@ -360,7 +355,7 @@ TEST_F(GoalFestivalTest, VipTicketButtonAndTimers) {
   EXPECT_EQ(Text(g->promptMessage), "بلیت این دوره رو داری");
   EXPECT_EQ(Text(g->seasonTimerText), "3 روز و 4 ساعت");
   EXPECT_EQ(Text(g->restartTimerText), "2 دقیقه 5 ثانیه");
-  EXPECT_TRUE(Active(engine::Handle<engine::GameObject>(g->restartTimerText->gameObject())));
+  EXPECT_TRUE(Shown(engine::Handle<engine::GameObject>(g->restartTimerText->gameObject())));
   EXPECT_EQ(g->timeElements[0], 3);
 
   Data().goalFestivalClock = engine::DeviceClock::Now().AddSeconds(40);
@@ -369,7 +364,7 @@ TEST_F(GoalFestivalTest, VipTicketButtonAndTimers) {
   EXPECT_EQ(Text(g->seasonTimerText), "1 دقیقه");
   EXPECT_EQ(Text(g->restartTimerText), "00:00:00");
   // No restart pending: its countdown is not shown under the season's time.
-  EXPECT_FALSE(Active(engine::Handle<engine::GameObject>(g->restartTimerText->gameObject())));
+  EXPECT_FALSE(Shown(engine::Handle<engine::GameObject>(g->restartTimerText->gameObject())));
   Data().goalFestivalClock = engine::DeviceClock::Now().AddSeconds(-5);
   Data().goalFestFinished = true;
   Data().goalFestUnclaimedReward = true;
@@ -386,7 +381,7 @@ TEST_F(GoalFestivalTest, KeysAndDeveloperPanel) {
   Frames(1);
   EXPECT_EQ(Data().goalFestNewGoals, 5);
   EXPECT_TRUE(Logged("New Goals: <<5>>"));
-  EXPECT_FALSE(Active(g->developerButton));
+  EXPECT_FALSE(Shown(g->developerButton));
 
   g->eventTimeFields[0]->text = "2";
   g->eventTimeFields[1]->text = "x1";
@@ -437,7 +432,7 @@ TEST_F(GoalFestivalTest, TheFinalPrizeScreenAndTheVipRowAsDrawn) {
     });
     GoalFestival_Script* g = Open(2);
     Settle(g);
-    ASSERT_TRUE(Active(g->finalPrizeScreen));
+    ASSERT_TRUE(Shown(g->finalPrizeScreen));
     engine::GameObject* card = engine::World::Get().Find("FinalPrizeCard");
     ASSERT_NE(card, nullptr);
     const engine::UIElement::Rect panel = card->GetComponent<engine::Image>()->CanvasRect();
@@ -458,7 +453,7 @@ TEST_F(GoalFestivalTest, TheFinalPrizeScreenAndTheVipRowAsDrawn) {
   EditStored([](GameData& d, StableGameData&) { d.finalPrizeReceived = true; });
   GoalFestival_Script* g = Open(2);
   Settle(g);
-  EXPECT_FALSE(Active(g->finalPrizeScreen));
+  EXPECT_FALSE(Shown(g->finalPrizeScreen));
   // The ticket's caption is readable: nothing drawn over it.
   EXPECT_GT(test_support::ExpectThePlayersLook(look.drawer()), 1u);
   look.Keep("goalfestival-viprow");

@@ -118,6 +118,28 @@ TEST_F(LeaderboardsTest, TheFirstVisitDrawsTheWholeBoardOnArrival) {
   }
 }
 
+// A tab pressed while the boards are still on their way shows its own board only: the daily
+// goals' profiles, which arrive later, do not write their names and scores into its rows.
+TEST_F(LeaderboardsTest, ATabPressedBeforeTheRepliesKeepsItsOwnRows) {
+  LogIn();
+  engine::SceneManager::LoadScene(kLeaderboardsSceneName);
+  engine::Engine::RunFrames(2);
+  ASSERT_GT(client->PendingCount(), 0u) << "the boards are still on their way";
+  Scene().WeeklyMetersEventButton();
+  Settle();
+  engine::Engine::RunFrames(150);
+  LeaderboardsScene_Script& lb = Scene();
+  EXPECT_EQ(lb.selectedLbName, "WM");
+  EXPECT_TRUE(lb.defaultLbShowed);
+  for (int row = 0; row < 20; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(lb.playersName[row]->text(), Record().wklyMtrRnkNms[row].value_or("?"));
+    EXPECT_EQ(lb.numberOfGoals[row]->text(), std::to_string(Record().wklyMtrMeters[row]));
+    EXPECT_EQ(lb.profilePics[row]->frame->sprite,
+              lb.profilePics[row]->frameSprites[Record().wklyMtrPpFrm[row]]);
+  }
+}
+
 // A revisit inside the refresh window reads the stored record: the weekly board, which has no
 // previous winners yet, shows every row's picture and achievements as the first visit fetched.
 TEST_F(LeaderboardsTest, AWeeklyMetersRevisitInsideTheRefreshWindowShowsEveryPicture) {

@@ -26,6 +26,7 @@
 #include "engine/ui/UIElement.h"
 #include "matchmaking/Matchmaking_Script.h"
 #include "tests/support/LookChecks.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -132,12 +133,7 @@ class MatchmakingTest : public ::testing::Test {
   static Matchmaking_Script* M() {
     return engine::World::Get().FindObjectOfType<Matchmaking_Script>(true);
   }
-  static void PressKey(engine::KeyCode k) {
-    engine::Input::QueueKey(k, true);
-    Frames(1);
-    engine::Input::QueueKey(k, false);
-    Frames(1);
-  }
+  static void PressKey(engine::KeyCode k) { test_support::TapKey(k); }
   static int Played(const std::string& name) {
     int n = 0;
     for (const auto& e : engine::Audio::Recorded())

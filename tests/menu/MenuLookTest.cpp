@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "MenuTestSupport.h"
+#include "core/MissionManager_Script.h"
 #include "engine/backends/Backends.h"
 #include "engine/backends/Raster.h"
 #include "engine/backends/SoftwareSurface.h"
@@ -104,6 +105,36 @@ TEST_F(MenuLookTest, TheHubAndItsPanelsAsDrawn) {
     const std::vector<int> after = HubButtonsBrightness();
     for (size_t i = 0; i < before.size(); ++i)
       EXPECT_LT(after[i] * 2, before[i]) << kHubButtons[i];
+  }
+}
+
+// Every mission of the catalogue reads at its caption's size in the table: the line with its
+// big number (a size tag of its own) fits the row's text box, so the caption around it is never
+// drawn small to make room for the number.
+TEST_F(MenuLookTest, EveryMissionTextReadsAtItsSizeInTheTable) {
+  EditStored([](GameData& d, StableGameData& s) {
+    ReturningPlayer(d, s);
+    d.matchEventIntroduced = true;
+  });
+  OpenMenu(60);
+  CloseTheAnnouncements();
+  MissionManager_Script* missions = MissionManager_Script::instance;
+  ASSERT_NE(missions, nullptr);
+  constexpr int kinds = MissionManager_Script::kMissionKinds;
+  for (int first = 0; first < kinds; first += 3) {
+    for (int s = 0; s < 3; ++s) missions->SetUpMission(std::min(first + s, kinds - 1), s);
+    Menu()->OpenMissionsTable();
+    Frames(60);
+    for (int s = 0; s < 3; ++s) {
+      const auto* label = Find("MissionText" + std::to_string(s))->GetComponent<engine::Label>();
+      ASSERT_NE(label, nullptr);
+      SCOPED_TRACE(label->text());
+      EXPECT_TRUE(test_support::DrawnInsideItsBox(surface_->drawer(), *label));
+      EXPECT_GE(label->fit.size, 0.9f * label->fontSize) << "the caption is drawn small";
+    }
+    if (first == 0) Keep("menu-missions-captions");
+    Menu()->CloseMissionsTable();
+    Frames(5);
   }
 }
 

@@ -2,15 +2,11 @@
 #include "MenuTestSupport.h"
 #include "engine/platform/OpenLink.h"
 #include "menu/PlayerNameText.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
-void PressKey(engine::KeyCode k) {
-  engine::Input::QueueKey(k, true);
-  engine::Engine::RunFrames(1);
-  engine::Input::QueueKey(k, false);
-  engine::Engine::RunFrames(1);
-}
+void PressKey(engine::KeyCode k) { test_support::TapKey(k); }
 
 std::string Repeat(const std::string& s, int n) {
   std::string out;

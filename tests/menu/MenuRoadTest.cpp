@@ -15,6 +15,10 @@
 #include "services/backend/BackendService.h"
 #include "services/backend/EmbeddedBackend.h"
 #include "engine/text/NumberText.h"
+#include "tests/support/Frames.h"
+
+using test_support::InScene;
+using test_support::Until;
 
 class MenuRoadTest : public MenuTest {
  public:
@@ -37,14 +41,6 @@ class MenuRoadTest : public MenuTest {
     service_.reset();
   }
 
-  static bool RunUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frames(1);
-    }
-    return done();
-  }
-  static bool InScene(const char* name) { return engine::SceneManager::activeSceneName() == name; }
   // A tap on the named button, as an input script gives it, in the next frame.
   static void Tap(const std::string& button) {
     auto script = std::make_unique<engine::InputScript>();
@@ -68,13 +64,13 @@ class MenuRoadTest : public MenuTest {
 void MenuRoadTest::PlayOneRun(const GameData& before, bool* viaLoading) {
   *viaLoading = false;
   Tap("PlayButton");
-  ASSERT_TRUE(RunUntil(
+  ASSERT_TRUE(Until(
       [&] {
         *viaLoading = *viaLoading || InScene("Loading_Scene");
         return InScene("MainScene") && GameLogic::instance;
       },
       900));
-  ASSERT_TRUE(RunUntil(
+  ASSERT_TRUE(Until(
       [] { return GameLogic::instance && GameLogic::instance->gameState == GameState::Playing; },
       900));
 
@@ -82,7 +78,7 @@ void MenuRoadTest::PlayOneRun(const GameData& before, bool* viaLoading) {
   // steps to the end, where it is saved as passed; its coin step leaves coins in the run.
   Autopilot pilot;
   if (!Data().tutorialPassed) {
-    ASSERT_TRUE(RunUntil(
+    ASSERT_TRUE(Until(
         [&] {
           pilot.Step();
           return Logged("Tutorial: passed and saved");
@@ -92,7 +88,7 @@ void MenuRoadTest::PlayOneRun(const GameData& before, bool* viaLoading) {
   // The run goes on until a coin or two are picked up; unless it has ended on its own by then,
   // the player ends it from the pause menu.
   auto picked = [] { return GameLogic::instance ? GameLogic::instance->coinsCollected : 0; };
-  ASSERT_TRUE(RunUntil(
+  ASSERT_TRUE(Until(
       [&] {
         pilot.Step();
         return picked() >= 2 || !InScene("MainScene");
@@ -103,7 +99,7 @@ void MenuRoadTest::PlayOneRun(const GameData& before, bool* viaLoading) {
     Tap("PauseButton");
     Tap("EndRunButton");
   }
-  ASSERT_TRUE(RunUntil([] { return InScene("FinishScene"); }, 1500));
+  ASSERT_TRUE(Until([] { return InScene("FinishScene"); }, 1500));
   Frames(2);
   // The results scene has added the run's coins to the total and left them for the menu.
   const GameData afterRun = Stored();
@@ -116,16 +112,16 @@ void MenuRoadTest::PlayOneRun(const GameData& before, bool* viaLoading) {
   for (int page = 0; page < 6 && InScene("FinishScene"); ++page) {
     auto* results = engine::World::Get().FindObjectOfType<FinishScene_Script>();
     ASSERT_NE(results, nullptr);
-    ASSERT_TRUE(RunUntil([results] { return results->canPressButton; }, 2000));
+    ASSERT_TRUE(Until([results] { return results->canPressButton; }, 2000));
     Tap("NextPageButton");
   }
-  ASSERT_TRUE(RunUntil([] { return InScene("MainMenu_Scene") && Menu(); }, 1500));
+  ASSERT_TRUE(Until([] { return InScene("MainMenu_Scene") && Menu(); }, 1500));
   Frames(1);
 
   // The coin counter starts from what was shown before the run and counts up to the total.
   EXPECT_EQ(Text("CoinCounter"), std::to_string(before.totalCoin));
   EXPECT_EQ(Text("CoinPlus"), engine::SignedText(coins, true));
-  ASSERT_TRUE(RunUntil(
+  ASSERT_TRUE(Until(
       [&] { return Text("CoinCounter") == std::to_string(before.totalCoin + coins); }, 300));
   Frames(2);
   const GameData stored = Stored();
@@ -141,7 +137,7 @@ void MenuRoadTest::PlayOneRun(const GameData& before, bool* viaLoading) {
 
 TEST_F(MenuRoadTest, RunsFromAnEmptyFolderBackToTheMenuWithTheirCoinsCounted) {
   engine::SceneManager::LoadSceneNow(kStartingSceneName);
-  ASSERT_TRUE(RunUntil([] { return InScene("MainMenu_Scene") && Menu(); }, 2000));
+  ASSERT_TRUE(Until([] { return InScene("MainMenu_Scene") && Menu(); }, 2000));
   Frames(2);
   EXPECT_TRUE(client_->IsClientLoggedIn());
   GameData before = Stored();
@@ -149,7 +145,7 @@ TEST_F(MenuRoadTest, RunsFromAnEmptyFolderBackToTheMenuWithTheirCoinsCounted) {
 
   // The new player closes the what's-new screen and presses play: the first runs skip the
   // loading scene.
-  ASSERT_TRUE(RunUntil([] { return FullSize("NewVersionCloseBtn"); }, 600));
+  ASSERT_TRUE(Until([] { return FullSize("NewVersionCloseBtn"); }, 600));
   Tap("NewVersionCloseBtn");
   EXPECT_FALSE(Shown("NewVersionScreen"));
   bool viaLoading = true;

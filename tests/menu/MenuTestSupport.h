@@ -29,6 +29,7 @@
 #include "menu/CurrenciesAddup_Script.h"
 #include "menu/MainMenu_Script.h"
 #include "services/analytics/JsonLinesAnalytics.h"
+#include "tests/support/RecordedAnalytics.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UiTaps.h"
 
@@ -43,10 +44,7 @@ class MenuTest : public test_support::FreshEngineTest, public test_support::Scre
   void SetUp() override {
     FreshEngineTest::SetUp();
     dir_ = folder();
-    auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
-    analytics_ = tracker.get();
-    analytics::SetClient(std::move(tracker));
-    analytics_->Initialize();
+    analytics_ = test_support::InstallRecordedAnalytics();
     RegisterGameScenes();
     FirstRunRecords();
     engine::Log::ClearCaptured();

@@ -10,6 +10,7 @@
 
 #include "ShopRoadSupport.h"
 #include "characters/CharacterScene_Script.h"
+#include "core/ChangeOutfit_Script.h"
 #include "engine/scene/World.h"
 
 class CharacterRoad : public ShopRoadTest {
@@ -19,6 +20,12 @@ class CharacterRoad : public ShopRoadTest {
   }
   // The figure on show after a roster or skin tap has grown in.
   static void Settle() { Frames(45); }
+  // The chest the scene's figure of that character wears ("" when no figure shows him).
+  static std::string ChestOf(int characterID) {
+    for (ChangeOutfit_Script* o : engine::World::Get().FindObjectsOfType<ChangeOutfit_Script>())
+      if (o->characterID == characterID && o->gameObject()->activeInHierarchy()) return o->PartSprite(1);
+    return "";
+  }
 };
 
 TEST_F(CharacterRoad, BehradBoughtInEachSkinSelectedAndDressedInABoughtShirt) {
@@ -83,8 +90,11 @@ TEST_F(CharacterRoad, BehradBoughtInEachSkinSelectedAndDressedInABoughtShirt) {
   EXPECT_EQ(Saved("ch_skinString")[2], "23,23,23,23,2,2,2,2,2,2,2");
   Frames(60);
   Shot("character-outfit");
+  EXPECT_EQ(ChestOf(2), "KitShirt23");
   ASSERT_TRUE(Press("BackButton"));
   ASSERT_TRUE(WaitForScene("MainMenu_Scene"));
+  Frames(30);
+  EXPECT_EQ(ChestOf(2), "KitShirt23") << "the menu's figure";
 
   // The next launch plays him, in his shirt.
   LaunchLater(1);
@@ -96,5 +106,6 @@ TEST_F(CharacterRoad, BehradBoughtInEachSkinSelectedAndDressedInABoughtShirt) {
   Frames(30);
   ASSERT_NE(GameLogic::instance, nullptr);
   EXPECT_EQ(SaveSystem::saveData->talentID, 2);
+  EXPECT_EQ(ChestOf(2), "KitShirt23") << "the run's footballer";
   EXPECT_FALSE(Logged("refused"));
 }

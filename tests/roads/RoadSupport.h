@@ -66,6 +66,7 @@
 #include "services/analytics/AnalyticsClient.h"
 #include "services/backend/EmbeddedBackend.h"
 #include "tests/run/Autopilot.h"
+#include "tests/support/Frames.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/UiTaps.h"
 
@@ -132,13 +133,9 @@ class RoadTest : public test_support::FreshEngineTest, public test_support::Scre
   // --- frames ---
   static void Frames(int n) { engine::Engine::RunFrames(n); }
   static bool Until(const std::function<bool()>& done, int limit = 600) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      engine::Engine::Step();
-    }
-    return done();
+    return test_support::Until(done, limit);
   }
-  static bool InScene(const std::string& name) { return engine::SceneManager::activeSceneName() == name; }
+  static bool InScene(const std::string& name) { return test_support::InScene(name); }
   static bool WaitForScene(const std::string& name, int limit = 1800) {
     bool ok = Until([&] { return InScene(name); }, limit);
     EXPECT_TRUE(ok) << "still in \"" << engine::SceneManager::activeSceneName() << "\", not \"" << name
@@ -148,17 +145,12 @@ class RoadTest : public test_support::FreshEngineTest, public test_support::Scre
   }
 
   // --- what a player does ---
-  // A finger's tap on the element of that name once one can press it (see the top of the file).
-  static bool Press(const std::string& name, int limit = 600) { return test_support::Press(name, limit); }
+  // Press(name): a finger's tap on the element of that name once one can press it (see the top
+  // of the file; the ScreenDriver's).
   // Whether a finger could press it now (nothing is tapped).
-  static bool CanPress(const std::string& name) { return test_support::TapBlocker(name).empty(); }
+  static bool CanPress(const std::string& name) { return Tappable(name); }
   // A play key pressed and let go a frame later.
-  static void Key(engine::KeyCode k) {
-    engine::Input::QueueKey(k, true);
-    engine::Engine::Step();
-    engine::Input::QueueKey(k, false);
-    engine::Engine::Step();
-  }
+  static void Key(engine::KeyCode k) { test_support::TapKey(k); }
   // The run played on the keys by the autopilot until `done` (or the limit).
   bool Drive(const std::function<bool()>& done, int limit) {
     for (int i = 0; i < limit; ++i) {

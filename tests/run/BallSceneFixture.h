@@ -32,6 +32,7 @@
 #include "run/Rival_Script.h"
 #include "run/RunData.h"
 #include "run/ShootingBarSweep.h"
+#include "tests/support/Frames.h"
 #include "tests/support/TestEnvironment.h"
 
 class BallSceneTest : public test_support::FreshEngineTest {
@@ -97,18 +98,9 @@ class BallSceneTest : public test_support::FreshEngineTest {
   static Penalty_Script& Pen() { return *GameLogic::instance->penalty_Script.get(); }
 
   static int RunUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 1; i <= limit; ++i) {
-      engine::Engine::Step();
-      if (done()) return i;
-    }
-    return -1;
+    return test_support::RunUntil(done, limit);
   }
-
-  static void Press(engine::KeyCode k) {
-    engine::Input::QueueKey(k, true);
-    engine::Engine::Step();
-    engine::Input::QueueKey(k, false);
-  }
+  static void Press(engine::KeyCode k) { test_support::PressKey(k); }
 
   // Takes the ball and lets the meter run out at once: the finish line comes next frame.
   static void ToTheFinishLine(GameLogic& gl) {

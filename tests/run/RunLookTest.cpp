@@ -10,6 +10,9 @@
 #include "engine/ui/UIElement.h"
 #include "run/UI_Manager.h"
 #include "tests/support/LookChecks.h"
+#include "tests/support/UiTaps.h"
+
+using test_support::Shown;
 
 using engine::Engine;
 using engine::GameObject;
@@ -24,7 +27,6 @@ class RunLookTest : public RunSceneTest {
       if (h.get() && h->gameObject()->activeInHierarchy() && h->color != engine::Color{0, 0, 0, 1}) ++n;
     return n;
   }
-  static bool Shown(const engine::Handle<GameObject>& g) { return g.get() && g->activeInHierarchy(); }
 };
 
 TEST_F(RunLookTest, HeartsShownEqualTheLives) {

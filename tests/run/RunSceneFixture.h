@@ -27,6 +27,7 @@
 #include "run/PlayerBody_Script.h"
 #include "services/analytics/AnalyticsClient.h"
 #include "run/Player_Script.h"
+#include "tests/support/Frames.h"
 #include "tests/support/TestEnvironment.h"
 
 // Keeps the ids of design events and "currency:itemId" of resource events.
@@ -99,18 +100,9 @@ class RunSceneTest : public test_support::FreshEngineTest {
 
   // Runs frames until `done` holds (checked after each frame); returns the frames run, or -1.
   static int RunUntil(const std::function<bool()>& done, int limit) {
-    for (int i = 1; i <= limit; ++i) {
-      engine::Engine::Step();
-      if (done()) return i;
-    }
-    return -1;
+    return test_support::RunUntil(done, limit);
   }
-
-  static void Press(engine::KeyCode k) {
-    engine::Input::QueueKey(k, true);
-    engine::Engine::Step();
-    engine::Input::QueueKey(k, false);
-  }
+  static void Press(engine::KeyCode k) { test_support::PressKey(k); }
 
   bool Sent(const std::string& eventId) const {
     for (const std::string& e : *analyticsEvents)

@@ -23,6 +23,7 @@
 #include "services/ads/AdsConfig.h"
 #include "services/ads/LocalAdNetwork.h"
 #include "services/analytics/JsonLinesAnalytics.h"
+#include "tests/support/RecordedAnalytics.h"
 #include "services/store/LocalStore.h"
 #include "shop/Shop_Script.h"
 #include "tests/support/TestEnvironment.h"
@@ -81,10 +82,7 @@ class ShopTest : public test_support::FreshEngineTest, public test_support::Scre
   // What the shop needs around the engine: a recording analytics client, the local advert
   // network (short videos) and a local store the test controls, then the scenes and the records.
   void StartServices() {
-    auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
-    analytics_ = tracker.get();
-    analytics::SetClient(std::move(tracker));
-    analytics_->Initialize();
+    analytics_ = test_support::InstallRecordedAnalytics();
     auto network = std::make_unique<ads::LocalAdNetwork>(ads::AdsConfig::Shipped());
     ads_ = network.get();
     ads::SetClient(std::move(network));

@@ -39,6 +39,21 @@ void ResetRecords();
 // The records a player has after the start scene's first launch (in memory; not stored).
 void FirstRunRecords();
 
+// Both records as the save file holds them, read while the records in memory stay as they are.
+struct StoredRecords {
+  GameData data;
+  StableGameData stable;
+};
+inline StoredRecords ReadStored() {
+  auto keep = SaveSystem::saveData;
+  auto keep2 = SaveSystem::saveData2;
+  SaveSystem::LoadTheGame();
+  StoredRecords stored{*SaveSystem::saveData, *SaveSystem::saveData2};
+  SaveSystem::saveData = keep;
+  SaveSystem::saveData2 = keep2;
+  return stored;
+}
+
 struct Launch {
   std::string area = "test";  // names the data folder
   uint64_t seed = 1;
@@ -90,24 +105,8 @@ class FreshEngineTest : public ::testing::Test {
     edit(*SaveSystem::saveData, *SaveSystem::saveData2);
     SaveSystem::SaveTheGame();
   }
-  static GameData Stored() {
-    auto keep = SaveSystem::saveData;
-    auto keep2 = SaveSystem::saveData2;
-    SaveSystem::LoadTheGame();
-    GameData stored = *SaveSystem::saveData;
-    SaveSystem::saveData = keep;
-    SaveSystem::saveData2 = keep2;
-    return stored;
-  }
-  static StableGameData StoredStable() {
-    auto keep = SaveSystem::saveData;
-    auto keep2 = SaveSystem::saveData2;
-    SaveSystem::LoadTheGame();
-    StableGameData stored = *SaveSystem::saveData2;
-    SaveSystem::saveData = keep;
-    SaveSystem::saveData2 = keep2;
-    return stored;
-  }
+  static GameData Stored() { return ReadStored().data; }
+  static StableGameData StoredStable() { return ReadStored().stable; }
   static GameData& Data() { return *SaveSystem::saveData; }
   static StableGameData& Data2() { return *SaveSystem::saveData2; }
 

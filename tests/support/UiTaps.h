@@ -65,6 +65,14 @@ class ExpectRefusedTaps {
   ExpectRefusedTaps* outer_;
 };
 
+// Whether the object a test holds a handle to (or a component's object) is active in the
+// hierarchy (it may still be covered, scaled away or off screen).
+inline bool Shown(const engine::Handle<engine::GameObject>& h) { return h.get() && h->activeInHierarchy(); }
+template <class T>
+bool Shown(const engine::Handle<T>& h) {
+  return h.get() && h->gameObject()->activeInHierarchy();
+}
+
 // Static helpers for fixtures: Find, Shown, Text, Click, TapBlocker, CallHandler.
 struct ScreenDriver {
   // The active object of that name.
@@ -73,8 +81,13 @@ struct ScreenDriver {
   static bool Shown(const std::string& name);
   // The text of the label on the object, or else of the first label under it ("<none>").
   static std::string Text(const std::string& name);
+  // The same of an object or label the test holds a handle to.
+  static bool Shown(const engine::Handle<engine::GameObject>& h) { return test_support::Shown(h); }
+  static std::string Text(const engine::Handle<engine::Label>& h) {
+    return h.get() ? h->text() : "<none>";
+  }
   static bool Click(const std::string& name) { return test_support::Click(name); }
-  static bool Press(const std::string& name, int limit) { return test_support::Press(name, limit); }
+  static bool Press(const std::string& name, int limit = 600) { return test_support::Press(name, limit); }
   static std::string TapBlocker(const std::string& name) { return test_support::TapBlocker(name); }
   static bool Tappable(const std::string& name) { return test_support::TapBlocker(name).empty(); }
   static void CallHandler(const std::string& name) { test_support::CallHandler(name); }

@@ -68,30 +68,11 @@ class TeamTest : public test_support::FreshEngineTest, public test_support::Scre
   static void Frames(int n) { engine::Engine::RunFrames(n); }
   static TeamManagement_Script* Team() { return TeamManagement_Script::instance; }
   static ShowingGatekeeperInfo_Script* Keeper() { return Team()->gkInfoScript; }
+  // The text of the screen's label of that name, hidden or shown (the screen driver's Text
+  // finds active objects only).
   static std::string Text(const std::string& name) {
     engine::Label* l = Team()->L(name);
     return l ? l->text() : "<none>";
-  }
-  static bool Shown(const std::string& name) {
-    engine::GameObject* g = Team()->G(name);
-    return g && g->activeInHierarchy();
-  }
-  // A finger's tap on the screen's element of that name (see tests/support/UiTaps.h).
-  static bool Click(const std::string& name) {
-    engine::GameObject* g = Team()->G(name);
-    auto* e = g ? g->GetComponent<engine::UIElement>() : nullptr;
-    if (!e) {
-      ADD_FAILURE() << "tap on \"" << name << "\" refused: no such element";
-      return false;
-    }
-    return test_support::Tap(*e, name);
-  }
-  // The button's handlers called directly (logic tests only; not a tap).
-  static void CallHandler(const std::string& name) {
-    engine::GameObject* g = Team()->G(name);
-    auto* b = g ? g->GetComponent<engine::Button>() : nullptr;
-    ASSERT_NE(b, nullptr) << name;
-    b->Click();
   }
   static std::string Popup() { return Text("PopupText"); }
   static bool Logged(const std::string& text) { return engine::Log::Contains(text); }

@@ -24,6 +24,7 @@
 #include "teammatch/TheBall_Script.h"
 #include "tests/support/LookChecks.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/Frames.h"
 
 namespace {
 
@@ -116,12 +117,7 @@ class TeamMatchTest : public test_support::FreshEngineTest {
     m->manualTimeScale = 0.1f;
     return m;
   }
-  static void PressKey(engine::KeyCode k) {
-    engine::Input::QueueKey(k, true);
-    Frames(1);
-    engine::Input::QueueKey(k, false);
-    Frames(1);
-  }
+  static void PressKey(engine::KeyCode k) { test_support::TapKey(k); }
   static int Count(const std::vector<std::string>& log, const std::string& word) {
     int n = 0;
     for (const auto& l : log) n += l.find(word) != std::string::npos;

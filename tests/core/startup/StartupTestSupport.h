@@ -28,6 +28,7 @@
 #include "services/ads/AdsConfig.h"
 #include "services/ads/LocalAdNetwork.h"
 #include "services/analytics/JsonLinesAnalytics.h"
+#include "tests/support/RecordedAnalytics.h"
 #include "tests/support/TestEnvironment.h"
 
 // Text checks (std::regex trips GCC's uninitialised-use warning under the sanitizers).
@@ -74,9 +75,7 @@ class StartupTest : public test_support::FreshEngineTest {
     auto network = std::make_unique<ads::LocalAdNetwork>(ads::AdsConfig::Shipped());
     ads_ = network.get();
     ads::SetClient(std::move(network));
-    auto tracker = std::make_unique<analytics::JsonLinesAnalytics>();
-    analytics_ = tracker.get();
-    analytics::SetClient(std::move(tracker));
+    analytics_ = test_support::InstallRecordedAnalytics(false);  // the start scene initialises it
     RegisterGameScenes();
     // The start-up opens the main menu, which has its own tests; an empty scene stands in for it
     // so these tests see only what the start-up scenes did.

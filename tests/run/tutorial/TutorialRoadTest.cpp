@@ -29,6 +29,7 @@
 #include "services/analytics/AnalyticsClient.h"
 #include "services/backend/EmbeddedBackend.h"
 #include "tests/run/Autopilot.h"
+#include "tests/support/Frames.h"
 #include "tests/support/TestEnvironment.h"
 
 using namespace engine;
@@ -38,9 +39,7 @@ namespace {
 const char* const kScript = "run/tutorial_input.txt";
 constexpr int kRoadFrames = 8000;  // what the README's command runs
 
-bool InScene(const char* name) {
-  return SceneManager::activeSceneName() == name;
-}
+using test_support::InScene;
 
 // The program's start-up for the command line above; the data folder is the fixture's own.
 std::optional<CommandLine> ReadmeCommand(std::string& error) {

@@ -14,18 +14,13 @@
 #include "engine/text/TextLayout.h"
 #include "run/RunTemplates.h"
 #include "run/TutorialManager_Script.h"
+#include "tests/support/UiTaps.h"
 
 using namespace engine;
 
 namespace {
 
-bool Active(const Handle<GameObject>& h) {
-  return h.get() && h->activeInHierarchy();
-}
-template <class T>
-bool Active(const Handle<T>& h) {
-  return h.get() && h->gameObject()->activeInHierarchy();
-}
+using test_support::Shown;
 
 }  // namespace
 
@@ -86,11 +81,11 @@ TEST_F(TutorialTest, AFirstRunGoesThroughStepsAToFInOrderAndSavesThePassedFlagAt
   EXPECT_FLOAT_EQ(chase.chaseLimitAmount, 10);
   ASSERT_GT(RunUntil([&] { return Time::timeScale == 0.5f; }, 200), 0);
   EXPECT_EQ(t.uiAnimation->currentState(), "StepA");
-  EXPECT_TRUE(Active(Handle<GameObject>(World::Get().Find("LanePrompt"))));
+  EXPECT_TRUE(Shown(Handle<GameObject>(World::Get().Find("LanePrompt"))));
   ASSERT_GT(RunUntil([&] { return gl.movementControlLevel == 1; }, 60 * 9), 0);
   EXPECT_EQ(Time::timeScale, 1);
   EXPECT_EQ(t.uiAnimation->currentState(), "Return");
-  EXPECT_FALSE(Active(Handle<GameObject>(World::Get().Find("LanePrompt"))));
+  EXPECT_FALSE(Shown(Handle<GameObject>(World::Get().Find("LanePrompt"))));
   ASSERT_GT(RunUntil([&] { return t.activateSaftyTimer; }, 60 * 3), 0);
   EXPECT_EQ(gl.obstacleControlLevel, 1);
   EXPECT_EQ(gl.obsSpawnerScript->obstacleSpawnMethod, 0);
@@ -103,14 +98,14 @@ TEST_F(TutorialTest, AFirstRunGoesThroughStepsAToFInOrderAndSavesThePassedFlagAt
   // Step B: the jump button pops in with its hint and the arrow blinks 7 times.
   EXPECT_EQ(gl.obstacleControlLevel, 0);
   ASSERT_GT(RunUntil([&] { return gl.movementControlLevel == 2; }, 60 * 3), 0);
-  EXPECT_TRUE(Active(t.buttonsInfo[0]));
+  EXPECT_TRUE(Shown(t.buttonsInfo[0]));
   EXPECT_EQ(t.buttonsInfo[0]->text(), "با این دکمه از روی موانع بپر");
-  EXPECT_TRUE(Active(t.jumpButton));
+  EXPECT_TRUE(Shown(t.jumpButton));
   int blinks = 0;
   bool wasOn = false;
   ASSERT_GT(RunUntil(
                 [&] {
-                  const bool on = Active(t.jumpBtnArrow);
+                  const bool on = Shown(t.jumpBtnArrow);
                   blinks += on && !wasOn;
                   wasOn = on;
                   return t.activateSaftyTimer;
@@ -118,22 +113,22 @@ TEST_F(TutorialTest, AFirstRunGoesThroughStepsAToFInOrderAndSavesThePassedFlagAt
                 60 * 6),
             0);
   EXPECT_EQ(blinks, 7);
-  EXPECT_FALSE(Active(t.buttonsInfo[0]));
+  EXPECT_FALSE(Shown(t.buttonsInfo[0]));
   EXPECT_EQ(gl.obsSpawnerScript->obstacleSpawnMethod, 2);
   EXPECT_NEAR(RunToStep(gl, 2), 7, 0.05f);
 
   // Step C: the slide button and its hint, the slide obstacles.
   ASSERT_GT(RunUntil([&] { return gl.movementControlLevel == 3; }, 60 * 4), 0);
   EXPECT_EQ(t.buttonsInfo[0]->text(), "با این دکمه از زیر موانع رد شو");
-  EXPECT_TRUE(Active(t.slideButton));
+  EXPECT_TRUE(Shown(t.slideButton));
   ASSERT_GT(RunUntil([&] { return t.activateSaftyTimer; }, 60 * 6), 0);
   EXPECT_EQ(gl.obsSpawnerScript->obstacleIndexMin, 2);
   EXPECT_EQ(gl.obsSpawnerScript->obstacleIndexMax, 3);
   EXPECT_NEAR(RunToStep(gl, 3), 7, 0.05f);
 
   // Step D: the buttons go, the balls close in up to 75, the camera pans and zooms, then the dash.
-  EXPECT_FALSE(Active(t.jumpButton));
-  EXPECT_FALSE(Active(t.slideButton));
+  EXPECT_FALSE(Shown(t.jumpButton));
+  EXPECT_FALSE(Shown(t.slideButton));
   EXPECT_FLOAT_EQ(chase.chaseLimitAmount, 75);
   EXPECT_FLOAT_EQ(chase.meterDecreaseRate, 10);
   const float size = Camera::main->orthographicSize;
@@ -182,11 +177,11 @@ TEST_F(TutorialTest, AFirstRunGoesThroughStepsAToFInOrderAndSavesThePassedFlagAt
   // 3 s later the flag is set under the control screen, and saved 6 s after that.
   EXPECT_GT(RunUntil([&] { return SaveSystem::saveData->tutorialPassed; }, 60 * 4), 170);
   EXPECT_LT(chase.chaseMeterAmount, 5.0f);  // drained at the end
-  EXPECT_TRUE(Active(t.controlSchemeScreen));
+  EXPECT_TRUE(Shown(t.controlSchemeScreen));
   EXPECT_EQ(Time::timeScale, 0.5f);
   EXPECT_FALSE(Stored().tutorialPassed);
   ASSERT_GT(RunUntil([&] { return Stored().tutorialPassed; }, 60 * 16), 0);
-  EXPECT_FALSE(Active(t.controlSchemeScreen));
+  EXPECT_FALSE(Shown(t.controlSchemeScreen));
   EXPECT_EQ(Time::timeScale, 1);
   EXPECT_TRUE(gl.playerScript_A->vulnarable);
   EXPECT_EQ(TutorialEvents(),
@@ -265,7 +260,7 @@ TEST_F(TutorialTest, TheMovementReminderShowsAtMostTwiceInStepEAndNeverAfterTheE
   EXPECT_EQ(reminders(), 0);
   Engine::RunFrames(60 * 2);
   EXPECT_EQ(reminders(), 1);
-  EXPECT_TRUE(Active(Handle<GameObject>(World::Get().Find("LaneReminder"))));
+  EXPECT_TRUE(Shown(Handle<GameObject>(World::Get().Find("LaneReminder"))));
   Engine::RunFrames(60 * 30);
   EXPECT_EQ(reminders(), 2);
 

@@ -32,10 +32,6 @@ void Source(const char* currency, int amount, const char* itemType, const char* 
                                        static_cast<float>(amount), itemType, itemId);
 }
 
-void SetActive(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
-
 }  // namespace
 
 ChestContents FinishScene_Script::HeldContents() const {
@@ -123,7 +119,7 @@ void FinishScene_Script::AdButton() {
     return;
   }
   Play("Ding1");
-  SetActive(adScreen, true);
+  engine::Show(adScreen, true);
   Request();
 }
 
@@ -140,11 +136,11 @@ void FinishScene_Script::AdTokenButton() {
 }
 
 void FinishScene_Script::RewardScreenCloseButton() {
-  SetActive(rewardScreenBG, false);
+  engine::Show(rewardScreenBG, false);
 }
 
 void FinishScene_Script::RequestErrorCloseButton() {
-  SetActive(requestErrorScreen, false);
+  engine::Show(requestErrorScreen, false);
 }
 
 // The advertising client answers in later frames; by then this scene may have closed or been
@@ -161,10 +157,10 @@ void FinishScene_Script::Request() {
 }
 
 void FinishScene_Script::AdvertFailed() {
-  SetActive(adScreen, false);
+  engine::Show(adScreen, false);
   for (const Handle<engine::Label>& text : adScreenMessage)
     if (engine::Label* l = text.get()) l->SetText(kRequestFailed);
-  SetActive(requestErrorScreen, true);
+  engine::Show(requestErrorScreen, true);
 }
 
 void FinishScene_Script::Show() {
@@ -175,12 +171,12 @@ void FinishScene_Script::Show() {
        [zone](FinishScene_Script& f, const ads::AdModel&) {
          Log::Info("onReward " + zone);
          SaveSystem::saveData2->finishSceneAdLimit -= 1;
-         SetActive(f.adScreen, false);
+         engine::Show(f.adScreen, false);
          f.StartCoroutine(f.ShowChestContent(f.giftSecondMethod ? 1 : 0), "ShowChestContent");
        },
        [zone](FinishScene_Script& f, const ads::AdModel&) {
          Log::Info("onCloseAd " + zone);
-         SetActive(f.adScreen, false);
+         engine::Show(f.adScreen, false);
        },
        adverts::LogAndFail("onError ", &FinishScene_Script::AdvertFailed)});
 }
@@ -209,9 +205,9 @@ engine::Routine FinishScene_Script::ShowChestContent(int method) {
             std::to_string(grant.gems) + ", tokens " + std::to_string(grant.tokens) + ", tickets " +
             std::to_string(grant.tickets));
 
-  SetActive(adScreen, true);
+  engine::Show(adScreen, true);
   co_await WaitForSeconds(1.5f);
-  SetActive(adScreen, false);
+  engine::Show(adScreen, false);
 
   const int amounts[4] = {grant.coins, grant.gems, grant.tokens, grant.tickets};
   bool marked[4] = {};
@@ -222,7 +218,7 @@ engine::Routine FinishScene_Script::ShowChestContent(int method) {
   }
   for (int i = 0; i < 4; ++i)
     if (GameObject* item = chestItems[i].get()) item->SetActive(false);
-  SetActive(rewardScreenBG, true);
+  engine::Show(rewardScreenBG, true);
   co_await WaitForSeconds(0.5f);
 
   bool any = false;

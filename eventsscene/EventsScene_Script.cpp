@@ -8,6 +8,7 @@
 #include "core/AudioManager_Script.h"
 #include "core/MenuEventsLink.h"
 #include "core/SaveSystem.h"
+#include "core/Sfx.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Clock.h"
@@ -22,9 +23,6 @@ using engine::Vec3;
 
 namespace {
 
-void PlaySound(const std::string& name, float pitch = 1) {
-  if (auto* audio = AudioManager_Script::instance) audio->Play(name, pitch, 1);
-}
 void Fill(const engine::Handle<engine::Image>& h, float amount) {
   if (engine::Image* i = h.get()) i->SetFill(amount);
 }
@@ -385,13 +383,13 @@ void EventsScene_Script::TimerUpdate() {
 
 void EventsScene_Script::BackButton() {
   if (!canPressButton) return;
-  PlaySound("Button1");
+  Sfx("Button1");
   if (canSave) SaveSystem::SaveTheGame();
   engine::SceneManager::LoadScene("MainMenu_Scene");
 }
 
 void EventsScene_Script::GoToSceneButton(const std::string& sceneName) {
-  PlaySound("Button1");
+  Sfx("Button1");
   if (canSave) SaveSystem::SaveTheGame();
   engine::SceneManager::LoadScene(sceneName);
 }

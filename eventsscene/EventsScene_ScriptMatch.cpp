@@ -6,6 +6,7 @@
 #include "core/AudioManager_Script.h"
 #include "core/MenuEventsLink.h"
 #include "core/SaveSystem.h"
+#include "core/Sfx.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
@@ -17,9 +18,6 @@ using engine::Log;
 
 namespace {
 
-void PlaySound(const std::string& name, float pitch = 1) {
-  if (auto* audio = AudioManager_Script::instance) audio->Play(name, pitch, 1);
-}
 GameData& Data() { return *SaveSystem::saveData; }
 
 constexpr engine::Color kYellow{1, 0.92156863f, 0.015686275f, 1};
@@ -159,7 +157,7 @@ void EventsScene_Script::ReceiveMatchEventRewardsButton() {
     engine::Show(rewardsScreen, false);
     return;
   }
-  PlaySound("Upgrade1");
+  Sfx("Upgrade1");
   engine::Show(rewardsScreen, false);
   d.matchEventNewRoundTime = engine::DeviceClock::Now().AddHours(kNextEventHours);
   std::array<int, 4> amount{};
@@ -313,7 +311,7 @@ void EventsScene_Script::SetMatchEventTrophyIcon() {
 }
 
 void EventsScene_Script::OpenRewardsScreenButton() {
-  PlaySound("Button1");
+  Sfx("Button1");
   const GameData& d = Data();
   engine::SetText(rewardsScreenTitle, "جایزه " + d.matchEventPlayersPlaceText.value_or(""));
   for (size_t i = 0; i < matchEventRewardsText.size(); ++i)
@@ -391,14 +389,14 @@ engine::Routine EventsScene_Script::MatchEventElementsPopup() {
 engine::Routine EventsScene_Script::OpeningSFX(std::string eventName) {
   if (eventName == kDailyEventName) {
     for (int i = 0; i < 6; ++i) {
-      PlaySound("Pop1", 1.0f + 0.1f * static_cast<float>(i));
+      Sfx("Pop1", 1.0f + 0.1f * static_cast<float>(i));
       if (i < 5) co_await engine::WaitForSeconds(0.1f);
     }
   } else if (eventName == kMatchEventName) {
     const float gaps[5] = {0, 0.1f, 0.1f, 0.15f, 0.2f};  // at 0, 0.1, 0.2, 0.35, 0.55 s
     for (float gap : gaps) {
       if (gap > 0) co_await engine::WaitForSeconds(gap);
-      PlaySound("Pop1");
+      Sfx("Pop1");
     }
   }
 }

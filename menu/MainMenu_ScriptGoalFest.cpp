@@ -224,55 +224,31 @@ void MainMenu_Script::FillRandomRow(LeaderboardList_Script& board, size_t i) {
   board.dlyGlPlyrID[i] = RandomPlayerId();
   board.dlyBrkPlyrID[i] = RandomPlayerId();
   board.wklyMtrPlyrID[i] = RandomPlayerId();
-  board.dlyGlClrA[i] = Draw(0, 7);
-  board.dlyGlClrB[i] = Draw(0, 7);
-  board.dlyGlClrC[i] = Draw(0, 7);
-  board.dlyBrkClrA[i] = Draw(0, 7);
-  board.dlyBrkClrB[i] = Draw(0, 7);
-  board.dlyBrkClrC[i] = Draw(0, 7);
-  board.wklyMtrClrA[i] = Draw(0, 7);
-  board.wklyMtrClrB[i] = Draw(0, 7);
-  board.wklyMtrClrC[i] = Draw(0, 7);
-  board.nmbOfClrs[i] = Draw(1, 3);
-  board.dlyBrkNmbOfClrs[i] = Draw(1, 3);
-  board.wklyMtrNmbOfClrs[i] = Draw(1, 3);
-  const int vertical = Draw(0, 99) < 50 ? 1 : 0;
-  board.isVertical[i] = vertical;
-  board.dlyBrkIsVertical[i] = vertical;
-  board.wklyMtrIsVertical[i] = vertical;
+  // Each of the three boards' fields drawn in turn, or set alike.
+  auto draw3 = [i](auto& a, auto& b, auto& c, int from, int to) {
+    a[i] = Draw(from, to);
+    b[i] = Draw(from, to);
+    c[i] = Draw(from, to);
+  };
+  auto set3 = [i](auto& a, auto& b, auto& c, int value) { a[i] = b[i] = c[i] = value; };
+  draw3(board.dlyGlClrA, board.dlyGlClrB, board.dlyGlClrC, 0, 7);
+  draw3(board.dlyBrkClrA, board.dlyBrkClrB, board.dlyBrkClrC, 0, 7);
+  draw3(board.wklyMtrClrA, board.wklyMtrClrB, board.wklyMtrClrC, 0, 7);
+  draw3(board.nmbOfClrs, board.dlyBrkNmbOfClrs, board.wklyMtrNmbOfClrs, 1, 3);
+  set3(board.isVertical, board.dlyBrkIsVertical, board.wklyMtrIsVertical, Draw(0, 99) < 50 ? 1 : 0);
   if (Draw(0, 99) < 50) {
-    board.hasPattern[i] = 1;
-    board.dlyBrkHasPattern[i] = 1;
-    board.wklyMtrHasPattern[i] = 1;
-    board.dlyGlPtrn[i] = Draw(1, 24);
-    board.dlyBrkPtrn[i] = Draw(1, 24);
-    board.wklyMtrPtrn[i] = Draw(1, 24);
+    set3(board.hasPattern, board.dlyBrkHasPattern, board.wklyMtrHasPattern, 1);
+    draw3(board.dlyGlPtrn, board.dlyBrkPtrn, board.wklyMtrPtrn, 1, 24);
   } else {
-    board.hasPattern[i] = 0;
-    board.dlyBrkHasPattern[i] = 0;
-    board.wklyMtrHasPattern[i] = 0;
+    set3(board.hasPattern, board.dlyBrkHasPattern, board.wklyMtrHasPattern, 0);
   }
-  board.dlyGlPpFrm[i] = Draw(1, 25);
-  board.dlyBrkPpFrm[i] = Draw(1, 25);
-  board.wklyMtrPpFrm[i] = Draw(1, 25);
-  board.dlyGlCntrSgn[i] = Draw(1, 36);
-  board.dlyBrkCntrSgn[i] = Draw(1, 36);
-  board.wklyMtrCntrSgn[i] = Draw(1, 36);
-  board.dlyGlGoals[i] = Draw(3, 25);
-  board.dlyBrkBreaks[i] = Draw(3, 25);
-  board.wklyMtrMeters[i] = Draw(3, 25);
-  board.dlyGlTtlGoal[i] = Draw(50, 250);
-  board.dlyBrkTtlGoal[i] = Draw(50, 250);
-  board.wklyMtrTtlGoal[i] = Draw(50, 250);
-  board.dlyGlSnwGoal[i] = Draw(2, 20);
-  board.dlyBrkSnwGoal[i] = Draw(2, 20);
-  board.wklyMtrSnwGoal[i] = Draw(2, 20);
-  board.dlyGlGldTrphy[i] = Draw(0, 9);
-  board.dlyBrkGldTrphy[i] = Draw(0, 9);
-  board.wklyMtrGldTrphy[i] = Draw(0, 9);
-  board.dlyGlGldMdl[i] = Draw(0, 9);
-  board.dlyBrkGldMdl[i] = Draw(0, 9);
-  board.wklyMtrGldMdl[i] = Draw(0, 9);
+  draw3(board.dlyGlPpFrm, board.dlyBrkPpFrm, board.wklyMtrPpFrm, 1, 25);
+  draw3(board.dlyGlCntrSgn, board.dlyBrkCntrSgn, board.wklyMtrCntrSgn, 1, 36);
+  draw3(board.dlyGlGoals, board.dlyBrkBreaks, board.wklyMtrMeters, 3, 25);
+  draw3(board.dlyGlTtlGoal, board.dlyBrkTtlGoal, board.wklyMtrTtlGoal, 50, 250);
+  draw3(board.dlyGlSnwGoal, board.dlyBrkSnwGoal, board.wklyMtrSnwGoal, 2, 20);
+  draw3(board.dlyGlGldTrphy, board.dlyBrkGldTrphy, board.wklyMtrGldTrphy, 0, 9);
+  draw3(board.dlyGlGldMdl, board.dlyBrkGldMdl, board.wklyMtrGldMdl, 0, 9);
   board.dlyGlTeamFormationString[i] = RandomFormation();
 }
 

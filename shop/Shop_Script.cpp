@@ -28,9 +28,6 @@ namespace {
 using records::D;
 using records::S;
 
-void ShowObj(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 void Source(const std::string& currency, int amount, const std::string& itemId) {
   analytics::Client().NewResourceEvent(analytics::ResourceFlowType::Source, currency,
                                        static_cast<float>(amount), "Purchase", itemId);
@@ -68,15 +65,15 @@ void Shop_Script::Start() {
   UpdatePrices();
   UpdateConsumablesAmount();
   UpdatePacksInfo();
-  for (const auto& tool : developingTools) ShowObj(tool, S().developerTools);
+  for (const auto& tool : developingTools) engine::Show(tool, S().developerTools);
   SetLuckyWheelRewards();
   PrepareTheWheel();
   InvokeRepeating(
       "UpdateLuckyWheelClock", [this] { UpdateLuckyWheelClock(); }, 0.1f, 1);
   if (auto* img = luckyWheelButtonImage.get())
     img->sprite = luckyWheelBtnSprites[D().luckyWheelOpen ? 0 : 1];
-  ShowObj(adOpenLuckyWheelBtn, D().luckyWheelAdPoints > 0);
-  ShowObj(luckywheelBypasser, S().developerTools);
+  engine::Show(adOpenLuckyWheelBtn, D().luckyWheelAdPoints > 0);
+  engine::Show(luckywheelBypasser, S().developerTools);
   Invoke(
       "ParseShopPrices", [this] { ParseShopPrices(); }, 1);
   // Confirmed purchases reach the open shop; those that waited (confirmed while the shop was
@@ -103,7 +100,7 @@ void Shop_Script::Update() {
     lockTimer += dt;
     if (lockTimer >= lockHoldTime) {
       lockTimer = 0;
-      ShowObj(unlockingScreen, true);
+      engine::Show(unlockingScreen, true);
     }
   }
 
@@ -226,7 +223,7 @@ void Shop_Script::PlayCoinParticleEffect() {
     fx->SetActive(false);
     fx->SetActive(true);
     Tween::Kill(fx);
-    Tween::DelayedCall(fx, 1, [h = coinFX] { ShowObj(h, false); });
+    Tween::DelayedCall(fx, 1, [h = coinFX] { engine::Show(h, false); });
   }
 }
 
@@ -285,7 +282,7 @@ void Shop_Script::BuyCoinButton(int package) {
   Source("Coin", amount, ids[package]);
   if (auto* item = purchasedItem.get()) item->sprite = purchasedItemSprites[0];
   SetText(purchasedAmount, std::to_string(amount));
-  ShowObj(purchaseScreen, true);
+  engine::Show(purchaseScreen, true);
   PaperIn(purchaseInfoPaper, 1, 0.5f);
   Sfx("Upgrade1");
   SaveSystem::SaveTheGame();
@@ -294,7 +291,7 @@ void Shop_Script::BuyCoinButton(int package) {
 
 void Shop_Script::ClosePurchaseScreen() {
   Sfx("Button1");
-  ShowObj(purchaseScreen, false);
+  engine::Show(purchaseScreen, false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -411,7 +408,7 @@ void Shop_Script::BuyGemButton(int package) {
   SaveSystem::SaveTheGame();
   if (auto* item = purchasedItem.get()) item->sprite = purchasedItemSprites[1];
   SetText(purchasedAmount, std::to_string(amount));
-  ShowObj(purchaseScreen, true);
+  engine::Show(purchaseScreen, true);
   PaperIn(purchaseInfoPaper, 1, 0.5f);
   Sfx("Upgrade1");
   UpdateCurrencies();
@@ -425,7 +422,7 @@ void Shop_Script::BuyAdToken(int packID) {
   SaveSystem::SaveTheGame();
   if (auto* item = purchasedItem.get()) item->sprite = purchasedItemSprites[2];
   SetText(purchasedAmount, "20");
-  ShowObj(purchaseScreen, true);
+  engine::Show(purchaseScreen, true);
   PaperIn(purchaseInfoPaper, 1, 0.5f);
   Sfx("Upgrade1");
   UpdateCurrencies();
@@ -450,14 +447,14 @@ void Shop_Script::BuyVIPTicket() {
 
 engine::Routine Shop_Script::VipGrantScreens() {
   vipGranting_ = true;
-  ShowObj(adScreen, true);
+  engine::Show(adScreen, true);
   co_await engine::WaitForSeconds(1.5f);
-  ShowObj(adScreen, false);
+  engine::Show(adScreen, false);
   if (GameObject* box = vipInfoBox.get())
     Tween::Scale(box, {0, 0, 0}, 0.2f).SetEase(engine::Ease::InBack);
   co_await engine::WaitForSeconds(0.2f);
   Sfx("Upgrade1");
-  ShowObj(vipPurchaseScreen, true);
+  engine::Show(vipPurchaseScreen, true);
   PaperIn(finishedPurchaseScreen, 1, 0.4f);
   co_await engine::WaitForSeconds(2);
   vipGranting_ = false;
@@ -477,15 +474,15 @@ void Shop_Script::OpenVIPPurchaseScreen_BTN() {
     PromptMessagePopup(false, "بلیت ویژه این دوره رو داری");
     return;
   }
-  ShowObj(vipPurchaseScreen, true);
-  ShowObj(finishedPurchaseScreen, false);
+  engine::Show(vipPurchaseScreen, true);
+  engine::Show(finishedPurchaseScreen, false);
   PaperIn(vipInfoBox, 1.3f, 0.4f);
 }
 
 void Shop_Script::CloseVIPPurchaseScreen() {
   if (vipGranting_) return;
   Sfx("Button1");
-  ShowObj(vipPurchaseScreen, false);
+  engine::Show(vipPurchaseScreen, false);
 }
 
 void Shop_Script::AddExtraTimeForGoalFest() {
@@ -509,7 +506,7 @@ void Shop_Script::EnterButton() {
   if (!field->text.empty() && backend::MatchesSaltedSha256(key, field->text)) {
     field->text.clear();
     field->Blur();
-    ShowObj(giveawayScreen, true);
+    engine::Show(giveawayScreen, true);
     SetText(currenciesCount[0], std::to_string(D().totalCoin));
     SetText(currenciesCount[1], std::to_string(D().totalGem));
     SetText(currenciesCount[2], std::to_string(D().totalCharacterToken));
@@ -523,8 +520,8 @@ void Shop_Script::EnterButton() {
 }
 
 void Shop_Script::CloseGiveawayScreens() {
-  ShowObj(giveawayScreen, false);
-  ShowObj(unlockingScreen, false);
+  engine::Show(giveawayScreen, false);
+  engine::Show(unlockingScreen, false);
 }
 
 void Shop_Script::FreeGivaaway(int giftID) {

@@ -29,9 +29,6 @@ namespace {
 using records::D;
 using records::S;
 
-void ShowObj(const Handle<GameObject>& h, bool on) {
-  if (GameObject* g = h.get()) g->SetActive(on);
-}
 void Grow(const Handle<GameObject>& h, float time, engine::Ease ease, float delay = 0) {
   if (GameObject* g = h.get()) {
     g->SetActive(true);
@@ -83,7 +80,7 @@ void Shop_Script::UpdateLuckyWheelClock() {
       b->transform().localScale = {0.5f, 0.5f, 0.5f};
       Tween::Scale(b, {1, 1, 1}, 0.5f).SetEase(engine::Ease::OutElastic);
     }
-    ShowObj(adOpenLuckyWheelBtn, false);
+    engine::Show(adOpenLuckyWheelBtn, false);
     return;
   }
   const long left = static_cast<long>(clock.TotalSecondsSince(now));
@@ -137,12 +134,12 @@ void Shop_Script::LuckyWheelButton() {
 
 engine::Routine Shop_Script::LuckyWheelButtonPressed() {
   spinning_ = true;
-  ShowObj(adButton, false);
-  ShowObj(closeButton, false);
-  ShowObj(luckyWheelResultScreen, false);
+  engine::Show(adButton, false);
+  engine::Show(closeButton, false);
+  engine::Show(luckyWheelResultScreen, false);
   ApplyPendingTurn();
   PrepareTheWheel();
-  ShowObj(luckyWheelScreen, true);
+  engine::Show(luckyWheelScreen, true);
   co_await engine::WaitForSeconds(0.5f);
   rotate = true;
   StartCoroutine(WheelSound(), "WheelSound");
@@ -170,7 +167,7 @@ void Shop_Script::LuckyWheelResult(int method) {
     D().luckyWheelClock = engine::DeviceClock::Now().AddHours(S().luckyWheelHours);
   D().luckyWheelOpen = false;
   if (auto* img = luckyWheelButtonImage.get()) img->sprite = luckyWheelBtnSprites[1];
-  ShowObj(luckyWheelResultScreen, true);
+  engine::Show(luckyWheelResultScreen, true);
   Zero(wheelResultPaper);
   Grow(wheelResultPaper, 0.4f, engine::Ease::OutBack);
   SetText(finalRewardAmountText, std::to_string(rewardsAmount[k]));
@@ -226,7 +223,7 @@ void Shop_Script::CheckAdPointsButton() { StartCoroutine(CheckAdPoints(), "Check
 engine::Routine Shop_Script::CheckAdPoints() {
   if (D().luckyWheelAdPoints <= 0) {
     for (const auto* h : {&anotherRoundTitle, &lineA, &lineB, &adButton, &adTokenButton})
-      ShowObj(*h, false);
+      engine::Show(*h, false);
     Zero(closeButton);
     Grow(closeButton, 0.4f, engine::Ease::OutElastic);
     Sfx("Pop1");
@@ -260,12 +257,12 @@ void Shop_Script::AdButtonMethod(int btnID) {
   switch (btnID) {
     case 0:
     case 1:
-      ShowObj(adRequestWaitingScreen, true);
+      engine::Show(adRequestWaitingScreen, true);
       adRequestLocation = btnID;
       if (bypassForTest) return;
       if (D().luckyWheelAdPoints <= 0) {
         // The refusal takes the waiting screen away with it.
-        ShowObj(adRequestWaitingScreen, false);
+        engine::Show(adRequestWaitingScreen, false);
         PromptMessagePopup(true, "Watched");
         return;
       }
@@ -284,7 +281,7 @@ void Shop_Script::AdButtonMethod(int btnID) {
         StartCoroutine(PostAdtokenOrVideoMethod(0), "PostAdtokenOrVideoMethod");
         spendToken();
         Grow(optionsMenuTable, 0.4f, engine::Ease::OutBack);
-        ShowObj(luckywheelOptionsMenu, false);
+        engine::Show(luckywheelOptionsMenu, false);
       } else {
         PromptMessagePopup(true, "AdToken");
       }
@@ -304,14 +301,14 @@ void Shop_Script::Request() {
       {[](Shop_Script& shop, const std::string& response) {
          Log::Info("on response " + response);
          shop.responseId = response;
-         ShowObj(shop.adButton, false);
+         engine::Show(shop.adButton, false);
          shop.Show();
        },
        adverts::LogAndFail("Error ", &Shop_Script::AdvertFailed)});
 }
 
 void Shop_Script::AdvertFailed() {
-  ShowObj(adRequestWaitingScreen, false);
+  engine::Show(adRequestWaitingScreen, false);
   PromptMessagePopup(false, "درخواست ناموفق");
 }
 
@@ -324,36 +321,36 @@ void Shop_Script::Show() {
          D().luckyWheelAdPoints = 0;
          shop.StartCoroutine(shop.PostAdtokenOrVideoMethod(shop.adRequestLocation),
                              "PostAdtokenOrVideoMethod");
-         ShowObj(shop.adRequestWaitingScreen, false);
+         engine::Show(shop.adRequestWaitingScreen, false);
        },
        [](Shop_Script& shop, const ads::AdModel& m) {
          Log::Info("onCloseAd " + ZoneName(m.zoneId));
-         ShowObj(shop.adRequestWaitingScreen, false);
+         engine::Show(shop.adRequestWaitingScreen, false);
        },
        adverts::LogAndFail("onError ", &Shop_Script::AdvertFailed)});
 }
 
 engine::Routine Shop_Script::PostAdtokenOrVideoMethod(int buttonID) {
   granting_ = true;
-  ShowObj(adButton, false);
-  ShowObj(adTokenButton, false);
+  engine::Show(adButton, false);
+  engine::Show(adTokenButton, false);
   D().luckyWheelAdPoints = 0;
-  ShowObj(adScreen, true);
+  engine::Show(adScreen, true);
   co_await engine::WaitForSeconds(1);
   analytics::Client().NewDesignEvent("AD:LuckyWheelAD:AdWatched");
-  ShowObj(adScreen, false);
+  engine::Show(adScreen, false);
   if (buttonID == 1) {
     Sfx("Coin1");
     for (const auto* h : {&adButton, &closeButton, &anotherRoundTitle, &lineA, &lineB, &adTokenButton})
-      ShowObj(*h, false);
-    ShowObj(luckyWheelResultScreen, false);
+      engine::Show(*h, false);
+    engine::Show(luckyWheelResultScreen, false);
     ApplyPendingTurn();
     spinning_ = true;
     rotate = true;
   } else {
     StartCoroutine(LuckyWheelButtonPressed(), "LuckyWheelButtonPressed");
-    ShowObj(adOpenLuckyWheelBtn, false);
-    ShowObj(luckywheelOptionsMenu, false);
+    engine::Show(adOpenLuckyWheelBtn, false);
+    engine::Show(luckywheelOptionsMenu, false);
     Sfx("Coin1");
   }
   granting_ = false;
@@ -361,20 +358,20 @@ engine::Routine Shop_Script::PostAdtokenOrVideoMethod(int buttonID) {
 
 void Shop_Script::ShowLuckywheelOptions() {
   if (busy()) return;
-  ShowObj(luckywheelOptionsMenu, true);
+  engine::Show(luckywheelOptionsMenu, true);
   Zero(optionsMenuTable);
   Grow(optionsMenuTable, 0.4f, engine::Ease::OutBack);
 }
 
-void Shop_Script::CloseLuckywheelOptions() { ShowObj(luckywheelOptionsMenu, false); }
+void Shop_Script::CloseLuckywheelOptions() { engine::Show(luckywheelOptionsMenu, false); }
 
 void Shop_Script::CloseWheelScreen() {
   if (busy()) return;
-  ShowObj(luckyWheelScreen, false);
-  ShowObj(luckyWheelResultScreen, false);
-  ShowObj(adRequestWaitingScreen, false);
+  engine::Show(luckyWheelScreen, false);
+  engine::Show(luckyWheelResultScreen, false);
+  engine::Show(adRequestWaitingScreen, false);
   ApplyPendingTurn();
-  if (D().luckyWheelAdPoints > 0) ShowObj(adOpenLuckyWheelBtn, true);
+  if (D().luckyWheelAdPoints > 0) engine::Show(adOpenLuckyWheelBtn, true);
 }
 
 void Shop_Script::BypassLuckywheelTimer() {
@@ -383,5 +380,5 @@ void Shop_Script::BypassLuckywheelTimer() {
 
 void Shop_Script::FakeShow() {
   StartCoroutine(PostAdtokenOrVideoMethod(adRequestLocation), "PostAdtokenOrVideoMethod");
-  ShowObj(adRequestWaitingScreen, false);
+  engine::Show(adRequestWaitingScreen, false);
 }

@@ -110,7 +110,7 @@ TEST_F(ResultsRoad, TheResultsPagesShowTheRunAndTheGiftChestPaysAfterItsAdvert) 
   EXPECT_EQ(Saved("finishSceneAdLimit", "Data2"), 3) << "one advert of the day's four spent";
   ASSERT_TRUE(Until([] { return CanPress("RewardScreenCloseBTN"); }, 60 * 6));
   EXPECT_EQ(Text("ChestItemAmount0"), std::to_string(chestCoins));
-  Shot("results_gift");
+  Shot("results-gift");
   ASSERT_TRUE(Press("RewardScreenCloseBTN"));
   EXPECT_FALSE(Shown("RewardScreenBG"));
 

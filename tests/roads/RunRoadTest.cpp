@@ -24,7 +24,6 @@ TEST_F(RunRoad, ARunWithTheBallEndsInAGoalOnTheShootingBar) {
   // The ball's key item: the ball phase with its distance meter.
   ASSERT_TRUE(Play([&] { return gl->hasTheBall; }, 60 * 120)) << "the ball's key item was taken";
   EXPECT_EQ(gl->keyId, "Ball");
-  engine::SoftwareSurface surface(1280, 592);
   // The meter comes in and takes its place under the top row, clear of the run's score and of
   // every other counter there.
   Play([] { return false; }, 150);
@@ -42,8 +41,6 @@ TEST_F(RunRoad, ARunWithTheBallEndsInAGoalOnTheShootingBar) {
       EXPECT_TRUE(meter.Intersect(rect(counter)).Empty()) << "the distance meter covers it";
     }
   }
-  Look(surface);
-  Keep(surface, "road_run_ball");
   Shot("run");
   // Down the meter to the goal's shooting bar, and the shot.
   bool sawTheBar = false;

@@ -109,11 +109,11 @@ TEST_F(SnowyZoneRoad, ThreeGoalsOpenTheSnowyLandWhoseZoneLooksSnowyAndGivesTheRu
   ASSERT_TRUE(Play([] { return Snow() && Snow()->eventActive; }, 60 * 60 * 4))
       << "the snowy key item was taken";
   GameLogic& gl = *GameLogic::instance;
-  ASSERT_NO_FATAL_FAILURE(PlayTheZoneToItsFinishLine(surface, "road_snowy_zone"));
+  ASSERT_NO_FATAL_FAILURE(PlayTheZoneToItsFinishLine(surface, "snowy-zone"));
   ASSERT_TRUE(Snow()->minigameActive) << "the ball reached its target size on the cold ground: "
                                       << Snow()->BallSize() << " of " << Snow()->TargetSize();
   Look(surface);
-  Keep(surface, "road_snowy_minigame");
+  Keep(surface, "snowy-minigame");
   {
     // The mini-game's panel leaves the footballer on his way to the gate in sight.
     engine::GameObject* panel = Find("MinigamePanel");
@@ -128,7 +128,7 @@ TEST_F(SnowyZoneRoad, ThreeGoalsOpenTheSnowyLandWhoseZoneLooksSnowyAndGivesTheRu
     }
   }
   ASSERT_TRUE(Play([] { return Snow()->decisionAlreadyMade; }, 60 * 5)) << "won by taps";
-  ASSERT_NO_FATAL_FAILURE(BackInTheStadium(surface, "road_snowy_after"));
+  ASSERT_NO_FATAL_FAILURE(BackInTheStadium(surface, "snowy-after"));
   EXPECT_GE(gl.goals, 1);
 }
 
@@ -151,8 +151,8 @@ TEST_F(SnowyZoneRoad, AMiniGameLostAPolarBearMetAndADeathInTheZoneOfTheNextDaily
   EXPECT_FALSE(Snow()->decisionAlreadyMade) << "one bar alone never wins";
   EXPECT_FALSE(Snow()->minigameResult);
   Look(surface);
-  Keep(surface, "road_snowy_minigame_lost");
-  ASSERT_NO_FATAL_FAILURE(BackInTheStadium(surface, "road_snowy_after_lost"));
+  Keep(surface, "snowy-minigame-lost");
+  ASSERT_NO_FATAL_FAILURE(BackInTheStadium(surface, "snowy-after-lost"));
   EXPECT_EQ(gl->goals, goalsBefore) << "a lost mini-game is no goal";
   EXPECT_EQ(SaveSystem::saveData->snowyTotalGoals, snowyGoals);
   ASSERT_TRUE(EndTheRunToTheMenu());
@@ -192,9 +192,9 @@ TEST_F(SnowyZoneRoad, AMiniGameLostAPolarBearMetAndADeathInTheZoneOfTheNextDaily
               Snow() && Snow()->thePolarBear.get())
       << "the bear came: " << why;
   Snowball_Script* s = Snow();
-  const std::pair<const char*, engine::Vec3> stops[] = {{"road_snowy_bear_a", s->destinationA},
-                                                         {"road_snowy_bear_b", s->destinationB},
-                                                         {"road_snowy_bear_c", s->destinationC}};
+  const std::pair<const char*, engine::Vec3> stops[] = {{"snowy-bear-a", s->destinationA},
+                                                         {"snowy-bear-b", s->destinationB},
+                                                         {"snowy-bear-c", s->destinationC}};
   const engine::Affine view = engine::SceneDrawer::WorldToScreen(1280, 592);
   for (const auto& stop : stops) {
     const char* name = stop.first;
@@ -232,7 +232,7 @@ TEST_F(SnowyZoneRoad, AMiniGameLostAPolarBearMetAndADeathInTheZoneOfTheNextDaily
   EXPECT_EQ(Saved("bearLevelsIntroduced")[0], true) << "the first bear is of level 1";
   ASSERT_TRUE(Play([&] { return Snow()->runTime < clockWithTheBear - 1; }, 60 * 5)) << "the clock runs again";
   Look(surface);
-  Keep(surface, "road_snowy_after_bear");
+  Keep(surface, "snowy-after-bear");
 
   // The player stops dodging: the hits take the lives, the run ends in the zone (the revive
   // offer runs out), and the results follow.

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "app/DataFolderCheck.h"
 #include "app/GameScenes.h"
 #include "engine/backends/Backends.h"
 #include "engine/runtime/CommandLine.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/DataValues.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Log.h"
@@ -150,11 +152,23 @@ int main(int argc, char** argv) {
   const std::optional<FramePlan> plan = PlanFrames(*cmd);
   if (!plan) return 2;
 
+  // What the program reads before any scene (the sprite, drawing and sound tables, every data
+  // file once, the backend's seed, the values read once) refuses the start when damaged, as a
+  // scene's own files refuse that scene.
+  std::optional<engine::data::FaultScope> startReads(std::in_place);
   engine::Engine::Init(cmd->engine);
+  CheckDataFolder(engine::Engine::DataPath());
   // The game backend runs in-process on SQLite in the data folder; replies come in later frames.
   // Its clock starts at --clock when given, else it is the real one.
   backend::EmbeddedBackend gameBackend(cmd->engine.clock);
   backend::EmbeddedBackend::Install(&gameBackend);
+  ReadShippedValues();
+  if (const auto& fault = startReads->first()) {
+    std::cerr << "velkara: the program did not start: " << fault->Sentence() << "\n";
+    engine::Engine::Shutdown();
+    return 1;
+  }
+  startReads.reset();
   auto renderer = engine::CreateBackends(*cmd);
   engine::Engine::SetRenderer(renderer.get());
   if (!InstallInputScript(cmd->inputFile) || !OpenFirstScene(cmd->scene)) return 2;

@@ -48,15 +48,16 @@ std::filesystem::path FullSaveFile(const char* name) {
   FullRecords();
   SaveSystem::SaveCloudFile();
   SaveSystem::SaveDailyGoalLearderboard();
-  SaveSystem::SaveTheGame();
+  SaveSystem::SaveTheGame().Wait();
   return dir;
 }
 
+// The whole save, the file written (its ticket waited for; the frame itself only hands it over).
 void BM_SaveTheGame(benchmark::State& state) {
   auto dir = FullSaveFile("save");
   for (auto _ : state) {
     SaveSystem::saveData->totalCoin += 1;
-    SaveSystem::SaveTheGame();
+    SaveSystem::SaveTheGame().Wait();
   }
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(std::filesystem::file_size(dir / "save.json")));
@@ -89,7 +90,7 @@ void BM_SaveVsBareWrite(benchmark::State& state) {
   for (auto _ : state) {
     SaveSystem::saveData->totalCoin += 1;
     auto a = Clock::now();
-    SaveSystem::SaveTheGame();
+    SaveSystem::SaveTheGame().Wait();  // through to the disk, as the bare write
     auto b = Clock::now();
     state.PauseTiming();
     engine::ReadStatus st;

@@ -27,13 +27,6 @@ namespace ui = engine::ui;
 
 namespace {
 
-std::vector<int> Ints(const Json& j, const char* key) {
-  std::vector<int> out;
-  const Json& a = j.contains(key) ? j.at(key) : Json();
-  if (!a.is_array()) return out;
-  for (const Json& v : a) out.push_back(v.is_number_integer() ? v.get<int>() : 0);
-  return out;
-}
 
 std::string Two(int id) {
   return (id < 10 ? "0" : "") + std::to_string(id);

@@ -3,6 +3,7 @@
 #include "engine/scene/Singletons.h"
 #include "engine/audio/Audio.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
@@ -68,32 +69,23 @@ void AudioManager_Script::Stop(const std::string& name) {
 }
 
 std::vector<Sound> AudioManager_Script::LoadSoundTable(const std::filesystem::path& file) {
+  namespace data = engine::data;
   std::vector<Sound> table;
-  auto text = engine::ReadWholeFile(file, 1 << 20);
-  if (!text) {
-    engine::Log::Warning("Sound table not found: " + file.string());
-    return table;
-  }
-  auto doc = engine::ParseJson(*text);
-  if (!doc || !doc->is_object()) {
-    engine::Log::Warning("Sound table unreadable: " + file.string());
-    return table;
-  }
-  for (auto& [name, v] : doc->items()) {
-    if (!v.is_object()) continue;
+  // Read as the engine's sound bank reads the same file: a damaged one refuses the start.
+  auto doc = data::LoadFile(file);
+  if (!doc) return table;
+  for (auto& item : doc->items()) {
+    const engine::Json& v = item.value();
+    if (!data::IsObject(v)) continue;
     Sound s;
-    s.name = name;
-    s.clip = name;
-    auto number = [&v = v](const char* key, float def) {  // clang 14 captures no binding itself
-      auto it = v.find(key);
-      return it != v.end() && it->is_number() ? it->get<float>() : def;
-    };
-    s.volume = number("volume", 1.0f);
-    s.pitch = number("pitch", 1.0f);
-    auto loop = v.find("loop");
-    s.loop = loop != v.end() && loop->is_boolean() && loop->get<bool>();
+    s.name = item.key();
+    s.clip = item.key();
+    s.volume = data::Float(v, "volume", 1.0f);
+    s.pitch = data::Float(v, "pitch", 1.0f);
+    s.loop = data::Bool(v, "loop", false);
     table.push_back(std::move(s));
   }
+  data::Forget(file.string());
   return table;
 }
 

@@ -12,12 +12,12 @@ namespace {
 
 std::array<int, 4> Rewards(const engine::Json& j, const char* key) {
   std::array<int, 4> out{};
-  const engine::Json& list = data::Child(j, key);
-  if (!list.is_array() || list.size() != 4) {
+  const std::vector<int> list = data::Ints(j, key);  // an entry of the wrong kind is refused
+  if (list.size() != 4) {
     Log::Error(std::string("Match event data: ") + key + " needs 4 amounts; paying 0");
     return out;
   }
-  for (size_t i = 0; i < 4; ++i) out[i] = list[i].is_number_integer() ? list[i].get<int>() : 0;
+  std::copy(list.begin(), list.end(), out.begin());
   return out;
 }
 
@@ -26,7 +26,7 @@ std::array<int, 4> Rewards(const engine::Json& j, const char* key) {
 MatchEventData MatchEventData::FromJson(const std::string& relative) {
   MatchEventData m;
   const engine::Json doc = data::Load(relative);
-  if (const engine::Json& list = data::Child(doc, "countries"); list.is_array()) {
+  if (const engine::Json& list = data::List(doc, "countries"); list.is_array()) {
     for (const engine::Json& c : list) {
       MatchCountry country;
       country.name = data::Str(c, "name", "");

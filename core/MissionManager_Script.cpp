@@ -22,11 +22,7 @@ const char* const kTalentBannerSuffix =
     "\n+\n <size=60>50</size> <size=50><color=yellow>سکه</size></color>";
 
 std::vector<std::string> StringList(const engine::Json& doc, const char* key) {
-  std::vector<std::string> out;
-  if (auto it = doc.find(key); it != doc.end() && it->is_array())
-    for (const auto& v : *it)
-      if (v.is_string()) out.push_back(v.get<std::string>());
-  return out;
+  return engine::data::Strings(doc, key);  // a list of the wrong kind keeps the scene from starting
 }
 
 }  // namespace
@@ -55,10 +51,8 @@ engine::GameObject* MissionManager_Script::CreateTrackerObject() {
     tracker->obstaclesNamesEn.resize(n);
     tracker->obstaclesNamesFa.resize(n);
   }
-  if (auto it = doc->find("coinValue"); it != doc->end() && it->is_number_integer())
-    tracker->coinValue = it->get<int>();
-  if (auto it = doc->find("random"); it != doc->end() && it->is_boolean())
-    tracker->random = it->get<bool>();
+  tracker->coinValue = engine::data::Int(*doc, "coinValue", tracker->coinValue);
+  tracker->random = engine::data::Bool(*doc, "random", tracker->random);
   return go;
 }
 

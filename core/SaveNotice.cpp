@@ -84,23 +84,46 @@ engine::Handle<SaveNotice_Script>& Current() {
 
 }  // namespace
 
+namespace {
+
+struct Values {
+  float seconds = 4;
+  std::vector<engine::Vec2> places;
+};
+
+Values ReadValues(const engine::Json& screen) {
+  namespace data = engine::data;
+  Values v;
+  v.seconds = data::Positive(data::Float(screen, "seconds", 4), 4, std::string(kScreen) + " seconds");
+  if (const engine::Json& places = data::Child(screen, "places"); places.is_array()) {
+    for (const engine::Json& place : places) {
+      const engine::Vec3 p = data::V3(place, {});
+      v.places.push_back({p.x, p.y});
+    }
+  } else if (!places.is_null()) {
+    data::WrongKind(screen, "places", "a list of [x, y]");
+  }
+  return v;
+}
+
+}  // namespace
+
+void ReadData() { (void)ReadValues(engine::data::Load(kScreen)); }
+
 void Show() {
   const engine::Json screen = engine::data::Load(kScreen);
-  const float seconds = engine::data::Positive(engine::data::Float(screen, "seconds", 4), 4,
-                                               std::string(kScreen) + " seconds");
+  const Values values = ReadValues(screen);
   if (SaveNotice_Script* shown = Current().get()) {
-    shown->secondsLeft = seconds;
+    shown->secondsLeft = values.seconds;
     return;
   }
   engine::World::Get().BeginBuild();
   engine::GameObject* canvas = engine::ui::MakeCanvas("SaveNotice", kSortingOrder);
   engine::ui::Screen::Build(screen, canvas, kScreen);
   auto* script = canvas->AddComponent<SaveNotice_Script>();
-  script->secondsLeft = seconds;
+  script->secondsLeft = values.seconds;
   script->back = engine::World::Get().Find("SaveNoticeBack");
-  if (auto it = screen.find("places"); it != screen.end() && it->is_array())
-    for (const engine::Json& place : *it)
-      script->places.push_back(engine::data::V2(engine::Json{{"p", place}}, "p", {0, 0}));
+  script->places = values.places;
   engine::DontDestroyOnLoad(canvas);
   engine::World::Get().EndBuild();
   script->Place();

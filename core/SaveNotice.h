@@ -5,6 +5,9 @@
 namespace save_notice {
 
 void Show();
+// Reads the notice's values as Show does, showing nothing: the program's start reads them, so a
+// damaged file refuses the start rather than the first failed save.
+void ReadData();
 // True while the notice is on screen.
 bool Showing();
 

@@ -18,30 +18,23 @@ StartupConfig StartupConfig::Load(const std::filesystem::path& file) {
     Log::Error("Start-up settings missing or unreadable: " + file.string());
     doc = engine::Json::object();
   }
-  if (auto it = doc->find("gameVersion"); it != doc->end() && it->is_number_integer())
-    c.gameVersion = it->get<int>();
-  else
-    Log::Error("Start-up settings: gameVersion is not an integer");
-
-  if (auto it = doc->find("charLevelIncreaseRate"); it != doc->end() && it->is_array()) {
-    for (auto& v : *it) {
-      float rate = v.is_number() ? v.get<float>() : NAN;
-      if (!std::isfinite(rate)) {
-        Log::Error("Start-up settings: a level-up rate is not a number; 100 is used");
-        rate = 100;
-      }
-      c.charLevelIncreaseRate.push_back(rate);
+  namespace data = engine::data;
+  const engine::Json& j = *doc;
+  // A member of the wrong kind refuses the start (engine::data::Fail), as a cut file does.
+  if (!data::Required(j, "gameVersion").is_null()) c.gameVersion = data::Int(j, "gameVersion", c.gameVersion);
+  for (float rate : data::Floats(j, "charLevelIncreaseRate")) {
+    if (!std::isfinite(rate)) {
+      Log::Error("Start-up settings: a level-up rate is not a number; 100 is used");
+      rate = 100;
     }
+    c.charLevelIncreaseRate.push_back(rate);
   }
   if (c.charLevelIncreaseRate.size() < static_cast<size_t>(levelUpRateCount)) {
     Log::Error("Start-up settings: fewer than 51 level-up rates; the rest are 100");
     c.charLevelIncreaseRate.resize(levelUpRateCount, 100.0f);
   }
 
-  auto text_of = [&](const char* key) -> std::string {
-    auto it = doc->find(key);
-    return it != doc->end() && it->is_string() ? it->get<std::string>() : std::string();
-  };
+  auto text_of = [&](const char* key) -> std::string { return data::Str(j, key, ""); };
   c.shopLockKeyPrefix = text_of("shopLockKeyPrefix");
   if (c.shopLockKeyPrefix.size() != 5 ||
       !std::all_of(c.shopLockKeyPrefix.begin(), c.shopLockKeyPrefix.end(),

@@ -29,7 +29,7 @@ AfterMatchRules LoadAfterMatchRules() {
   rules.readyDecreaseRate = std::max(0, data::Int(values, "readyDecreaseRate", 5));
   rules.energyRegenRate = std::max(0.0f, data::Float(values, "energyRegenRate", 10));
   const engine::Json players = data::Load("team/players.json");
-  const engine::Json& list = data::Child(players, "players");
+  const engine::Json& list = data::List(players, "players");
   if (list.is_array())
     for (const engine::Json& p : list) rules.namesEN.push_back(data::Str(p, "nameEN", ""));
   return rules;

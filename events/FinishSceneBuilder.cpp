@@ -58,28 +58,20 @@ FinishSceneConfig LoadConfig() {
     return c;
   }
   const engine::Json& j = *doc;
-  auto flag = [&](const char* key, bool& out) {
-    if (auto it = j.find(key); it != j.end() && it->is_boolean()) out = it->get<bool>();
-  };
-  auto number = [&](const char* key, float& out) {
-    if (auto it = j.find(key); it != j.end() && it->is_number()) out = it->get<float>();
-  };
-  auto word = [&](const char* key, std::string& out) {
-    if (auto it = j.find(key); it != j.end() && it->is_string()) out = it->get<std::string>();
-  };
-  flag("canSave", c.canSave);
-  flag("missionsAvailable", c.missionsAvailable);
-  flag("giftSecondMethod", c.giftSecondMethod);
-  word("coinTickSound", c.coinTickSound);
-  number("coinTickStartPitch", c.coinTickStartPitch);
-  word("scoreTickSound", c.scoreTickSound);
-  number("scoreTickStartPitch", c.scoreTickStartPitch);
-  number("cameraSize", c.cameraSize);
-  if (auto it = j.find("chestReqScore"); it != j.end()) {
-    bool ok = it->is_array() && it->size() == 5;
-    for (size_t i = 0; ok && i < 5; ++i) ok = (*it)[i].is_number_integer();
-    if (ok) {
-      for (size_t i = 0; i < 5; ++i) c.chestReqScore[i] = (*it)[i].get<int>();
+  namespace data = engine::data;
+  // Through the data accessors: a value of the wrong kind keeps the scene from starting.
+  c.canSave = data::Bool(j, "canSave", c.canSave);
+  c.missionsAvailable = data::Bool(j, "missionsAvailable", c.missionsAvailable);
+  c.giftSecondMethod = data::Bool(j, "giftSecondMethod", c.giftSecondMethod);
+  c.coinTickSound = data::Str(j, "coinTickSound", c.coinTickSound);
+  c.coinTickStartPitch = data::Float(j, "coinTickStartPitch", c.coinTickStartPitch);
+  c.scoreTickSound = data::Str(j, "scoreTickSound", c.scoreTickSound);
+  c.scoreTickStartPitch = data::Float(j, "scoreTickStartPitch", c.scoreTickStartPitch);
+  c.cameraSize = data::Float(j, "cameraSize", c.cameraSize);
+  if (data::Has(j, "chestReqScore")) {
+    const std::vector<float> req = data::Floats(j, "chestReqScore");
+    if (req.size() == 5) {
+      for (size_t i = 0; i < 5; ++i) c.chestReqScore[i] = static_cast<int>(req[i]);
       for (size_t i = 1; i < 5; ++i)
         if (c.chestReqScore[i] <= c.chestReqScore[i - 1])
           engine::Log::Warning("Results scene: chest thresholds are not strictly ascending");
@@ -87,16 +79,12 @@ FinishSceneConfig LoadConfig() {
       engine::Log::Warning("Results scene: chestReqScore needs five whole numbers; defaults kept");
     }
   }
-  if (auto it = j.find("maxReqScore"); it != j.end() && it->is_number_integer())
-    c.maxReqScore = it->get<int>();
-  c.chestSprites = engine::data::Strings(j, "chestSprites");
-  c.chestRankSprites = engine::data::Strings(j, "chestRankSprites");
-  word("chestParticle", c.chestParticle);
-  word("adZone", c.adZone);
-  if (auto it = j.find("cameraPosition"); it != j.end() && it->is_array() && it->size() == 3 &&
-                                          (*it)[0].is_number() && (*it)[1].is_number() &&
-                                          (*it)[2].is_number())
-    c.cameraPosition = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+  c.maxReqScore = data::Int(j, "maxReqScore", c.maxReqScore);
+  c.chestSprites = data::Strings(j, "chestSprites");
+  c.chestRankSprites = data::Strings(j, "chestRankSprites");
+  c.chestParticle = data::Str(j, "chestParticle", c.chestParticle);
+  c.adZone = data::Str(j, "adZone", c.adZone);
+  c.cameraPosition = data::V3(j, "cameraPosition", c.cameraPosition);
   return c;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/Json.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
 
@@ -53,7 +54,7 @@ std::optional<GiftChestTable::Cell> ReadCell(const Json& j, const std::string& w
     c.drawFrom = r->first;
     c.drawTo = r->second;
   }
-  const Json& bands = engine::data::Child(j, "bands");
+  const Json& bands = engine::data::List(j, "bands");
   if (bands.is_array()) {
     for (const Json& b : bands) {
       GiftChestTable::Band band;
@@ -82,7 +83,7 @@ std::optional<GiftChestTable::Cell> ReadCell(const Json& j, const std::string& w
 
 GiftChestTable GiftChestTable::FromJson(const Json& doc, std::vector<std::string>* errors) {
   GiftChestTable t;
-  const Json& chests = engine::data::Child(doc, "chests");
+  const Json& chests = engine::data::List(doc, "chests");
   if (!chests.is_array()) {
     Fault(errors, "no \"chests\" list");
     return t;
@@ -90,8 +91,10 @@ GiftChestTable GiftChestTable::FromJson(const Json& doc, std::vector<std::string
   if (chests.size() != kChests)
     Fault(errors, "the table lists " + std::to_string(chests.size()) + " chests, not 5");
   for (size_t i = 0; i < chests.size() && i < kChests; ++i) {
-    const std::string chestName = "chest " + std::to_string(i + 1);
-    const Json& rows = engine::data::Child(chests[i], "rows");
+    // Each chest names its letter ("A" to "E"); the messages say which chest is at fault.
+    const std::string chestName =
+        "chest " + engine::data::Str(chests[i], "chest", std::to_string(i + 1));
+    const Json& rows = engine::data::List(chests[i], "rows");
     if (!rows.is_array()) {
       Fault(errors, chestName + " has no rows");
       continue;
@@ -124,8 +127,13 @@ GiftChestTable GiftChestTable::FromJson(const Json& doc, std::vector<std::string
 
 GiftChestTable GiftChestTable::LoadShipped() {
   std::vector<std::string> errors;
-  GiftChestTable t = FromJson(engine::data::Load("events/gift_chests.json"), &errors);
+  const std::string relative = "events/gift_chests.json";
+  GiftChestTable t = FromJson(engine::data::Load(relative), &errors);
   for (const std::string& e : errors) engine::Log::Warning("Gift chest table: " + e);
+  // A table that does not read as written would hand out prizes nobody chose: the results
+  // scene does not start with it.
+  if (!errors.empty())
+    engine::data::Fail({engine::Engine::DataPath(relative).string(), {}, "has a chest table that does not read: " + errors.front()});
   return t;
 }
 

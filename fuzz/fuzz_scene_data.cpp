@@ -22,11 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)d::Str(j, key, "");
     (void)d::Strings(j, key);
     (void)d::Floats(j, key);
+    (void)d::Ints(j, key);
+    (void)d::List(j, key);
+    (void)d::Section(j, key);
+    (void)d::Required(j, key);
     (void)d::V2(j, key, {});
     (void)d::V3(j, key, {});
     (void)d::ColorAt(j, key, {});
     const engine::Json& child = d::Child(j, key);
     (void)d::V3(child, {});
+    (void)d::IsObject(child);
     if (child.is_object())
       for (auto c = child.begin(); c != child.end(); ++c) (void)d::Float(child, c.key().c_str(), 0);
   }

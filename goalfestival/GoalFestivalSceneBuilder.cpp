@@ -196,9 +196,7 @@ void BuildGoalFestivalScene() {
   g->rewardTypeIcon = data::Strings(values, "rewardTypeIcon");
   if (g->rewardTypeIcon.size() < 9)
     engine::Log::Error("Goal festival data: rewardTypeIcon needs 9 icons (kinds 0-7, VIP token)");
-  if (const engine::Json& ids = data::Child(values, "starButtonsID"); ids.is_array())
-    for (const engine::Json& id : ids)
-      if (id.is_number_integer()) g->starButtonsID.push_back(id.get<int>());
+  g->starButtonsID = data::Ints(values, "starButtonsID");
   g->adZoneId = ads::AdsConfig::Shipped().ZoneId(data::Str(values, "adZone", "GoalFestivalScene"));
   if (g->adZoneId.empty()) engine::Log::Error("Goal festival: its advert zone is not configured");
   const engine::Vec2 starSize = data::V2(values, "starSize", {40, 40});

@@ -38,10 +38,8 @@ std::function<void()> On(Lb* lb, F f) {
 
 std::array<int, 3> Triple(const Json& j, const char* key) {
   std::array<int, 3> out{};
-  auto it = j.is_object() ? j.find(key) : j.end();
-  if (!j.is_object() || it == j.end() || !it->is_array()) return out;
-  for (size_t i = 0; i < 3 && i < it->size(); ++i)
-    if ((*it)[i].is_number_integer()) out[i] = (*it)[i].get<int>();
+  const std::vector<int> list = data::Ints(j, key);  // an entry of the wrong kind is refused
+  for (size_t i = 0; i < 3 && i < list.size(); ++i) out[i] = list[i];
   return out;
 }
 

@@ -17,37 +17,33 @@ void Warn(const std::string& key) {
   Log::Warning("Main menu values: \"" + key + "\" missing or malformed; the default is kept");
 }
 
+// A member that is missing keeps its default with a warning; one of the wrong kind refuses the
+// menu, or the program's start when read there (engine::data::Fail).
+namespace data = engine::data;
+
 void ReadStrings(const Json& doc, const char* key, std::vector<std::string>& out) {
-  auto it = doc.find(key);
-  if (it == doc.end() || !it->is_array()) return Warn(key);
-  std::vector<std::string> list;
-  for (const Json& v : *it)
-    if (v.is_string()) list.push_back(v.get<std::string>());
-  out = std::move(list);
+  if (!data::Has(doc, key)) return Warn(key);
+  out = data::Strings(doc, key);
 }
 
 void ReadString(const Json& doc, const char* key, std::string& out) {
-  auto it = doc.find(key);
-  if (it == doc.end() || !it->is_string()) return Warn(key);
-  out = it->get<std::string>();
+  if (!data::Has(doc, key)) return Warn(key);
+  out = data::Str(doc, key, out);
 }
 
 void ReadFloat(const Json& doc, const char* key, float& out) {
-  auto it = doc.find(key);
-  if (it == doc.end() || !it->is_number()) return Warn(key);
-  out = it->get<float>();
+  if (!data::Has(doc, key)) return Warn(key);
+  out = data::Float(doc, key, out);
 }
 
 void ReadInt(const Json& doc, const char* key, int& out) {
-  auto it = doc.find(key);
-  if (it == doc.end() || !it->is_number_integer()) return Warn(key);
-  out = it->get<int>();
+  if (!data::Has(doc, key)) return Warn(key);
+  out = data::Int(doc, key, out);
 }
 
 void ReadBool(const Json& doc, const char* key, bool& out) {
-  auto it = doc.find(key);
-  if (it == doc.end() || !it->is_boolean()) return Warn(key);
-  out = it->get<bool>();
+  if (!data::Has(doc, key)) return Warn(key);
+  out = data::Bool(doc, key, out);
 }
 
 // A store host must be a secure address with no path of its own: the page path is appended.
@@ -81,10 +77,10 @@ MainMenuConfig MainMenuConfig::Load(const std::filesystem::path& file) {
   ReadFloat(j, "timeC", c.timeC);
   ReadFloat(j, "timeD", c.timeD);
   ReadFloat(j, "fillingspeed", c.fillingspeed);
-  if (auto it = j.find("nameChangePrice"); it != j.end() && it->is_array()) {
+  if (data::Has(j, "nameChangePrice")) {
     std::vector<int> prices;
-    for (const Json& v : *it)
-      if (v.is_number_integer()) prices.push_back(std::max(0, v.get<int>()));
+    for (const float v : data::Floats(j, "nameChangePrice"))
+      prices.push_back(static_cast<int>(std::clamp(v, 0.0f, 1e9f)));
     if (!prices.empty()) c.nameChangePrice = std::move(prices);
   } else {
     Warn("nameChangePrice");

@@ -349,11 +349,20 @@ void MainMenu_Script::CheckForLeaderboardPrizes() {
   Show(lbPrizeScreen, true);
   if (GameObject* t = lbPrizeTable.get())
     Tween::Scale(t, {1, 1, 1}, 0.5f).SetDelay(0.2f).SetEase(engine::Ease::OutBack);
+  if (!lbPrizeSlotsRead) {
+    for (int b = 0; b < 4; ++b)
+      if (GameObject* g = lbScreenElements[b].get()) lbPrizeSlots[b] = g->transform().localPosition;
+    lbPrizeSlotsRead = true;
+  }
   float d = 0.7f;
+  int slot = 0;
   for (int b = 0; b < 4; ++b) {
     if (!boards[b]) continue;
-    if (GameObject* g = lbScreenElements[b].get())
+    // The prized boards stand one under another from the top, without the gaps of the others.
+    if (GameObject* g = lbScreenElements[b].get()) {
+      g->transform().localPosition = lbPrizeSlots[slot++];
       Tween::Scale(g, {1, 1, 1}, 0.4f).SetDelay(d).SetEase(engine::Ease::OutBack);
+    }
     d += b == 3 ? 0.4f : 0.3f;
   }
   if (GameObject* g = lbScreenElements[4].get())

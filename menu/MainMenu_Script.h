@@ -66,6 +66,9 @@ class MainMenu_Script : public engine::Component {
   // Board-prize screen: elements daily goals, weekly goals, daily breaks, weekly meters, closing.
   engine::Handle<engine::GameObject> lbPrizeScreen, lbPrizeTable;
   std::array<engine::Handle<engine::GameObject>, 5> lbScreenElements;
+  // The four board rows' places on the table, top first: the prized boards take them in turn.
+  std::array<engine::Vec3, 4> lbPrizeSlots{};
+  bool lbPrizeSlotsRead = false;
   bool hasPrize = false, dailyGPrize = false, weeklyGPrize = false, dailyBPrize = false,
        weeklyMPrize = false;
 

@@ -145,7 +145,7 @@ void BuildObjective(GameObject* root, const Json& m) {
   o->viewFinder = Thing("ViewFinder", root, P3(m, "viewFinder", {30, 0, 0}));
 
   std::map<std::string, GameObject*> named;
-  const Json& platforms = data::Child(m, "platforms");
+  const Json& platforms = data::List(m, "platforms");
   for (size_t i = 0; platforms.is_array() && i < platforms.size(); ++i)
     named["Platform" + std::to_string(i)] =
         Solid("Platform" + std::to_string(i), root, platforms[i], "Untagged",
@@ -157,7 +157,7 @@ void BuildObjective(GameObject* root, const Json& m) {
                                                      &o->rotObjectC};
   const char* letters[3] = {"A", "B", "C"};
   for (int k = 0; k < 3; ++k) {
-    const Json& mv = data::Child(data::Child(m, "movers"), letters[k]);
+    const Json& mv = data::Section(data::Section(m, "movers"), letters[k]);
     if (mv.is_object()) {
       Json at = mv;
       at["pos"] = data::Child(mv, "start");
@@ -168,7 +168,7 @@ void BuildObjective(GameObject* root, const Json& m) {
       movers[k]->speed = data::Float(mv, "speed", 1);
       named[std::string("Mover") + letters[k]] = g;
     }
-    const Json& tr = data::Child(data::Child(m, "turners"), letters[k]);
+    const Json& tr = data::Section(data::Section(m, "turners"), letters[k]);
     if (tr.is_object()) {
       GameObject* g = Solid(std::string("Turner") + letters[k], root, tr, "Obstacle",
                             PhysicsBody2D::Type::Kinematic, "PkObstacle");
@@ -195,7 +195,7 @@ void BuildObjective(GameObject* root, const Json& m) {
     o->landingZoneParticle = burst;
   }
 
-  const Json& cans = data::Child(m, "cans");
+  const Json& cans = data::List(m, "cans");
   for (size_t i = 0; cans.is_array() && i < cans.size() && i < 3; ++i) {
     const Json& c = cans[i];
     const Vec2 size = data::V2(c, "size", {0.35f, 0.6f});
@@ -213,7 +213,7 @@ void BuildObjective(GameObject* root, const Json& m) {
     can->particleFX = Burst({1, 0.85f, 0.3f, 1}, 0.8f);
   }
 
-  const Json& hoops = data::Child(m, "hoops");
+  const Json& hoops = data::List(m, "hoops");
   for (size_t i = 0; hoops.is_array() && i < hoops.size() && i < 3; ++i) {
     const float h = data::Float(hoops[i], "height", 1.6f);
     GameObject* g = Thing("Hoop" + std::to_string(i), root, P3(hoops[i], "pos"));
@@ -228,7 +228,7 @@ void BuildObjective(GameObject* root, const Json& m) {
     o->hoops.push_back(hoop);
   }
 
-  const Json& followers = data::Child(m, "followers");
+  const Json& followers = data::List(m, "followers");
   for (size_t i = 0; followers.is_array() && i < followers.size(); ++i) {
     const Json& f = followers[i];
     auto it = named.find(data::Str(f, "target", ""));
@@ -242,7 +242,7 @@ void BuildObjective(GameObject* root, const Json& m) {
 
 std::vector<engine::Prefab> LoadMissions() {
   const Json doc = data::Load(kMissionsFile);
-  const Json& list = data::Child(doc, "missions");
+  const Json& list = data::List(doc, "missions");
   std::vector<engine::Prefab> out;
   for (size_t i = 0; list.is_array() && i < list.size(); ++i) {
     if (static_cast<int>(out.size()) >= Pk::kMissionSlots) {
@@ -263,6 +263,13 @@ std::vector<engine::Prefab> LoadMissions() {
       return root;
     });
   }
+  // Each recipe is built once now, under a holder that is never switched on (nothing of it wakes
+  // or takes part in play), so that a value of the wrong kind in any mission keeps the scene from
+  // starting instead of surfacing on the day that mission comes up.
+  GameObject* check = GameObject::Create("MissionCheck");
+  check->SetActive(false);
+  for (const engine::Prefab& p : out) engine::Instantiate(p, {}, &check->transform());
+  engine::Destroy(check);
   return out;
 }
 
@@ -303,7 +310,7 @@ void BuildWorld(Pk& pk, const Json& w) {
   GameObject* shadow = Thing("BallShadow", nullptr, {4, groundTop + 0.02f, 0});
   Sprite(shadow, "BallShadow", {0.6f, 0.15f}, 6);
   pk.ballShadow = shadow;
-  const Json& clouds = data::Child(w, "clouds");
+  const Json& clouds = data::List(w, "clouds");
   for (size_t i = 0; clouds.is_array() && i < clouds.size(); ++i) {
     GameObject* c = Thing("Cloud" + std::to_string(i), nullptr, data::V3(clouds[i], {}));
     Sprite(c, "PkCloud", {3, 1.2f}, 1);

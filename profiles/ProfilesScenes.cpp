@@ -38,14 +38,11 @@ std::function<void()> On(Editor* e, F f) {
 }
 
 std::vector<int> Ints(const Json& j, const char* key) {
-  std::vector<int> out;
-  auto it = j.is_object() ? j.find(key) : j.end();
-  if (it == j.end() || !it->is_array()) {
+  if (!data::Has(j, key)) {
     engine::Log::Warning(std::string(kFile) + ": no list " + key);
-    return out;
+    return {};
   }
-  for (const Json& v : *it) out.push_back(v.is_number_integer() ? v.get<int>() : 0);
-  return out;
+  return data::Ints(j, key);  // an entry of the wrong kind keeps the scene from starting
 }
 
 struct Grid {
@@ -142,12 +139,11 @@ engine::Component* AddProfilePicManager(GameObject* canvas, MenuSocialLink link)
   editor->signsReqToken = Ints(doc, "signsReqToken");
   editor->patternsPrice = Ints(doc, "patternsPrice");
   editor->patternsReqToken = Ints(doc, "patternsReqToken");
-  const Json& icons = data::Child(doc, "tokenIcons");
-  for (size_t k = 0; k < editor->tokenIcons.size() && icons.is_array() && k < icons.size(); ++k)
-    if (icons[k].is_string()) editor->tokenIcons[k] = icons[k].get<std::string>();
-  const Json& slotSprites = data::Child(doc, "colorSlotSprites");
-  for (size_t k = 0; k < 2 && slotSprites.is_array() && k < slotSprites.size(); ++k)
-    if (slotSprites[k].is_string()) editor->colorSlotSprites[k] = slotSprites[k].get<std::string>();
+  const std::vector<std::string> icons = data::Strings(doc, "tokenIcons");
+  for (size_t k = 0; k < editor->tokenIcons.size() && k < icons.size(); ++k)
+    editor->tokenIcons[k] = icons[k];
+  const std::vector<std::string> slotSprites = data::Strings(doc, "colorSlotSprites");
+  for (size_t k = 0; k < 2 && k < slotSprites.size(); ++k) editor->colorSlotSprites[k] = slotSprites[k];
 
   const ProfilePicArt& art = ProfilePicArt::Shipped();
   const Json& grids = data::Child(doc, "grids");

@@ -37,7 +37,7 @@ void ConfigureLogic(GameLogic& gl, const Json& d) {
   gl.obstacleSpawnTimeMin = Float(d, "obstacleSpawnTimeMin", 0.9f);
   gl.speedBoostAmount = Float(d, "speedBoostAmount", 12);
   gl.destructingDash = Bool(d, "destructingDash", true);
-  const Json& lanes = Child(d, "lanesPos");
+  const Json& lanes = List(d, "lanesPos");
   for (int i = 0; i < 3; ++i)
     gl.lanesPos[i] = V3(lanes.is_array() && lanes.size() > static_cast<size_t>(i) ? lanes[i] : Json(),
                         {-8, -0.8f + 1.3f * (1 - i), 0});

@@ -150,7 +150,7 @@ void WireInRunDisplay(GameLogic& gl, const Named& named, const Json& doc) {
   gl.missionMessage = Element(named, "MissionMessage");
   gl.missionCheckmark = Element(named, "MissionCheckmark");
   gl.missionText = {Part<Label>(named, "MissionTextShadow"), Part<Label>(named, "MissionText")};
-  const Json& pos = Child(d, "missionTxtPos");
+  const Json& pos = List(d, "missionTxtPos");
   for (size_t i = 0; i < 2; ++i)
     gl.missionTxtPos[i] = V3(pos.is_array() && pos.size() > i ? pos[i] : Json(),
                              i == 0 ? Vec3{0, 420, 0} : Vec3{0, 190, 0});

@@ -164,8 +164,8 @@ GameObject* BuildObstacle(const Json& def) {
     obs->animVariation = true;
     obs->anim = go->AddComponent<engine::Animator>();
   }
-  if (def.contains("detectors") && def["detectors"].is_array()) {
-    for (const Json& d : def["detectors"]) {
+  if (const Json& list = engine::data::List(def, "detectors"); list.is_array()) {
+    for (const Json& d : list) {
       bool above = Get(d, "above", true);
       GameObject* det = GameObject::Create(above ? "JumpDetector" : "SlideDetector", go);
       auto* box = det->AddComponent<BoxCollider2D>(ReadVec2(d, "size", {1, 1}),
@@ -177,9 +177,9 @@ GameObject* BuildObstacle(const Json& def) {
       obs->jumpSlideDetect.emplace_back(js);
     }
   }
-  if (def.contains("rewards") && def["rewards"].is_array()) {
+  if (const Json& list = engine::data::List(def, "rewards"); list.is_array()) {
     int i = 0;
-    for (const Json& group : def["rewards"]) {
+    for (const Json& group : list) {
       GameObject* reward = GameObject::Create("Reward" + std::to_string(i++), go);
       for (Vec2 at : CoinPositions(group)) obs->coins.emplace_back(AddCoin(reward, at));
       reward->SetActive(false);
@@ -197,8 +197,8 @@ GameObject* BuildPickup(const Json& def, bool booster) {
     go->AddComponent<Powerup_Script>()->powerupType =
         Get<std::string>(def, "powerupType", "Shield");
   // Flame holes and other hazards of a ground piece.
-  if (def.contains("children") && def["children"].is_array())
-    for (const Json& c : def["children"]) {
+  if (const Json& list = engine::data::List(def, "children"); list.is_array())
+    for (const Json& c : list) {
       GameObject* child = GameObject::Create(Get<std::string>(c, "name", "Part"), go);
       child->tag = Get<std::string>(c, "tag", "Untagged");
       Vec2 at = ReadVec2(c, "position", {0, 0});

@@ -49,9 +49,8 @@ Label* UiLabel(const std::string& name, GameObject* parent, Vec2 pos, float font
 }
 
 Vec2 Pair(const Json& a, Vec2 def) {
-  if (a.is_array() && a.size() >= 2 && a[0].is_number() && a[1].is_number())
-    return {a[0].get<float>(), a[1].get<float>()};
-  return def;
+  const Vec3 v = engine::data::V3(a, Vec3{def.x, def.y, 0});  // anything but [x, y] is refused
+  return {v.x, v.y};
 }
 
 // A row of marks centred on the holder, as objects and their images.
@@ -157,11 +156,11 @@ void ReadPenaltyValues(Penalty_Script& p, const Json& v) {
   p.obsHitPenalty = Float(v, "obsHitPenalty", p.obsHitPenalty);
   p.distanceBonus = Float(v, "distanceBonus", p.distanceBonus);
   p.doubleTakeBackPercentage = Float(v, "doubleTakeBackPercentage", p.doubleTakeBackPercentage);
-  const Json& d = Child(v, "distanceToGate");
-  if (d.is_array() && d.size() == 5) {
+  const std::vector<float> d = engine::data::Floats(v, "distanceToGate");
+  if (d.size() == 5) {
     p.distanceToGate.clear();
-    for (const Json& e : d) p.distanceToGate.push_back(e.is_number() ? e.get<int>() : 0);
-  } else if (!d.empty()) {
+    for (const float e : d) p.distanceToGate.push_back(static_cast<int>(std::clamp(e, -1e9f, 1e9f)));
+  } else if (engine::data::Has(v, "distanceToGate")) {
     Log::Error("Ball scene data: distanceToGate needs 5 entries; keeping the built-in table");
   }
   p.gateIconSize = Positive(Float(v, "gateIconSize", 1), 1, "gateIconSize");
@@ -169,7 +168,7 @@ void ReadPenaltyValues(Penalty_Script& p, const Json& v) {
   p.tackleAreaLeaveTime = Float(v, "tackleAreaLeaveTime", p.tackleAreaLeaveTime);
   p.tackleMeterRate = Positive(Float(v, "tackleMeterRate", p.tackleMeterRate), 0.9f, "tackleMeterRate");
   p.foulAreaLimit = Positive(Float(v, "foulAreaLimit", p.foulAreaLimit), 14, "foulAreaLimit");
-  const Json& sections = Child(v, "barSections");
+  const Json& sections = List(v, "barSections");
   if (sections.is_array() && sections.size() == 3)
     for (int i = 0; i < 3; ++i) {
       Vec2 s = Pair(sections[i], p.barSections[i]);
@@ -277,7 +276,7 @@ Prefab RivalTemplate(const Json& r) {
     rs->laneChangeTimeRange = V2(r, "laneChangeTimeRange", rs->laneChangeTimeRange);
     rs->laneChangeTimeRange.x =
         Positive(rs->laneChangeTimeRange.x, 2.2f, "the rival's laneChangeTimeRange start");
-    const Json& offsets = Child(r, "colliderOffsets");
+    const Json& offsets = List(r, "colliderOffsets");
     if (offsets.is_array() && offsets.size() == 4)
       for (int i = 0; i < 4; ++i) rs->colliderOffsets[i] = Pair(offsets[i], rs->colliderOffsets[i]);
     rs->emojiSprites = Strings(r, "emojiSprites");

@@ -205,7 +205,7 @@ void WireColdGround(ObstacleSpawner_Script& sp, const Json& grounds) {
   if (grounds.is_object())
     for (auto it = grounds.begin(); it != grounds.end(); ++it) {
       std::vector<Prefab> obs;
-      const Json& list = Child(it.value(), "obstacles");
+      const Json& list = List(it.value(), "obstacles");
       if (list.is_array())
         for (const Json& o : list) obs.push_back(spawnerdata::MakeTemplate(o));
       (*table)[it.key()] = {Bool(it.value(), "hasObstacle", false),

@@ -76,7 +76,7 @@ TutorialManager_Script* BuildTutorialManager(GameLogic& gl) {
   GameObject* canvas = ui::MakeCanvas("TutorialCanvas", Int(doc, "sortingOrder", 9));
   const ui::Screen screen = ui::Screen::Build(Child(doc, "elements"), canvas, "run/tutorial.json");
   // Turned pictures (the arrows): the element list has no rotation of its own.
-  if (const Json& list = Child(doc, "elements"); list.is_array())
+  if (const Json& list = List(doc, "elements"); list.is_array())
     for (const Json& e : list)
       if (e.is_object() && e.contains("rotation"))
         if (GameObject* g = screen.Obj(Str(e, "name", "")))
@@ -98,7 +98,7 @@ TutorialManager_Script* BuildTutorialManager(GameLogic& gl) {
     screen.Bind(tm->dashBtnInfo[i], "DashBtnInfo" + std::to_string(i));
   }
   tm->jumpHintText = Str(doc, "jumpHint", "");
-  const Json& positions = Child(doc, "dashButtonPositions");
+  const Json& positions = List(doc, "dashButtonPositions");
   for (int i = 0; i < 2; ++i)
     tm->dashButtonPositions[i] = V3(
         positions.is_array() && positions.size() > static_cast<size_t>(i) ? positions[i] : Json(),
@@ -116,9 +116,13 @@ TutorialManager_Script* BuildTutorialManager(GameLogic& gl) {
   const std::vector<std::string> layoutNames = Strings(doc, "layouts");
   for (size_t i = 0; i < 2 && i < layoutNames.size(); ++i)
     layout->layouts[i] = screen.Obj(layoutNames[i]);
-  if (const Json& texts = Child(doc, "swipeTexts"); texts.is_object())
-    for (auto it = texts.begin(); it != texts.end(); ++it)
+  if (const Json& texts = Section(doc, "swipeTexts"); texts.is_object()) {
+    for (auto it = texts.begin(); it != texts.end(); ++it) {
       if (it.value().is_string())
         layout->swipeTexts.emplace_back(screen.Get<Label>(it.key()), it.value().get<std::string>());
+      else
+        WrongKind(texts, it.key().c_str(), "a text");
+    }
+  }
   return tm;
 }

@@ -1,5 +1,6 @@
 // The builder of "ShopScene": the persistent objects a first scene needs, the shop's screen
 // (data/shop/shop.json) with its handlers, and the designers' values (data/shop/shop_values.json).
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -26,13 +27,13 @@ namespace {
 void ReadValues(Shop_Script& shop) {
   namespace data = engine::data;
   const engine::Json doc = data::Load("shop/shop_values.json");
-  if (auto it = doc.find("defaultPrices"); it != doc.end() && it->is_array())
-    for (const auto& v : *it) shop.defaultPrices.push_back(v.is_number_integer() ? v.get<int>() : 0);
+  // Lists of whole numbers; one of the wrong kind keeps the scene from starting.
+  auto whole = [](float v) { return static_cast<int>(std::clamp(v, -2e9f, 2e9f)); };
+  for (const float v : data::Floats(doc, "defaultPrices")) shop.defaultPrices.push_back(whole(v));
   for (const char* key : {"rewardTypes", "rewardsAmount"}) {
     auto& target = std::string(key) == "rewardTypes" ? shop.rewardTypes : shop.rewardsAmount;
-    if (auto it = doc.find(key); it != doc.end() && it->is_array())
-      for (size_t k = 0; k < target.size() && k < it->size(); ++k)
-        target[k] = (*it)[k].is_number_integer() ? (*it)[k].get<int>() : 0;
+    const std::vector<float> values = data::Floats(doc, key);
+    for (size_t k = 0; k < target.size() && k < values.size(); ++k) target[k] = whole(values[k]);
   }
   shop.canSave = data::Bool(doc, "canSave", true);
   shop.bypassForTest = data::Bool(doc, "bypassForTest", false);

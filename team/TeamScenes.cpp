@@ -22,13 +22,6 @@ namespace ui = engine::ui;
 
 namespace {
 
-std::vector<int> Ints(const Json& j, const char* key) {
-  std::vector<int> out;
-  const Json& a = j.contains(key) ? j.at(key) : Json();
-  if (!a.is_array()) return out;
-  for (const Json& v : a) out.push_back(v.is_number_integer() ? v.get<int>() : 0);
-  return out;
-}
 
 template <size_t N>
 void Fixed(const Json& j, const char* key, std::array<std::string, N>& out) {

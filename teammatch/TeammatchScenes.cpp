@@ -51,9 +51,10 @@ std::vector<int> Ints(const Json& v, const char* key) {
 
 // A pitch point from [x, z] or [x, y, z].
 Vec3 PitchPoint(const Json& a) {
-  if (!a.is_array() || a.size() < 2) return {};
-  const auto f = [&](size_t k) { return a[k].is_number() ? a[k].get<float>() : 0.0f; };
-  return a.size() >= 3 ? Vec3{f(0), f(1), f(2)} : Vec3{f(0), 0, f(1)};
+  // Anything but two or three numbers is refused (the scene does not start).
+  const Vec3 p = data::V3(a, Vec3{});
+  if (!a.is_array()) return {};
+  return a.size() >= 3 ? p : Vec3{p.x, 0, p.y};
 }
 
 template <size_t N>

@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/scene/DataValues.h"
 #include "engine/loop/Time.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
@@ -29,39 +30,30 @@ int ChannelOf(const std::string& name) {
 }  // namespace
 
 bool Audio::LoadBank(const std::filesystem::path& file) {
-  auto text = ReadWholeFile(file);
-  if (!text) {
-    Log::Warning("sound table not found: " + file.string());
-    return false;
-  }
-  std::string err;
-  auto doc = ParseJson(*text, &err);
-  if (!doc || !doc->is_object()) {
-    Log::Error("sound table unreadable: " + file.string() + ": " + err);
-    return false;
-  }
+  // A table that cannot be read, or a value of the wrong kind in it, refuses the program's start.
+  auto doc = data::LoadFile(file);
+  if (!doc) return false;
   for (auto& item : doc->items()) {
-    // Named, not a structured binding: clang 14 cannot capture those in the lambda below.
     const std::string& name = item.key();
-    auto& v = item.value();
-    if (!v.is_object()) continue;
+    const Json& v = item.value();
+    if (!data::IsObject(v)) continue;
     SoundDef d;
     d.name = name;
-    auto num = [&](const char* k, float& out) {
-      if (v.contains(k) && v[k].is_number()) out = v[k].get<float>();
-    };
-    if (v.contains("wave") && v["wave"].is_string()) d.wave = v["wave"].get<std::string>();
-    num("frequency", d.frequency);
-    num("endFrequency", d.endFrequency);
-    num("duration", d.duration);
-    num("volume", d.volume);
-    num("attack", d.attack);
-    num("release", d.release);
-    if (v.contains("loop") && v["loop"].is_boolean()) d.loop = v["loop"].get<bool>();
+    d.wave = data::Str(v, "wave", d.wave);
+    d.frequency = data::Float(v, "frequency", d.frequency);
+    d.endFrequency = data::Float(v, "endFrequency", d.endFrequency);
+    d.duration = data::Float(v, "duration", d.duration);
+    d.volume = data::Float(v, "volume", d.volume);
+    d.attack = data::Float(v, "attack", d.attack);
+    d.release = data::Float(v, "release", d.release);
+    d.loop = data::Bool(v, "loop", d.loop);
     St().bank[name] = d;
   }
+  data::Forget(file.string());
   return true;
 }
+
+void Audio::ForgetBank() { St().bank.clear(); }
 
 const SoundDef* Audio::Find(const std::string& name) {
   auto it = St().bank.find(name);

@@ -39,7 +39,11 @@ class AudioBackend {
 // Plays sounds by name, one channel per name. A name with no sound plays nothing.
 class Audio {
  public:
+  // Adds the sounds of a table (data/sounds.json); a damaged table fails as a data file does
+  // (engine::data::Fail) and adds nothing it could not read.
   static bool LoadBank(const std::filesystem::path& file);
+  // Empties the table (a reader fed many tables in one process, as the fuzz harness is).
+  static void ForgetBank();
   static const SoundDef* Find(const std::string& name);
   static bool Has(const std::string& name) { return Find(name) != nullptr; }
   static std::vector<std::string> Names();

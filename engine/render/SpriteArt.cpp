@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/Json.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -68,6 +69,7 @@ struct Reader {
   float Num(const Json& j, const char* key, float def) {
     if (!j.contains(key)) return def;
     if (!j[key].is_number()) {
+      data::WrongKind(j, key, "a number");
       Fail(std::string(key) + " is not a number");
       return def;
     }
@@ -82,6 +84,7 @@ struct Reader {
     if (!j.contains(key)) return def;
     const Json& v = j[key];
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+      data::WrongKind(j, key, "[x, y]");
       Fail(std::string(key) + " is not [x, y]");
       return def;
     }
@@ -98,6 +101,7 @@ struct Reader {
     ArtColor c;
     if (!j.contains(key)) return c;
     if (!j[key].is_string()) {
+      data::WrongKind(j, key, "a colour text");
       Fail(std::string(key) + " is not a colour");
       return c;
     }
@@ -126,6 +130,7 @@ struct Reader {
   ArtPart Part(const Json& j) {
     ArtPart p;
     if (!j.is_object()) {
+      data::WrongKind(j, "an object");
       Fail("a part is not an object");
       return p;
     }
@@ -134,7 +139,7 @@ struct Reader {
         {"circle", ArtPart::Kind::Circle},     {"ring", ArtPart::Kind::Ring},
         {"triangle", ArtPart::Kind::Triangle}, {"diamond", ArtPart::Kind::Diamond},
         {"poly", ArtPart::Kind::Poly},         {"line", ArtPart::Kind::Line}};
-    const std::string shape = j.contains("shape") && j["shape"].is_string() ? j["shape"].get<std::string>() : "rect";
+    const std::string shape = data::Str(j, "shape", "rect");
     bool found = false;
     for (auto& [n, k] : kinds)
       if (shape == n) {
@@ -167,6 +172,7 @@ struct Reader {
       } else {
         for (const Json& q : j["points"]) {
           if (!q.is_array() || q.size() != 2 || !q[0].is_number() || !q[1].is_number()) {
+            data::WrongKind(q, "[x, y]");
             Fail("a point is not [x, y]");
             break;
           }
@@ -179,6 +185,7 @@ struct Reader {
   ArtFrame Frame(const Json& j) {
     ArtFrame f;
     if (!j.is_array()) {
+      data::WrongKind(j, "a list of parts");
       Fail("a frame is not a list of parts");
       return f;
     }
@@ -188,6 +195,7 @@ struct Reader {
   std::vector<ArtFrame> Frames(const Json& j) {
     std::vector<ArtFrame> out;
     if (!j.is_array()) {
+      data::WrongKind(j, "a list of frames");
       Fail("frames is not a list");
       return out;
     }
@@ -201,6 +209,7 @@ struct Reader {
 std::shared_ptr<SpriteArt> ArtBook::Parse(const Json& j, const std::string& name) {
   Reader r{name};
   if (!j.is_object()) {
+    data::WrongKind(j, "an object");
     r.Fail("not an object");
     return nullptr;
   }
@@ -214,9 +223,10 @@ std::shared_ptr<SpriteArt> ArtBook::Parse(const Json& j, const std::string& name
     for (ArtFrame& f : r.Frames(j["frames"])) art->frames.push_back(std::move(f));
   }
   if (j.contains("states")) {
-    if (!j["states"].is_object())
+    if (!j["states"].is_object()) {
+      data::WrongKind(j, "states", "an object");
       r.Fail("states is not an object");
-    else
+    } else
       for (auto& [state, frames] : j["states"].items()) art->states[state] = r.Frames(frames);
   }
   if (art->frames.empty() && art->states.empty()) r.Fail("no parts");

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteCatalog.h"
 
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
@@ -22,36 +23,30 @@ static bool IsShape(const std::string& s) {
   return false;
 }
 
+// Members whose names start with "_" are notes and switches, not sprites.
+static bool IsNote(const std::string& name) { return !name.empty() && name[0] == '_'; }
+
 bool SpriteCatalog::Load(const std::filesystem::path& file) {
-  auto text = ReadWholeFile(file);
-  if (!text) {
-    Log::Warning("sprite table not found: " + file.string());
-    return false;
-  }
-  std::string err;
-  auto doc = ParseJson(*text, &err);
-  if (!doc || !doc->is_object()) {
-    Log::Error("sprite table unreadable: " + file.string() + ": " + err);
-    return false;
-  }
+  // A table that cannot be read, or a value of the wrong kind in it, refuses the program's start
+  // (engine::data::Fail): a run drawn with placeholders is no run to play.
+  auto doc = data::LoadFile(file);
+  if (!doc) return false;
+  const Json& table = *doc;
   // The switch follows the table loaded last; a table without it draws its labels.
-  drawLabels_ = !(doc->contains("_drawLabels") && (*doc)["_drawLabels"].is_boolean()) ||
-                (*doc)["_drawLabels"].get<bool>();
+  drawLabels_ = data::Bool(table, "_drawLabels", true);
   std::map<std::string, std::string> wanted;  // sprite -> drawing name, resolved after the art file
-  for (auto& [name, v] : doc->items()) {
-    if (!v.is_object()) continue;
+  for (auto& [name, v] : table.items()) {
+    if (IsNote(name) || !data::IsObject(v)) continue;
     SpriteInfo info;
     info.known = true;
     info.color = {1, 1, 1, 1};  // listed without a colour: white, not the placeholder's magenta
-    if (v.contains("shape") && v["shape"].is_string()) {
-      info.shape = v["shape"].get<std::string>();
-      if (!IsShape(info.shape)) {
-        Log::Warning("sprite \"" + name + "\": unknown shape \"" + info.shape + "\", drawn as rect");
-        info.shape = "rect";
-      }
+    info.shape = data::Str(v, "shape", "rect");
+    if (!IsShape(info.shape)) {
+      Log::Warning("sprite \"" + name + "\": unknown shape \"" + info.shape + "\", drawn as rect");
+      info.shape = "rect";
     }
-    if (v.contains("color") && v["color"].is_string()) {
-      const std::string text = v["color"].get<std::string>();
+    if (data::Has(v, "color")) {
+      const std::string text = data::Str(v, "color", "");
       const engine::Color bad{-1, -1, -1, -1};
       const engine::Color c = ParseHexColor(text, bad);
       if (c == bad)
@@ -59,18 +54,15 @@ bool SpriteCatalog::Load(const std::filesystem::path& file) {
       else
         info.color = c;
     }
-    if (v.contains("label") && v["label"].is_string()) info.label = v["label"].get<std::string>();
-    if (v.contains("size") && v["size"].is_array() && v["size"].size() == 2 &&
-        v["size"][0].is_number() && v["size"][1].is_number())
-      info.nativeSize = {v["size"][0].get<float>(), v["size"][1].get<float>()};
-    if (v.contains("art")) {
-      if (v["art"].is_string())
-        wanted[name] = v["art"].get<std::string>();
-      else
-        info.art = ArtBook::Parse(v["art"], name);
-    }
+    info.label = data::Str(v, "label", "");
+    info.nativeSize = data::V2(v, "size", info.nativeSize);
+    if (const Json& art = data::Child(v, "art"); art.is_string())
+      wanted[name] = art.get<std::string>();
+    else if (!art.is_null())
+      info.art = ArtBook::Parse(art, name);
     sprites_[name] = info;
   }
+  data::Forget(file.string());
   LoadArt(file.parent_path() / "sprite_art.json", wanted);
   return true;
 }
@@ -80,16 +72,19 @@ void SpriteCatalog::LoadArt(const std::filesystem::path& file,
                             std::map<std::string, std::string>& wanted) {
   ArtBook book;
   if (std::filesystem::exists(file)) {
-    auto text = ReadWholeFile(file);
-    std::string err;
-    auto doc = text ? ParseJson(*text, &err) : std::nullopt;
-    if (!doc || !doc->is_object()) {
-      Log::Error("sprite drawings unreadable: " + file.string() + ": " + err);
-    } else {
-      if (doc->contains("drawings")) book.Load((*doc)["drawings"]);
-      if (doc->contains("sprites") && (*doc)["sprites"].is_object())
-        for (auto& [sprite, drawing] : (*doc)["sprites"].items())
-          if (drawing.is_string() && !wanted.count(sprite)) wanted[sprite] = drawing.get<std::string>();
+    if (auto doc = data::LoadFile(file)) {
+      const Json& drawings = data::Child(*doc, "drawings");
+      if (!drawings.is_null() && data::IsObject(drawings)) book.Load(drawings);
+      const Json& sprites = data::Child(*doc, "sprites");
+      if (!sprites.is_null() && data::IsObject(sprites))
+        for (auto& [sprite, drawing] : sprites.items()) {
+          if (!drawing.is_string()) {
+            data::WrongKind(sprites, sprite.c_str(), "a drawing name");
+            continue;
+          }
+          if (!wanted.count(sprite)) wanted[sprite] = drawing.get<std::string>();
+        }
+      data::Forget(file.string());
     }
   }
   for (auto& [sprite, drawing] : wanted) {

@@ -1,6 +1,8 @@
 #include "engine/scene/DataValues.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <set>
@@ -13,6 +15,28 @@
 #include "engine/scene/SceneManager.h"
 
 namespace engine::data {
+
+namespace {
+FaultScope* g_scope = nullptr;  // the innermost open scope
+}  // namespace
+
+// A scene's build keeps its own faults and documents; a scope takes those read outside a build.
+struct ScopeAccess {
+  static std::vector<std::pair<std::string, Json>>* Docs() {
+    return g_scope && !SceneManager::building() ? &g_scope->docs_ : nullptr;
+  }
+  static void Record(const Fault& fault) {
+    if (g_scope && !SceneManager::building() && !g_scope->first_) g_scope->first_ = fault;
+  }
+};
+
+FaultScope::FaultScope() : outer_(g_scope) { g_scope = this; }
+FaultScope::~FaultScope() { g_scope = outer_; }
+
+void Forget(const std::string& file) {
+  if (auto* docs = ScopeAccess::Docs())
+    std::erase_if(*docs, [&](const auto& d) { return d.first == file; });
+}
 
 namespace {
 
@@ -28,6 +52,10 @@ Loaded& Docs() {
 }
 
 void Keep(const std::string& file, const Json& doc) {
+  if (auto* docs = ScopeAccess::Docs()) {
+    docs->emplace_back(file, doc);
+    return;
+  }
   if (!SceneManager::building()) return;
   Loaded& l = Docs();
   if (l.build != SceneManager::buildNumber()) {
@@ -69,6 +97,11 @@ bool FindPath(const Json& node, const Json& target, std::string& path) {
 
 // The file and path of the object `j` among the documents of this build.
 std::pair<std::string, std::string> Locate(const Json& j) {
+  if (auto* docs = ScopeAccess::Docs())
+    for (const auto& [file, doc] : *docs) {
+      std::string path;
+      if (FindPath(doc, j, path)) return {file, path};
+    }
   const Loaded& l = Docs();
   if (SceneManager::building() && l.build == SceneManager::buildNumber())
     for (const auto& [file, doc] : l.docs) {
@@ -174,6 +207,7 @@ void Fail(const Fault& fault) {
   const std::string sentence = fault.Sentence();
   Log::Error("Data file fault: " + sentence);
   SceneManager::FailBuild(sentence);
+  ScopeAccess::Record(fault);
 }
 
 void LogFallback(const std::string& text) {
@@ -212,6 +246,7 @@ std::optional<Json> LoadFile(const std::filesystem::path& file, Fault* fault) {
     Fault f{name, {}, "cannot be read (missing, unreadable or larger than 8 MiB)"};
     Log::Error("Data file missing or unreadable: " + name);
     SceneManager::FailBuild(f.Sentence());
+    ScopeAccess::Record(f);
     if (fault) *fault = std::move(f);
     return std::nullopt;
   }
@@ -243,6 +278,50 @@ const Json& Child(const Json& j, const char* key) {
 }
 
 bool Has(const Json& j, const char* key) { return !Child(j, key).is_null(); }
+
+const Json& List(const Json& j, const char* key) {
+  static const Json absent;
+  const Json* v = Value(j, key);
+  if (!v) return absent;
+  if (v->is_array()) return *v;
+  WrongKind(j, key, "a list", *v);
+  return absent;
+}
+
+const Json& Section(const Json& j, const char* key) {
+  static const Json absent;
+  const Json* v = Value(j, key);
+  if (!v) return absent;
+  if (v->is_object()) return *v;
+  WrongKind(j, key, "an object", *v);
+  return absent;
+}
+
+bool IsObject(const Json& v) {
+  if (v.is_object()) return true;
+  WrongKind(v, "an object");
+  return false;
+}
+
+void WrongKind(const Json& v, const char* wanted) {
+  auto [file, path] = Locate(v);
+  Fail({file, path, std::string("must be ") + wanted + ", but holds " + v.type_name() + " " + Shown(v)});
+}
+
+void WrongKind(const Json& j, const char* key, const char* wanted) {
+  WrongKind(j, key, wanted, Child(j, key));
+}
+
+const Json& Required(const Json& j, const char* key) {
+  const Json& v = Child(j, key);
+  if (v.is_null() && j.is_object()) {
+    auto [file, path] = Locate(j);
+    Fail({file, Member(path, key), "is missing"});
+  } else if (!j.is_object()) {
+    (void)Value(j, key);
+  }
+  return v;
+}
 
 float Float(const Json& j, const char* key, float def) {
   const Json* v = Value(j, key);
@@ -322,6 +401,23 @@ std::vector<float> Floats(const Json& j, const char* key) {
     }
     out.push_back(e.get<float>());
   }
+  return out;
+}
+
+std::vector<int> Ints(const Json& j, const char* key) {
+  std::vector<int> out;
+  const Json* v = Value(j, key);
+  if (!v) return out;
+  const auto whole = [](const Json& e) {
+    if (!e.is_number()) return false;
+    const double d = e.get<double>();
+    return d >= -2147483648.0 && d <= 2147483647.0 && d == static_cast<double>(static_cast<int64_t>(d));
+  };
+  if (!v->is_array() || !std::all_of(v->begin(), v->end(), whole)) {
+    WrongKind(j, key, "a list of whole numbers", *v);
+    return out;
+  }
+  for (const Json& e : *v) out.push_back(static_cast<int>(e.get<double>()));
   return out;
 }
 

@@ -7,6 +7,7 @@
 // Child answers null for it, and every accessor given that null answers its default, silently.
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,31 @@ struct Fault {
   std::string problem;
   std::string Sentence() const;
 };
-// Logs the fault; while a scene is being built, that scene does not start.
+// Logs the fault; while a scene is being built, that scene does not start, and while a
+// FaultScope is open (the program's start-up) the scope keeps it.
 void Fail(const Fault& fault);
+
+// The first fault reported while it is open, so that the files the program reads before any
+// scene (the sprite, drawing, sound and advertising tables, the backend's seed, the values read
+// once) refuse the start as a scene's own files refuse the scene. Scopes nest; the innermost
+// keeps the fault. The documents read while it is open are kept to name the field of a value of
+// the wrong kind found later; Forget lets one go once it has been read.
+class FaultScope {
+ public:
+  FaultScope();
+  ~FaultScope();
+  FaultScope(const FaultScope&) = delete;
+  FaultScope& operator=(const FaultScope&) = delete;
+  const std::optional<Fault>& first() const { return first_; }
+
+ private:
+  friend struct ScopeAccess;
+  std::optional<Fault> first_;
+  std::vector<std::pair<std::string, Json>> docs_;
+  FaultScope* outer_;
+};
+// Drops the kept copy of `file` (its path as LoadFile was given it).
+void Forget(const std::string& file);
 
 // The document at data/<relative>. A file that is missing, not valid JSON or not an object fails
 // (above) and gives an empty object.
@@ -43,6 +67,8 @@ bool Bool(const Json& j, const char* key, bool def);
 std::string Str(const Json& j, const char* key, const std::string& def);
 std::vector<std::string> Strings(const Json& j, const char* key);
 std::vector<float> Floats(const Json& j, const char* key);
+// A list of whole numbers that fit 32 bits; any other entry fails the whole list.
+std::vector<int> Ints(const Json& j, const char* key);
 Vec2 V2(const Json& j, const char* key, Vec2 def);
 Vec3 V3(const Json& j, const char* key, Vec3 def);
 Vec3 V3(const Json& value, Vec3 def);
@@ -52,8 +78,22 @@ Color ColorAt(const Json& j, const char* key, Color def);
 // The member `key` of `j`; null when absent (so `is_object()` and `is_array()` tell a present
 // section from an absent one).
 const Json& Child(const Json& j, const char* key);
+// The member `key` of `j` when it is a list, or an object; null when absent. Any other kind fails
+// as above and gives null, so a section written as the wrong kind is refused, not skipped.
+const Json& List(const Json& j, const char* key);
+const Json& Section(const Json& j, const char* key);
 // Whether `key` of `j` is present (not missing and not null).
 bool Has(const Json& j, const char* key);
+// Whether `v` is an object; anything else (null included) fails as a value of the wrong kind.
+bool IsObject(const Json& v);
+// Fails for the member `key` of `j`, present but not what a reader can use: `wanted` says what it
+// must be ("a colour text or [r, g, b(, a)]").
+void WrongKind(const Json& j, const char* key, const char* wanted);
+// The same for a value itself (an entry of a list).
+void WrongKind(const Json& v, const char* wanted);
+// The member `key` of `j`, which must be present: a missing one fails ("is missing") and gives
+// null.
+const Json& Required(const Json& j, const char* key);
 
 // A count or index that must lie within [lo, hi]: one outside is replaced by the nearest bound,
 // with one log line naming `what`.

@@ -2,10 +2,11 @@
 
 #include <set>
 
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/Json.h"
-#include "engine/scene/DataValues.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Animator.h"
+#include "engine/scene/DataValues.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/ScreenBindings.h"
 
@@ -101,53 +102,109 @@ Color ColourAt(const Json& e, const char* key, Color def) {
         v[2].is_number() && (v.size() == 3 || v[3].is_number()))
       return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
               v.size() == 4 ? v[3].get<float>() : 1.0f};
+    WrongKind(e, key, "a colour text or [r, g, b(, a)]");
     return def;
   }
   return ColorAt(e, key, def);
 }
 
-void SetLabelStyle(Label& l, const Json& e, Color colour) {
-  l.color = colour;
-  l.alignment = AlignOf(Str(e, "align", "center"));
-  l.rightToLeft = Bool(e, "rightToLeft", l.rightToLeft);
-  l.richText = Bool(e, "richText", l.richText);
-  l.wrap = Bool(e, "wrap", l.wrap);
+// Everything an element entry says, read (and checked) before anything is built, so that the
+// start-up check and the builder read an entry the same way.
+struct ElementSpec {
+  std::string name, kind, sprite, fill, placeholder, text, textName, align;
+  bool hasText = false;
+  Vec3 pos, scale, textPos;
+  Vec2 size, contentSize, textSize;
+  Color color, textColor;
+  float fillAmount = 1, burst = 0, fontSize = 28;
+  bool preserveAspect = false, blocksTouches = false, horizontal = true, vertical = false;
+  bool active = true;
+  int characterLimit = 0;
+  std::optional<bool> rightToLeft, richText, wrap;
+};
+
+std::optional<bool> OptionalBool(const Json& e, const char* key) {
+  if (!Has(e, key)) return std::nullopt;
+  return Bool(e, key, false);
+}
+
+ElementSpec ReadElement(const Json& e) {
+  ElementSpec s;
+  s.name = Str(e, "name", "Element");
+  s.kind = Str(e, "kind", "panel");
+  s.pos = V3(e, "pos", {});
+  s.scale = V3(e, "scale", {1, 1, 1});
+  s.size = V2(e, "size", {100, 100});
+  s.sprite = Str(e, "sprite", "");
+  s.color = ColourAt(e, "color", Color::white());
+  s.fill = Str(e, "fill", "");
+  s.fillAmount = Float(e, "fillAmount", 1);
+  s.preserveAspect = Bool(e, "preserveAspect", false);
+  s.blocksTouches = Bool(e, "blocksTouches", false);
+  s.burst = Float(e, "burst", 0);
+  s.placeholder = Str(e, "placeholder", "");
+  s.characterLimit = Int(e, "characterLimit", 0);
+  s.fontSize = Float(e, "fontSize", 28);
+  s.horizontal = Bool(e, "horizontal", true);
+  s.vertical = Bool(e, "vertical", false);
+  s.contentSize = V2(e, "contentSize", s.size);
+  s.text = Str(e, "text", "");
+  s.hasText = e.is_object() && e.contains("text");
+  s.textName = Str(e, "textName", s.name + "Text");
+  s.textPos = V3(e, "textPos", {});
+  s.textSize = V2(e, "textSize", s.size);
+  // A label has no sprite, so its own colour is its text's.
+  s.textColor = ColourAt(e, "textColor", s.kind == "label" ? s.color : Color::white());
+  s.align = Str(e, "align", "center");
+  s.rightToLeft = OptionalBool(e, "rightToLeft");
+  s.richText = OptionalBool(e, "richText");
+  s.wrap = OptionalBool(e, "wrap");
+  s.active = Bool(e, "active", true);
+  (void)Str(e, "parent", "");
+  return s;
+}
+
+void SetLabelStyle(Label& l, const ElementSpec& s) {
+  l.color = s.textColor;
+  l.alignment = AlignOf(s.align);
+  l.rightToLeft = s.rightToLeft.value_or(l.rightToLeft);
+  l.richText = s.richText.value_or(l.richText);
+  l.wrap = s.wrap.value_or(l.wrap);
 }
 
 GameObject* BuildElement(const Json& e, GameObject* parent, const std::string& where) {
-  const std::string name = Str(e, "name", "Element");
-  std::string kind = Str(e, "kind", "panel");
-  const auto custom = Kinds().find(kind);
-  if (custom == Kinds().end() && !CommonKinds().count(kind)) {
-    Log::Warning(where + ": \"" + name + "\" has an unknown kind \"" + kind +
+  ElementSpec s = ReadElement(e);
+  const std::string& name = s.name;
+  const auto custom = Kinds().find(s.kind);
+  if (custom == Kinds().end() && !CommonKinds().count(s.kind)) {
+    Log::Warning(where + ": \"" + name + "\" has an unknown kind \"" + s.kind +
                  "\", built as a panel");
-    kind = "panel";
+    s.kind = "panel";
   }
+  const std::string& kind = s.kind;
   GameObject* g = GameObject::Create(name, parent);
-  g->transform().localPosition = V3(e, "pos", {});
-  g->transform().localScale = V3(e, "scale", {1, 1, 1});
-  const Vec2 size = V2(e, "size", {100, 100});
-  const std::string sprite = Str(e, "sprite", "");
+  g->transform().localPosition = s.pos;
+  g->transform().localScale = s.scale;
+  const Vec2 size = s.size;
   const bool touchable = kind == "button" || custom != Kinds().end();
-  if (kind == "image" || touchable || !sprite.empty()) {
+  if (kind == "image" || touchable || !s.sprite.empty()) {
     auto* img = g->AddComponent<Image>();
     img->size = size;
-    img->sprite = sprite.empty() ? name : sprite;
-    img->color = ColourAt(e, "color", Color::white());
-    const std::string fill = Str(e, "fill", "");
-    if (fill == "horizontal") img->fillMethod = Image::FillMethod::Horizontal;
-    if (fill == "vertical") img->fillMethod = Image::FillMethod::Vertical;
-    if (fill == "radial") img->fillMethod = Image::FillMethod::Radial360;
-    img->fillAmount = Float(e, "fillAmount", 1);
-    img->preserveAspect = Bool(e, "preserveAspect", false);
-    img->raycastTarget = touchable || Bool(e, "blocksTouches", false);
+    img->sprite = s.sprite.empty() ? name : s.sprite;
+    img->color = s.color;
+    if (s.fill == "horizontal") img->fillMethod = Image::FillMethod::Horizontal;
+    if (s.fill == "vertical") img->fillMethod = Image::FillMethod::Vertical;
+    if (s.fill == "radial") img->fillMethod = Image::FillMethod::Radial360;
+    img->fillAmount = s.fillAmount;
+    img->preserveAspect = s.preserveAspect;
+    img->raycastTarget = touchable || s.blocksTouches;
   }
   if (touchable) g->AddComponent<Button>()->size = size;
   // "burst": seconds. The image is a particle effect's particle: it bursts for that long each time
   // it is switched on, is drawn only while it bursts and never takes a touch.
-  if (const float burst = Float(e, "burst", 0); burst > 0) {
+  if (s.burst > 0) {
     auto* fx = g->AddComponent<ParticleEffect>();
-    fx->duration = burst;
+    fx->duration = s.burst;
     fx->playOnAwake = true;
     if (auto* img = g->GetComponent<Image>()) img->raycastTarget = false;
   }
@@ -155,33 +212,30 @@ GameObject* BuildElement(const Json& e, GameObject* parent, const std::string& w
   if (kind == "input") {
     auto* f = g->AddComponent<InputField>();
     f->size = size;
-    f->placeholder = Str(e, "placeholder", "");
-    f->characterLimit = Int(e, "characterLimit", 0);
-    f->fontSize = Float(e, "fontSize", 28);
+    f->placeholder = s.placeholder;
+    f->characterLimit = s.characterLimit;
+    f->fontSize = s.fontSize;
   }
   if (kind == "scroll") {
-    auto* s = g->AddComponent<ScrollView>();
-    s->size = size;
-    s->horizontal = Bool(e, "horizontal", true);
-    s->vertical = Bool(e, "vertical", false);
-    s->contentSize = V2(e, "contentSize", size);
+    auto* sv = g->AddComponent<ScrollView>();
+    sv->size = size;
+    sv->horizontal = s.horizontal;
+    sv->vertical = s.vertical;
+    sv->contentSize = s.contentSize;
   }
   if (custom != Kinds().end()) custom->second(*g, e);
   if (kind != "input") {
     // A "text" entry makes the caption even when empty, so a caption written later shows.
-    if (const std::string text = Str(e, "text", "");
-        !text.empty() || kind == "label" || e.contains("text")) {
+    if (!s.text.empty() || kind == "label" || s.hasText) {
       const bool own = kind == "label";
-      GameObject* holder = own ? g : GameObject::Create(Str(e, "textName", name + "Text"), g);
-      if (!own) holder->transform().localPosition = V3(e, "textPos", {});
-      auto* l = holder->AddComponent<Label>(text, Float(e, "fontSize", 28));
-      l->size = V2(e, "textSize", size);
-      // A label has no sprite, so its own colour is its text's.
-      const Color white = Color::white();
-      SetLabelStyle(*l, e, ColourAt(e, "textColor", own ? ColourAt(e, "color", white) : white));
+      GameObject* holder = own ? g : GameObject::Create(s.textName, g);
+      if (!own) holder->transform().localPosition = s.textPos;
+      auto* l = holder->AddComponent<Label>(s.text, s.fontSize);
+      l->size = s.textSize;
+      SetLabelStyle(*l, s);
     }
   }
-  if (!Bool(e, "active", true)) g->SetActive(false);
+  if (!s.active) g->SetActive(false);
   return g;
 }
 
@@ -205,6 +259,8 @@ Screen Screen::Build(const Json& doc, GameObject* root, const std::string& where
   for (const Json& e : list) {
     ++index;
     if (!e.is_object()) {
+      // Refused as a value of the wrong kind (the scene does not start); skipped otherwise.
+      (void)IsObject(e);
       Log::Warning(where + ": entry " + std::to_string(index) + " is not an element, skipped");
       continue;
     }
@@ -232,8 +288,21 @@ Screen Screen::Build(const Json& doc, GameObject* root, const std::string& where
 }
 
 Screen Screen::Load(const std::string& relative, GameObject* root) {
-  return Build(engine::data::Load(relative), root, relative);
+  const Json doc = engine::data::Load(relative);
+  if (!doc.empty() && !Child(doc, "elements").is_array())
+    Fail({ShippedDataPath(relative).string(), "elements", "is missing or not a list of elements"});
+  return Build(doc, root, relative);
 }
+
+void Screen::Check(const Json& list) {
+  if (list.is_null()) return;
+  if (!list.is_array()) return WrongKind(list, "a list of elements");
+  for (const Json& e : list) {
+    if (IsObject(e)) (void)ReadElement(e);
+  }
+}
+
+bool Screen::IsElementList(const std::string& key) { return key == "elements"; }
 
 GameObject* Screen::Obj(const std::string& name) const {
   if (auto it = named_.find(name); it != named_.end()) return it->second;

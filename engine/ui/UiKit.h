@@ -20,8 +20,8 @@
 //   blocksTouches  an image that swallows touches
 //   active    false: built inactive
 // A screen file (data/<scene>/<screen>.json) is an object with the list under "elements".
-// Entries that cannot be built as written are logged and skipped or built plainly; a bad list
-// never stops a scene from opening.
+// An entry with a value of the wrong kind keeps the scene from starting (engine::data::Fail); an
+// unknown kind or parent is logged and built plainly.
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -55,9 +55,16 @@ class Screen {
 
   // Builds every element of `list` under `root`. `where` names the list in log lines.
   static Screen Build(const Json& list, GameObject* root, const std::string& where);
-  // Reads data/<relative> and builds it; a missing or unreadable file is logged and gives an
-  // empty screen.
+  // Reads data/<relative> and builds it; a missing or unreadable file, or one without an element
+  // list, keeps the scene from starting (see engine::data::Fail) and gives an empty screen.
   static Screen Load(const std::string& relative, GameObject* root);
+  // Reads every entry of an element list as Build would, building nothing: a value of the wrong
+  // kind is reported through engine::data::Fail. The start-up check runs it on every list of the
+  // data folder, so a screen built late (a dialog, the save notice) is checked before play.
+  static void Check(const Json& list);
+  // Whether a member of a data file holds a screen's element list ("elements"; other lists of a
+  // file name elements, or are rows built from templates the scene's builder checks).
+  static bool IsElementList(const std::string& key);
 
   // An element by name; where several share a name (the same row repeated under different
   // parents), by name the latest one, and each one by its path "Parent/Child" (from the root,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/runtime/Engine.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
@@ -47,41 +48,49 @@ bool AdsConfig::IsValidZoneId(std::string_view id) {
 }
 
 AdsConfig AdsConfig::Load(const std::filesystem::path& file, std::string* error) {
+  namespace data = engine::data;
   AdsConfig config;
-  auto text = engine::ReadWholeFile(file, kMaxConfigBytes);
-  if (!text) {
+  // A file that cannot be read, a member of the wrong kind or a missing key refuses the program's
+  // start (engine::data::Fail) besides being said in `error`; a value of the right kind that is
+  // not usable (a malformed key or zone id) is only said.
+  if (!engine::ReadWholeFile(file, kMaxConfigBytes)) {
+    data::Fail({file.string(), {}, "cannot be read (missing, unreadable or larger than 64 KiB)"});
     AddFault(error, "The advertising configuration " + file.string() + " cannot be read.");
     return config;
   }
-  auto doc = engine::ParseJson(*text);
-  if (!doc || !doc->is_object()) {
+  auto doc = data::LoadFile(file);
+  if (!doc) {
     AddFault(error, "The advertising configuration is not a JSON object.");
     return config;
   }
-  if (auto it = doc->find("applicationKey"); it != doc->end() && it->is_string()) {
-    std::string key = it->get<std::string>();
-    if (IsValidApplicationKey(key))
-      config.applicationKey = key;
+  const engine::Json& j = *doc;
+  if (const engine::Json& key = data::Required(j, "applicationKey"); key.is_string()) {
+    std::string text = key.get<std::string>();
+    if (IsValidApplicationKey(text))
+      config.applicationKey = text;
     else
       AddFault(error, "The application key is not 70 lower-case letters.");
   } else {
+    if (!key.is_null()) data::WrongKind(j, "applicationKey", "a text");
     AddFault(error, "The application key is missing.");
   }
-  if (auto it = doc->find("videoSeconds"); it != doc->end() && it->is_number()) {
-    float s = it->get<float>();
+  if (data::Has(j, "videoSeconds")) {
+    const float s = data::Float(j, "videoSeconds", config.videoSeconds);
     if (s >= 0 && s <= 120)
       config.videoSeconds = s;
     else
       AddFault(error, "videoSeconds lies outside 0..120.");
   }
-  if (auto it = doc->find("zones"); it != doc->end() && it->is_object()) {
-    for (auto& [name, v] : it->items()) {
+  if (const engine::Json& zones = data::Child(j, "zones"); !zones.is_null() && data::IsObject(zones)) {
+    for (auto& [name, v] : zones.items()) {
+      if (!v.is_string()) data::WrongKind(zones, name.c_str(), "a zone id text");
       if (v.is_string() && IsValidZoneId(v.get<std::string>()))
         config.zones.emplace_back(name, v.get<std::string>());
       else
         AddFault(error, "Zone \"" + name + "\" is not 24 hexadecimal digits.");
     }
   }
+  data::Forget(file.string());
   return config;
 }
 

@@ -7,8 +7,10 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/scene/DataValues.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Json.h"
+#include "engine/platform/Log.h"
 #include "services/backend/BackendService.h"
 #include "services/backend/BackendStatistics.h"
 
@@ -36,13 +38,10 @@ std::string Currencies(const std::map<std::string, int>& balances) {
   return out;
 }
 
+// The names of a list, empty ones left out; a member of the wrong kind is a data file fault.
 std::vector<std::string> ReadNames(const engine::Json& json, const char* member) {
-  std::vector<std::string> names;
-  auto it = json.find(member);
-  if (it == json.end() || !it->is_array()) return names;
-  for (const auto& name : *it)
-    if (name.is_string() && !name.get<std::string>().empty())
-      names.push_back(name.get<std::string>());
+  std::vector<std::string> names = engine::data::Strings(json, member);
+  std::erase_if(names, [](const std::string& n) { return n.empty(); });
   return names;
 }
 
@@ -172,15 +171,20 @@ int Seed(Context& c, const std::vector<std::string>& a, const std::filesystem::p
       return Usage(c, "seed takes --random-seed S and --names FILE");
     }
   }
-  std::ifstream in(names, std::ios::binary);
-  if (in) {
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (auto json = engine::ParseJson(text.str()); json && json->is_object()) {
+  // Without a names file the players get plain names; a damaged one seeds nobody, and its fault
+  // is the command's one line.
+  std::error_code ec;
+  if (std::filesystem::exists(names, ec)) {
+    engine::data::FaultScope reading;
+    engine::Log::SetEcho(false);
+    if (auto json = engine::data::LoadFile(names)) {
       options.firstNames = ReadNames(*json, "firstNames");
       options.lastNames = ReadNames(*json, "lastNames");
-    } else {
-      c.err << "velkara backend: " << names.string() << " is not a JSON object; plain names used\n";
+    }
+    engine::Log::SetEcho(true);
+    if (const auto& fault = reading.first()) {
+      c.err << "velkara backend: " << fault->Sentence() << "\n";
+      return 1;
     }
   }
   auto ids = c.service.SeedPlayers(options);

@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include "engine/platform/Json.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/DataValues.h"
 #include "engine/platform/SecureRandom.h"
 #include "engine/text/CharClass.h"
 #include "services/backend/BackendServiceImpl.h"
@@ -22,14 +24,6 @@ constexpr size_t kMaxKeysPerRequest = 10;
 constexpr size_t kMaxUserValueBytes = 512 * 1024;
 constexpr size_t kMinDisplayName = 3;
 constexpr size_t kMaxDisplayName = 25;
-
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // An access code in the shape of the game's own default: five letters, five digits, four more.
 std::string RandomAccessCode() {
@@ -187,7 +181,8 @@ size_t CodePointCount(std::string_view utf8) {
 }
 
 std::filesystem::path DefaultSeedFolder() {
-  return std::filesystem::path(VELKARA_SOURCE_DIR) / "data" / "backend";
+  // The game's data folder (VELKARA_DATA when set), so the seed is read where the rest is.
+  return engine::Engine::DataPath("backend");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -310,53 +305,66 @@ void BackendService::Impl::EnsureStatistics() {
 }
 
 void BackendService::Impl::LoadSeed(const std::filesystem::path& folder) {
-  if (auto text = ReadTextFile(folder / "title-data.json")) {
-    std::string error;
-    auto json = engine::ParseJson(*text, &error);
-    if (!json || !json->is_object()) {
-      engine::Log::Error("backend: title-data.json is not a JSON object " + error);
-    } else {
+  namespace data = engine::data;
+  // The seed files are data files like any other: one that cannot be read, or a member of the
+  // wrong kind, refuses the program's start (engine::data::Fail); nothing of it is seeded.
+  const std::filesystem::path titleFile = folder / "title-data.json";
+  if (std::filesystem::exists(titleFile)) {
+    if (auto json = data::LoadFile(titleFile)) {
       for (const auto& [key, value] : json->items()) {
+        // Title data is text; a list (a board's top three) is seeded as its JSON text.
+        if (!value.is_string() && !value.is_array()) {
+          data::WrongKind(*json, key.c_str(), "a text or a list");
+          continue;
+        }
         std::string seeded = value.is_string() ? value.get<std::string>() : engine::DumpJson(value);
         SeedTitleValue(key, seeded);
       }
+      data::Forget(titleFile.string());
     }
   } else {
     engine::Log::Warning("backend: no title-data.json in " + folder.string());
   }
 
-  auto text = ReadTextFile(folder / "service.json");
-  if (!text) return;
-  auto json = engine::ParseJson(*text);
-  if (!json || !json->is_object()) {
-    engine::Log::Error("backend: service.json is not a JSON object");
-    return;
-  }
-  if (auto it = json->find("reportThreshold"); it != json->end() && it->is_number_integer() &&
-                                               it->get<int64_t>() >= 1 &&
-                                               it->get<int64_t>() <= 1000) {
-    reportThreshold = it->get<int>();
+  const std::filesystem::path serviceFile = folder / "service.json";
+  if (!std::filesystem::exists(serviceFile)) return;
+  auto doc = data::LoadFile(serviceFile);
+  if (!doc) return;
+  const engine::Json* json = &*doc;
+  if (data::Has(*json, "reportThreshold")) {
+    const int threshold = data::Int(*json, "reportThreshold", reportThreshold);
+    if (threshold >= 1 && threshold <= 1000)
+      reportThreshold = threshold;
+    else
+      engine::Log::Error("backend: service.json \"reportThreshold\" must be from 1 to 1000; the default " +
+                         std::to_string(reportThreshold) + " is used");
   }
   auto limit = [&](const engine::Json& from, const char* key, int64_t& into, int64_t most) {
-    const auto it = from.find(key);
-    if (it == from.end()) return;
-    if (it->is_number_integer() && it->get<int64_t>() >= 1 && it->get<int64_t>() <= most)
-      into = it->get<int64_t>();
+    if (!data::Has(from, key)) return;
+    const engine::Json& v = data::Child(from, key);
+    if (!v.is_number()) return data::WrongKind(from, key, "a whole number");
+    if (v.is_number_integer() && v.get<int64_t>() >= 1 && v.get<int64_t>() <= most)
+      into = v.get<int64_t>();
     else
       engine::Log::Error(std::string("backend: service.json \"") + key +
                          "\" must be a whole number from 1 to " + std::to_string(most) +
                          "; the default " + std::to_string(into) + " is used");
   };
-  if (auto it = json->find("playerDataLimits"); it != json->end() && it->is_object()) {
-    limit(*it, "keys", maxPlayerDataKeys, 100'000);
-    limit(*it, "bytes", maxPlayerDataBytes, int64_t{1} << 30);
+  if (const engine::Json& limits = data::Child(*json, "playerDataLimits");
+      !limits.is_null() && data::IsObject(limits)) {
+    limit(limits, "keys", maxPlayerDataKeys, 100'000);
+    limit(limits, "bytes", maxPlayerDataBytes, int64_t{1} << 30);
   }
   limit(*json, "boardValueBytes", maxBoardValueBytes, int64_t{1} << 20);
   // Title-data values that are secrets come from the environment, never from the repository.
   // Unset, the service makes up one value and keeps it; the admin command can read it.
-  if (auto it = json->find("settingKeys"); it != json->end() && it->is_object()) {
-    for (const auto& [key, variable] : it->items()) {
-      if (!variable.is_string()) continue;
+  if (const engine::Json& setting = data::Child(*json, "settingKeys");
+      !setting.is_null() && data::IsObject(setting)) {
+    for (const auto& [key, variable] : setting.items()) {
+      if (!variable.is_string()) {
+        data::WrongKind(setting, key.c_str(), "the name of an environment variable");
+        continue;
+      }
       secretKeys.push_back(key);
       const char* fromEnvironment = std::getenv(variable.get<std::string>().c_str());
       std::optional<std::string> stored;
@@ -377,6 +385,7 @@ void BackendService::Impl::LoadSeed(const std::filesystem::path& folder) {
       }
     }
   }
+  data::Forget(serviceFile.string());
 }
 
 void BackendService::Impl::SeedTitleValue(std::string_view key, const std::string& value) {

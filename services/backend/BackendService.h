@@ -28,7 +28,8 @@ struct BackendOptions {
   std::optional<engine::DateTime> fixedClock;
 };
 
-// Where the seed files live in the source tree (data/backend/).
+// Where the seed files live: backend/ of the game's data folder (data/backend/ unless VELKARA_DATA
+// names another).
 std::filesystem::path DefaultSeedFolder();
 
 // The game backend itself, on SQLite: accounts, title data, user data, statistics with their

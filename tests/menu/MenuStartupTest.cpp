@@ -199,6 +199,13 @@ TEST_F(MenuTest, BoardPrizesAnnounceOnlyThePrizedBoardsInTurn) {
     return Find("LbPrizeElement" + std::to_string(i))->transform().localScale.x;
   };
   auto closing = [] { return Find("LbPrizeCloseElement")->transform().localScale.x; };
+  auto y = [](int i) {
+    return Find("LbPrizeElement" + std::to_string(i))->transform().localPosition.y;
+  };
+  // The two prized boards stand one under the other from the top: weekly meters takes the
+  // second row's place, not its own fourth one.
+  EXPECT_GT(y(0), y(3));
+  EXPECT_FLOAT_EQ(y(3), y(1));
   // Elements start at 0.7 s (daily goals) and 1.0 s (weekly meters), the closing one at 1.4 s;
   // the menu opened in frame 1.
   int frame = 1;

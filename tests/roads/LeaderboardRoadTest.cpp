@@ -69,7 +69,7 @@ TEST_F(LeaderboardRoad, TheOwnRowOnTheBoardsAndAThirdPlacePrizeClaimedAfterTheRo
   ASSERT_GT(meters, 0) << "the tutorial's run covers some ground";
 
   // ---- The boards: the own row on the weekly board.
-  ASSERT_TRUE(CloseTheMenusDialogsFor("LeaderboardButton"));
+  ASSERT_TRUE(MenuClearFor("LeaderboardButton"));
   ASSERT_TRUE(Press("LeaderboardButton"));
   ASSERT_TRUE(WaitForScene("LeaderboardsScene"));
   ASSERT_TRUE(Press("WMTab", 900));
@@ -107,7 +107,7 @@ TEST_F(LeaderboardRoad, TheOwnRowOnTheBoardsAndAThirdPlacePrizeClaimedAfterTheRo
   // ---- A revisit inside the refresh window: nothing fetched, every row's picture drawn from
   // the stored record (the weekly board has no previous winners yet).
   engine::Log::ClearCaptured();
-  ASSERT_TRUE(CloseTheMenusDialogsFor("LeaderboardButton"));
+  ASSERT_TRUE(MenuClearFor("LeaderboardButton"));
   ASSERT_TRUE(Press("LeaderboardButton"));
   ASSERT_TRUE(WaitForScene("LeaderboardsScene"));
   Frames(30);
@@ -137,7 +137,7 @@ TEST_F(LeaderboardRoad, TheOwnRowOnTheBoardsAndAThirdPlacePrizeClaimedAfterTheRo
   const int gems = Saved("totalGem").get<int>();
   const int tokens = Saved("totalCharacterToken").get<int>();
 
-  ASSERT_TRUE(CloseTheMenusDialogsFor("LeaderboardButton"));
+  ASSERT_TRUE(MenuClearFor("LeaderboardButton"));
   ASSERT_TRUE(Press("LeaderboardButton"));
   ASSERT_TRUE(WaitForScene("LeaderboardsScene"));
   lb = Boards();

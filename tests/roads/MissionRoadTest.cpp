@@ -35,7 +35,7 @@ TEST_F(MissionRoad, ADailyMissionDoneInARunPaysItsPrizeFromTheMenusTable) {
   ASSERT_TRUE(PlayTheTutorial());
 
   // The day's missions, on the table.
-  ASSERT_TRUE(CloseTheMenusDialogsFor("MissionsButton"));
+  ASSERT_TRUE(MenuClearFor("MissionsButton"));
   ASSERT_TRUE(Press("MissionsButton"));
   ASSERT_TRUE(Until([] { return Shown("MissionsScreen") && FullSize("MissionRow2"); }, 120));
   const std::vector<int> today(Stable().currentDayMissions.begin(), Stable().currentDayMissions.begin() + 3);
@@ -72,7 +72,7 @@ TEST_F(MissionRoad, ADailyMissionDoneInARunPaysItsPrizeFromTheMenusTable) {
   EXPECT_EQ(Saved("missionsDone"), 1);
 
   // The prize, from the table's button.
-  ASSERT_TRUE(CloseTheMenusDialogsFor("MissionsButton"));
+  ASSERT_TRUE(MenuClearFor("MissionsButton"));
   ASSERT_TRUE(Press("MissionsButton"));
   const std::string prize = "PrizeButton" + std::to_string(slot);
   ASSERT_TRUE(Until([&] { return CanPress(prize); }, 120)) << TapBlocker(prize);

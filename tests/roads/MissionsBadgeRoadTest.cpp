@@ -21,7 +21,7 @@ TEST_F(MissionsBadgeRoad, TheNewMissionsBadgeSeenOnceStaysAwayAfterARelaunch) {
   ASSERT_TRUE(ToMenu());
   EXPECT_FALSE(SaveSystem::saveData2->developerTools);
   ASSERT_TRUE(PlayTheTutorial());
-  ASSERT_TRUE(CloseTheMenusDialogsFor("MissionsButton"));
+  ASSERT_TRUE(MenuClearFor("MissionsButton"));
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(Shown("NewMissionSign" + std::to_string(i))) << i;
 
   ASSERT_TRUE(Press("MissionsButton"));
@@ -36,7 +36,7 @@ TEST_F(MissionsBadgeRoad, TheNewMissionsBadgeSeenOnceStaysAwayAfterARelaunch) {
   // The game is left with the table still open, and started again an hour later.
   LaunchLater(0, 1);
   ASSERT_TRUE(ToMenu());
-  ASSERT_TRUE(CloseTheMenusDialogsFor("MissionsButton"));
+  ASSERT_TRUE(MenuClearFor("MissionsButton"));
   Frames(60);
   EXPECT_FALSE(AnyBadge());
   const engine::Json signs = Saved("newMissionSigns", "Data2");

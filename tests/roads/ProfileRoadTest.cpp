@@ -50,7 +50,7 @@ TEST_F(ProfileRoad, ANewPlayerChangesHisPictureAndEveryoneSeesIt) {
   ASSERT_FALSE(firstRun.empty());
 
   // ---- The editor, from the profile panel.
-  ASSERT_TRUE(CloseTheMenusDialogsFor("ProfileButton"));
+  ASSERT_TRUE(MenuClearFor("ProfileButton"));
   ASSERT_TRUE(Press("ProfileButton"));
   ASSERT_TRUE(Press("EditPictureButton"));
   ASSERT_TRUE(Press("FramesTab"));
@@ -103,7 +103,7 @@ TEST_F(ProfileRoad, ANewPlayerChangesHisPictureAndEveryoneSeesIt) {
   Shot("profile-menu");
 
   // ---- The player's own row on the boards, drawn from what the backend gives everyone.
-  ASSERT_TRUE(CloseTheMenusDialogsFor("LeaderboardButton"));
+  ASSERT_TRUE(MenuClearFor("LeaderboardButton"));
   ASSERT_TRUE(Press("LeaderboardButton"));
   ASSERT_TRUE(WaitForScene("LeaderboardsScene"));
   ASSERT_TRUE(Press("WMTab", 900));

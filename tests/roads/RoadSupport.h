@@ -149,6 +149,26 @@ class RoadTest : public test_support::FreshEngineTest, public test_support::Scre
   // of the file; the ScreenDriver's).
   // Whether a finger could press it now (nothing is tapped).
   static bool CanPress(const std::string& name) { return Tappable(name); }
+  // Whatever the menu opens over its buttons at a launch or after a run (announcements, the
+  // daily event's intro, the what's-new screen) closed as a player closes it, until `name` can
+  // be pressed; false when it never can.
+  static bool MenuClearFor(const std::string& name, int limit = 1800) {
+    static const std::pair<const char*, const char*> dialogs[] = {
+        {"NewVersionScreen", "NewVersionCloseBtn"},
+        {"DailyEventIntroScreen", "DailyEventIntroClose"},
+        {"MatchEventIntroScreen", "MatchEventIntroClose"},
+        {"GoalFestWelcomeScreen", "GoalFestWelcomeButton"},
+        {"GoalFestOutroScreen", "GoalFestFinishButton"},
+        {"PlantedKickIntroScreen", "PlantedKickIntroButton"}};
+    return Until(
+        [&] {
+          if (CanPress(name)) return true;
+          for (const auto& [screen, close] : dialogs)
+            if (Shown(screen) && CanPress(close)) Press(close);
+          return false;
+        },
+        limit);
+  }
   // A play key pressed and let go a frame later.
   static void Key(engine::KeyCode k) { test_support::TapKey(k); }
   // The run played on the keys by the autopilot until `done` (or the limit).

@@ -201,29 +201,9 @@ class RunRoadTest : public RoadTest {
     return EndTheRunToTheMenu();
   }
 
-  // The menu's dialogs that a launch or a run's return opens over it, closed as a player closes
-  // them, until a finger can press `button`.
-  static bool CloseTheMenusDialogsFor(const std::string& button) {
-    const std::pair<const char*, const char*> dialogs[] = {
-        {"DailyEventIntroScreen", "DailyEventIntroClose"},
-        {"NewVersionScreen", "NewVersionCloseBtn"},
-        {"MatchEventIntroScreen", "MatchEventIntroClose"},
-        {"GoalFestWelcomeScreen", "GoalFestWelcomeButton"},
-        {"GoalFestOutroScreen", "GoalFestFinishButton"},
-        {"PlantedKickIntroScreen", "PlantedKickIntroButton"}};
-    return Until(
-        [&] {
-          if (CanPress(button)) return true;
-          for (const auto& [screen, close] : dialogs)
-            if (Shown(screen) && CanPress(close)) Press(close);
-          return false;
-        },
-        1800);
-  }
-
   // From the menu into a run that plays.
   bool StartARun() {
-    CloseTheMenusDialogsFor("PlayButton");
+    MenuClearFor("PlayButton");
     if (!Press("PlayButton", 1200)) return false;
     if (!WaitForScene("MainScene", 2400)) return false;
     // The pre-run menu waits for its start button, unless the run starts on its own.

@@ -43,26 +43,6 @@ class ShopRoadTest : public RoadTest {
     return WaitForScene("MainMenu_Scene", 2400);
   }
 
-  // Whatever the menu opens over its buttons at a launch or after a run (announcements, the
-  // daily event's intro, the what's-new screen) closed as a player closes it, until `name` can
-  // be pressed; false when it never can.
-  static bool MenuClearFor(const std::string& name, int limit = 1800) {
-    static const std::pair<const char*, const char*> dialogs[] = {
-        {"NewVersionScreen", "NewVersionCloseBtn"},
-        {"DailyEventIntroScreen", "DailyEventIntroClose"},
-        {"MatchEventIntroScreen", "MatchEventIntroClose"},
-        {"GoalFestWelcomeScreen", "GoalFestWelcomeButton"},
-        {"GoalFestOutroScreen", "GoalFestFinishButton"},
-        {"PlantedKickIntroScreen", "PlantedKickIntroButton"}};
-    return Until(
-        [&] {
-          if (CanPress(name)) return true;
-          for (const auto& [screen, close] : dialogs)
-            if (Shown(screen) && CanPress(close)) Press(close);
-          return false;
-        },
-        limit);
-  }
   // A menu button pressed once the menu's dialogs are out of its way.
   static bool MenuPress(const std::string& name) {
     if (!MenuClearFor(name)) {

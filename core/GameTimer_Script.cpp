@@ -14,10 +14,10 @@
 using engine::PlayerPrefs;
 
 namespace {
-GameData* Player() {
+GameData* PlayerOrNull() {
   return SaveSystem::saveData.get();
 }
-StableGameData* Stable() {
+StableGameData* StableOrNull() {
   return SaveSystem::saveData2.get();
 }
 }  // namespace
@@ -55,7 +55,7 @@ void GameTimer_Script::Start() {
 
 void GameTimer_Script::Update() {
   // Developer trace of the leaderboard cache state.
-  const StableGameData* s = Stable();
+  const StableGameData* s = StableOrNull();
   if (s && s->developerTools && engine::Input::GetKeyDown(engine::KeyCode::Space)) {
     engine::Log::Info("DG Data: " + std::to_string(PlayerPrefs::GetInt("GotDGData")) +
                       "  DB Data: " + std::to_string(PlayerPrefs::GetInt("GotDBData")) +
@@ -64,7 +64,7 @@ void GameTimer_Script::Update() {
 }
 
 void GameTimer_Script::DailyEventTimer() {
-  GameData* d = Player();
+  GameData* d = PlayerOrNull();
   if (!d) return;
   if (d->dailyEventStarted) {
     if (d->dailyEventClock <= engine::DeviceClock::Now()) {
@@ -92,7 +92,7 @@ void GameTimer_Script::DailyEventTimer() {
 }
 
 void GameTimer_Script::MatchEventTimer() {
-  GameData* d = Player();
+  GameData* d = PlayerOrNull();
   if (!d) return;
   const engine::DateTime now = engine::DeviceClock::Now();
   if (d->matchEventClock <= now) {
@@ -109,7 +109,7 @@ void GameTimer_Script::MatchEventTimer() {
 }
 
 void GameTimer_Script::GoalFestivalTimer() {
-  GameData* d = Player();
+  GameData* d = PlayerOrNull();
   if (!d || !d->goalFestStarted) return;
   if (d->goalFestivalClock <= engine::DeviceClock::Now()) {
     d->goalFestStarted = false;
@@ -119,7 +119,7 @@ void GameTimer_Script::GoalFestivalTimer() {
 }
 
 void GameTimer_Script::PlantedKickTimer() {
-  GameData* d = Player();
+  GameData* d = PlayerOrNull();
   if (!d || !d->plantedKickStarted) return;
   if (d->plantedKickClock <= engine::DeviceClock::Now()) {
     d->plantedKickStarted = false;
@@ -129,7 +129,7 @@ void GameTimer_Script::PlantedKickTimer() {
 }
 
 void GameTimer_Script::LuckyWheelTimer() {
-  GameData* d = Player();
+  GameData* d = PlayerOrNull();
   if (!d || d->luckyWheelOpen) return;
   if (d->luckyWheelClock <= engine::DeviceClock::Now()) {
     d->luckyWheelOpen = true;
@@ -139,8 +139,8 @@ void GameTimer_Script::LuckyWheelTimer() {
 }
 
 void GameTimer_Script::AdLimitTimer() {
-  GameData* d = Player();
-  StableGameData* s = Stable();
+  GameData* d = PlayerOrNull();
+  StableGameData* s = StableOrNull();
   if (!d || !s) return;
   if (s->adLimit < s->adLimitMax && d->adLimitClock <= engine::DeviceClock::Now() &&
       engine::SceneManager::activeSceneName() == "MainMenu_Scene") {

@@ -1,4 +1,5 @@
 #include "core/LoadingScreen_Script.h"
+#include "core/Records.h"
 
 #include "core/AudioManager_Script.h"
 #include "core/SaveSystem.h"
@@ -11,12 +12,6 @@
 using engine::Log;
 
 namespace {
-GameData& Player() {
-  return *SaveSystem::saveData;
-}
-StableGameData& Stable() {
-  return *SaveSystem::saveData2;
-}
 int Count(const std::vector<engine::Prefab>& list) {
   return static_cast<int>(list.size());
 }
@@ -25,7 +20,7 @@ int Count(const std::vector<engine::Prefab>& list) {
 void LoadingScreen_Script::Start() {
   SaveSystem::LoadTheGame();
 
-  const std::optional<std::string>& wanted = Stable().destinationScene;
+  const std::optional<std::string>& wanted = records::S().destinationScene;
   if (wanted && !wanted->empty() && engine::SceneManager::IsRegistered(*wanted)) {
     destination_ = *wanted;
   } else {
@@ -40,14 +35,14 @@ void LoadingScreen_Script::Start() {
     engine::Tween::RotateAround(ball, -360, 10).SetEase(engine::Ease::Linear).SetLoops(-1);
   if (destination_ == "MainMenu_Scene") waitingTime -= 1;
   StartCoroutine(GoToDestination(), "GoToDestination");
-  Log::Info("dash tip:" + std::string(Stable().dashReminderTip ? "True" : "False") +
-            "   tip count: " + std::to_string(Stable().dashTipCount) +
-            "  Maxed: " + std::string(Stable().dashTipMaxed ? "True" : "False"));
+  Log::Info("dash tip:" + std::string(records::S().dashReminderTip ? "True" : "False") +
+            "   tip count: " + std::to_string(records::S().dashTipCount) +
+            "  Maxed: " + std::string(records::S().dashTipMaxed ? "True" : "False"));
 }
 
 void LoadingScreen_Script::Update() {
   // Test key: only with developer tools on.
-  if (Stable().developerTools && engine::Input::GetKeyDown(engine::KeyCode::R))
+  if (records::S().developerTools && engine::Input::GetKeyDown(engine::KeyCode::R))
     engine::SceneManager::ReloadScene();
 }
 
@@ -68,7 +63,7 @@ engine::Routine LoadingScreen_Script::GoToDestination() {
   co_await engine::WaitForSeconds(waitingTime);
   if (destination_ == "MainScene") {
     if (auto* audio = AudioManager_Script::instance) audio->Stop("Music1");
-    Stable().mainMenuMusic = false;
+    records::S().mainMenuMusic = false;
     // Stored now: the run scene reloads the records, and an exit from the run that skips the
     // results scene would otherwise bring the menu back without its music.
     SaveSystem::SaveTheGame();
@@ -77,7 +72,7 @@ engine::Routine LoadingScreen_Script::GoToDestination() {
 }
 
 void LoadingScreen_Script::ChooseTip() {
-  GameData& d = Player();
+  GameData& d = records::D();
   if (randomTip) {
     if (!d.snowyIntroduced) {
       ShowTip(tipsPrefabs, engine::Random::Range(0, Count(tipsPrefabs)));
@@ -89,7 +84,7 @@ void LoadingScreen_Script::ChooseTip() {
     }
   } else if (d.snowyIntroduced && d.snowyTipsRepeat < orderedSnowyVisits && !snowyTips.empty()) {
     d.snowyTipsRepeat += 1;
-    StableGameData& s = Stable();
+    StableGameData& s = records::S();
     if (s.tipID >= Count(snowyTips)) {
       Log::Info("tip ID exceeds arrays length");
       s.tipID = Count(snowyTips) - 1;
@@ -104,7 +99,7 @@ void LoadingScreen_Script::ChooseTip() {
 }
 
 void LoadingScreen_Script::OrderedTip() {
-  StableGameData& s = Stable();
+  StableGameData& s = records::S();
   if (!s.dashReminderTip) {
     NextGeneralTip();
     return;
@@ -127,7 +122,7 @@ void LoadingScreen_Script::OrderedTip() {
 }
 
 void LoadingScreen_Script::NextGeneralTip() {
-  StableGameData& s = Stable();
+  StableGameData& s = records::S();
   if (tipsPrefabs.empty()) {
     ShowTip(tipsPrefabs, 0);
     return;

@@ -2,6 +2,7 @@
 // the server configuration, the server time and the uploads. Boards, tokens and the report
 // score are in PlayFab_Login_ScriptBoards.cpp.
 #include "core/PlayFab_Login_Script.h"
+#include "core/PlayFab_Login_ScriptShared.h"
 
 #include <charconv>
 #include <cstdio>
@@ -20,20 +21,6 @@ using engine::PlayerPrefs;
 
 namespace {
 
-backend::BackendClient* Client() {
-  return backend::CurrentClient();
-}
-
-bool LoggedIn() {
-  backend::BackendClient* client = Client();
-  return client && client->IsClientLoggedIn();
-}
-
-// The records current when a reply runs: a scene start may have replaced them since the request.
-GameData& Player() {
-  if (!SaveSystem::saveData) SaveSystem::saveData = std::make_shared<GameData>();
-  return *SaveSystem::saveData;
-}
 StableGameData& Stable() {
   if (!SaveSystem::saveData2) SaveSystem::saveData2 = std::make_shared<StableGameData>();
   return *SaveSystem::saveData2;

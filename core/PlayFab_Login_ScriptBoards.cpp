@@ -1,6 +1,7 @@
 // The backend connection's boards, prize and ban tokens, and report-score operations.
 #include "core/GameTimer_Script.h"
 #include "core/PlayFab_Login_Script.h"
+#include "core/PlayFab_Login_ScriptShared.h"
 #include "core/SaveSystem.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/Log.h"
@@ -12,20 +13,6 @@ using engine::PlayerPrefs;
 using Board = PlayFab_Login_Script::Board;
 
 namespace {
-
-backend::BackendClient* Client() {
-  return backend::CurrentClient();
-}
-
-bool LoggedIn() {
-  backend::BackendClient* client = Client();
-  return client && client->IsClientLoggedIn();
-}
-
-GameData& Player() {
-  if (!SaveSystem::saveData) SaveSystem::saveData = std::make_shared<GameData>();
-  return *SaveSystem::saveData;
-}
 
 // The clock keeper, when a server time has arrived since it last asked for one.
 const GameTimer_Script* ServerTimeKeeper() {

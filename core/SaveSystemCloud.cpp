@@ -12,7 +12,7 @@ using engine::Log;
 
 namespace {
 
-bool LoggedIn() {
+bool CloudLoggedIn() {
   backend::BackendClient* client = backend::CurrentClient();
   return client && client->IsClientLoggedIn();
 }
@@ -24,7 +24,7 @@ void SetSaving(bool on) {
 }  // namespace
 
 void SaveSystem::SaveDataOnCloud() {
-  if (!LoggedIn()) {
+  if (!CloudLoggedIn()) {
     Log::Info("PlayFab: Not logged in...");
     return;
   }
@@ -73,7 +73,7 @@ void SaveSystem::OnDataSavedError(const backend::BackendError& error) {
 }
 
 void SaveSystem::LoadDataFromCloud() {
-  if (!LoggedIn()) {
+  if (!CloudLoggedIn()) {
     Log::Info("PlayFab: Not logged in...");
     return;
   }

@@ -1,4 +1,5 @@
 #include "core/StartingScene_Script.h"
+#include "core/Records.h"
 
 #include <algorithm>
 
@@ -22,13 +23,6 @@ using engine::Log;
 using engine::PlayerPrefs;
 
 namespace {
-
-GameData& Player() {
-  return *SaveSystem::saveData;
-}
-StableGameData& Stable() {
-  return *SaveSystem::saveData2;
-}
 
 const char* const kLaunchFloatKeys[] = {"UpdateTimeDG", "UpdateTimeDB", "UpdateTimeWM"};
 const char* const kLaunchIntKeys[] = {"GotDGData",  "GotDBData",  "GotWMData",
@@ -70,39 +64,39 @@ void StartingScene_Script::Start() {
   for (const char* key : kLaunchIntKeys) PlayerPrefs::SetInt(key, 0);
 
   SaveSystem::LoadTheGame();
-  UnlockFreeProfileItems(Player());
+  UnlockFreeProfileItems(records::D());
 
-  if (!Stable().stableDataIsSet) {
+  if (!records::S().stableDataIsSet) {
     Log::Info("Stable Data Not Set !!");
     SaveSystem::ResetAllData2();
-    Stable().stableDataIsSet = true;
+    records::S().stableDataIsSet = true;
   } else {
     Log::Info("Stable Data IS Set");
   }
 
-  Player().nameUploaded = false;
-  Stable().banNoticed = false;
+  records::D().nameUploaded = false;
+  records::S().banNoticed = false;
   SaveSystem::LoadLocalCloudData();
   SaveSystem::LoadDailyGoalLeadeboard();
-  Player().conflictingFiles = false;
-  Stable().specialmessage = "";
-  Player().cloudSaveComplete = false;
+  records::D().conflictingFiles = false;
+  records::S().specialmessage = "";
+  records::D().cloudSaveComplete = false;
 
   // A reload of this scene finds its own connection copy gone; the surviving one is used.
   if (!playfabLoginScript.get()) playfabLoginScript = PlayFab_Login_Script::instance;
   if (auto* backend = playfabLoginScript.get()) backend->currentVersion = gameVersion;
 
   ApplyLaunchStableValues();
-  if (Stable().bearTimeShort <= 0) Player().timedBear = true;
+  if (records::S().bearTimeShort <= 0) records::D().timedBear = true;
 
-  Player().charactersCount = 20;
-  Player().missionsCount = 26;
-  Player().missionsPerDay = 3;
-  Player().pollingTimeArrived = false;
-  Player().pollScreenShowed = false;
+  records::D().charactersCount = 20;
+  records::D().missionsCount = 26;
+  records::D().missionsPerDay = 3;
+  records::D().pollingTimeArrived = false;
+  records::D().pollScreenShowed = false;
   localShopLockKey_ = BuildLocalShopLockKey();
-  Player().shopLockKey = localShopLockKey_;
-  Player().newVersionAnnounced = false;
+  records::D().shopLockKey = localShopLockKey_;
+  records::D().newVersionAnnounced = false;
 
   // Its first step waits, so the migrations below run first.
   StartCoroutine(EstablishInitialData(), "EstablishInitialData");
@@ -132,7 +126,7 @@ void StartingScene_Script::Start() {
 }
 
 void StartingScene_Script::ApplyLaunchStableValues() {
-  StableGameData& s = Stable();
+  StableGameData& s = records::S();
   s.banNoticed = false;
   s.specialmessage = "";
   const size_t n = std::min(charLevelIncreaseRate.size(), s.ch_LevelUpRate.size());
@@ -141,7 +135,7 @@ void StartingScene_Script::ApplyLaunchStableValues() {
 }
 
 void StartingScene_Script::ApplyLaunchPlayerValues() {
-  GameData& d = Player();
+  GameData& d = records::D();
   UnlockFreeProfileItems(d);
   d.nameUploaded = false;
   d.conflictingFiles = false;
@@ -152,7 +146,7 @@ void StartingScene_Script::ApplyLaunchPlayerValues() {
   d.charactersCount = 20;
   d.missionsCount = 26;
   d.missionsPerDay = 3;
-  if (Stable().bearTimeShort <= 0) d.timedBear = true;
+  if (records::S().bearTimeShort <= 0) d.timedBear = true;
   d.shopLockKey = localShopLockKey_;
 }
 
@@ -168,11 +162,11 @@ std::string StartingScene_Script::BuildLocalShopLockKey() const {
 
 void StartingScene_Script::Update() {
   if (lock_A && lock_B && lock_C) {
-    Stable().developerTools = true;
+    records::S().developerTools = true;
     lock_A = false;
     lock_B = false;
   }
-  const bool developer = Stable().developerTools;
+  const bool developer = records::S().developerTools;
   for (auto& button : testButtons)
     if (auto* b = button.get(); b && b->activeSelf() != developer) b->SetActive(developer);
 
@@ -183,7 +177,7 @@ void StartingScene_Script::Update() {
     engine::SceneManager::ReloadScene();
   }
   if (engine::Input::GetKeyDown(engine::KeyCode::U)) {
-    Player().updateNo3ValuesSet = false;
+    records::D().updateNo3ValuesSet = false;
     SetUpdateNo3Variables();
   }
 }
@@ -226,7 +220,7 @@ void StartingScene_Script::LockEButtonDown() {
 }
 
 void StartingScene_Script::TemporaryLeaderboardPrize() {
-  GameData& d = Player();
+  GameData& d = records::D();
   for (auto* prize :
        {&d.dailyGoalPrize, &d.weeklyGoalPrize, &d.dailyBreaksPrize, &d.weeklyMetersPrize})
     std::fill(prize->begin(), prize->end(), 0);
@@ -275,15 +269,15 @@ void StartingScene_Script::Show() {
 }
 
 void StartingScene_Script::SwitchOffDeveloperTools() {
-  Stable().developerTools = false;
+  records::S().developerTools = false;
 }
 
 void StartingScene_Script::SetUpdateNo1Variables() {
-  GameData& d = Player();
+  GameData& d = records::D();
   if (d.updateNo1ValuesSet) return;
   d.snowyDiffLevel = 1;
   d.bearDiffLevel = 1;
-  StableGameData& s = Stable();
+  StableGameData& s = records::S();
   s.character_A_TokenType[12] = 0;
   s.character_A_TokenType[13] = 1;
   s.character_A_TokenType[14] = 2;
@@ -294,19 +288,19 @@ void StartingScene_Script::SetUpdateNo1Variables() {
 }
 
 void StartingScene_Script::SetUpdateNo2Variables() {
-  if (Player().updateNo2ValuesSet) return;
+  if (records::D().updateNo2ValuesSet) return;
   PlayerPrefs::SetInt("BanLiftSafety", 0);
   SaveSystem::ResetAllData2();
-  Stable().stableDataIsSet = true;
-  GameData& d = Player();
+  records::S().stableDataIsSet = true;
+  GameData& d = records::D();
   d.playerName = "کاربر شماره " + std::to_string(engine::Random::Range(1111, 100000));
   d.numberOfColors = 1;
-  Stable().talentPowerupsChance = 10;
+  records::S().talentPowerupsChance = 10;
   d.profilePicString = "0,0,1,1,1,1,0,0,0";
   d.achievementsString = "0,0,0,0";
   d.updateNo2ValuesSet = true;
   d.timedBear = true;
-  StableGameData& s = Stable();
+  StableGameData& s = records::S();
   s.bearTimeShort = 40;
   s.bearTimeLong = 50;
   s.character_A_TokenType[15] = 1;
@@ -317,9 +311,9 @@ void StartingScene_Script::SetUpdateNo2Variables() {
 }
 
 void StartingScene_Script::SetUpdateNo3Variables() {
-  GameData& d = Player();
+  GameData& d = records::D();
   if (d.updateNo3ValuesSet) return;
-  for (int entry : {17, 18, 19}) WriteRosterName(Stable(), entry);
+  for (int entry : {17, 18, 19}) WriteRosterName(records::S(), entry);
   for (int k = 0; k < static_cast<int>(d.ch_skinString.size()); ++k) {
     std::string outfit = std::to_string(k);
     for (int part = 1; part < 11; ++part) outfit += "," + std::to_string(k);
@@ -333,15 +327,15 @@ void StartingScene_Script::SetUpdateNo3Variables() {
 }
 
 void StartingScene_Script::SetUpdateNo4Variables() {
-  GameData& d = Player();
+  GameData& d = records::D();
   if (d.updateNo4ValuesSet) return;
-  WriteRosterName(Stable(), 20);
+  WriteRosterName(records::S(), 20);
   CheckVipCharAndTokens();
   d.updateNo4ValuesSet = true;
 }
 
 void StartingScene_Script::CheckVipCharAndTokens() {
-  GameData& d = Player();
+  GameData& d = records::D();
   int owned = 0;
   for (int entry : {3, 4, 16})
     owned += d.character_AUnlocked[entry] ? 1 : 0;  // priced in VIP tokens
@@ -351,7 +345,7 @@ void StartingScene_Script::CheckVipCharAndTokens() {
 
 engine::Routine StartingScene_Script::EstablishInitialData() {
   co_await engine::WaitForSeconds(0.2f);
-  if (Player().initialDataSet) {
+  if (records::D().initialDataSet) {
     Log::Info(">> SAVE FILE ALREADY ESTABLISHED <<");
     StartCoroutine(LoadingBar(), "LoadingBar");
     co_return;
@@ -363,7 +357,7 @@ engine::Routine StartingScene_Script::EstablishInitialData() {
   Log::Info(">> ALL DATA SET <<");
   co_await engine::WaitForSeconds(0.2f);
 
-  GameData& d = Player();
+  GameData& d = records::D();
   d.initialDataSet = true;
   d.updateNo1ValuesSet = true;
   d.updateNo2ValuesSet = true;
@@ -383,13 +377,13 @@ engine::Routine StartingScene_Script::LoadingBar() {
     if (auto* bar = loadingBarJuice.get()) bar->fillAmount = engine::Clamp01(loadingValue);
     co_await engine::NextFrame{};
   }
-  Stable().mainMenuMusic = false;
+  records::S().mainMenuMusic = false;
   SaveSystem::SaveTheGame();
   engine::SceneManager::LoadScene("MainMenu_Scene");
 }
 
 void StartingScene_Script::establishSaveFileID() {
-  GameData& d = Player();
+  GameData& d = records::D();
   if (d.saveFileIdCreated) {
     Log::Info("Save file ID already exists");
     return;

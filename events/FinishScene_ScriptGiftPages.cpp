@@ -18,7 +18,7 @@ using engine::WaitForSeconds;
 
 namespace {
 
-constexpr float kMaxTickPitch = 3.5f;
+constexpr float kGiftTickPitchMax = 3.5f;
 constexpr float kTickStartPitch = 2.5f;
 
 void ShowRoot(const std::vector<Handle<GameObject>>& elements, bool on) {
@@ -103,7 +103,7 @@ engine::Routine FinishScene_Script::ChestPageMethod() {
   scoreSFX.Play();
   bool zeroBandLogged = false;
   while (t < gainedScore) {
-    if (scoreSFX.pitch < kMaxTickPitch) scoreSFX.pitch += 0.01f;
+    if (scoreSFX.pitch < kGiftTickPitchMax) scoreSFX.pitch += 0.01f;
     // The count never passes the run's score, so no threshold above it is taken.
     t = std::min(t + rate, gainedScore);
     engine::SetText(barScoreCounter, std::to_string(t));
@@ -272,7 +272,7 @@ engine::Routine FinishScene_Script::CalculateScoreMethod() {
 
   while (t < g) {
     t = std::min(t + rate, g);
-    if (scoreSFX.pitch < kMaxTickPitch) scoreSFX.pitch += 0.01f;
+    if (scoreSFX.pitch < kGiftTickPitchMax) scoreSFX.pitch += 0.01f;
     engine::SetText(offerPageScoreCounter, std::to_string(t));
     if (t < R[0]) {
       addedScore = 110;

@@ -1,5 +1,6 @@
 #include "engine/text/NumberText.h"
 #include "eventsscene/EventsScene_Script.h"
+#include "eventsscene/EventsScene_ScriptShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,8 +34,6 @@ std::string SpanText(double seconds) {
   return engine::ClockText(total, {.separator = " : "});
 }
 
-GameData& Data() { return *SaveSystem::saveData; }
-StableGameData& Data2() { return *SaveSystem::saveData2; }
 
 // The daily level's score (levels 0-9) from the record, 0 when the record lacks it.
 int LevelScoreOf(int level) {

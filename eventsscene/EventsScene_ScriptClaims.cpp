@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
 #include "eventsscene/EventsScene_Script.h"
+#include "eventsscene/EventsScene_ScriptShared.h"
 #include "services/ads/AdsClient.h"
 #include "services/analytics/AnalyticsClient.h"
 
@@ -18,10 +19,6 @@ using engine::GameObject;
 using engine::Log;
 
 namespace {
-
-
-GameData& Data() { return *SaveSystem::saveData; }
-StableGameData& Data2() { return *SaveSystem::saveData2; }
 
 struct DailyKind {
   const char* currency;

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "engine/tween/Tween.h"
 #include "leaderboards/LeaderboardsScene_Script.h"
+#include "leaderboards/LeaderboardsScene_ScriptShared.h"
 #include "services/backend/BackendClient.h"
 
 using engine::Ease;
@@ -16,15 +17,6 @@ using engine::Log;
 using engine::NextFrame;
 using engine::Tween;
 using engine::WaitForSeconds;
-
-namespace {
-void Play(const std::string& name, float pitch = 1) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, 1);
-}
-void ScaleZero(GameObject* g) {
-  if (g) g->transform().localScale = {0, 0, 0};
-}
-}  // namespace
 
 // ---------------------------------------------------------------- winners
 

@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/Tween.h"
 #include "leaderboards/LeaderboardsScene_Script.h"
+#include "leaderboards/LeaderboardsScene_ScriptShared.h"
 #include "services/backend/BackendClient.h"
 
 using engine::Ease;
@@ -29,14 +30,6 @@ const char* const kTopHeaders[3] = {"بیست نفر اول رقابت گلزن�
 const char* const kWinnersHeaders[3] = {
     "برندگان دور قبل گلزنی روزانه", "برندگان دور قبل شکستن موانع", "برندگان دور قبل دونده برتر"};
 const char* const kAlertKeys[3] = {"DGAlert", "DBAlert", "WMAlert"};
-
-void Play(const std::string& name, float pitch = 1) {
-  if (auto* a = AudioManager_Script::instance) a->Play(name, pitch, 1);
-}
-
-void ScaleZero(GameObject* g) {
-  if (g) g->transform().localScale = {0, 0, 0};
-}
 
 void Grow(GameObject* g, float duration, float delay, Ease ease) {
   if (!g) return;

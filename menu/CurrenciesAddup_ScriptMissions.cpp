@@ -23,7 +23,7 @@ using engine::Tween;
 
 namespace {
 
-constexpr int kSlots = 3;
+constexpr int kMissionSlots = 3;
 
 using records::D;
 using records::S;
@@ -56,7 +56,7 @@ void CurrenciesAddup_Script::CheckMissionsTimer() {
   std::fill(d2.newMissionSigns.begin(), d2.newMissionSigns.end(), true);
   d2.missionsTimer = now.AddDays(1);
   int stashed = 0;
-  for (int j = 0; j < kSlots; ++j) {
+  for (int j = 0; j < kMissionSlots; ++j) {
     const int id = d2.currentDayMissions[j];
     if (id < 0 || id >= static_cast<int>(d2.missionWon.size())) continue;
     if (!d2.missionWon[id] || d2.missionPrizeReceived[j]) continue;
@@ -90,11 +90,11 @@ void CurrenciesAddup_Script::ShowUnclaimedMissionsReward() {
   unclaimedRewardNoticed = true;
   const auto& d2 = S();
   bool any = false;
-  for (int s = 0; s < kSlots; ++s) any = any || d2.hasUnclmdMsnReward[s];
+  for (int s = 0; s < kMissionSlots; ++s) any = any || d2.hasUnclmdMsnReward[s];
   if (!any || unclaimedScrLmnts.empty()) return;
   for (size_t i = 1; i < unclaimedScrLmnts.size(); ++i)
     if (GameObject* g = unclaimedScrLmnts[i].get()) g->transform().localScale = {0, 0, 0};
-  for (int s = 0; s < kSlots; ++s) {
+  for (int s = 0; s < kMissionSlots; ++s) {
     Show(msnRewardsObjs[s], d2.hasUnclmdMsnReward[s]);
     if (!d2.hasUnclmdMsnReward[s]) continue;
     SetText(unclaimedAmounts[s], std::to_string(d2.unclaimedMsnRewardAmount[s]));
@@ -113,7 +113,7 @@ void CurrenciesAddup_Script::ClaimMissionsRewards() {
   if (!unclaimedScrLmnts.empty()) Show(unclaimedScrLmnts[0], false);
   Sfx("Upgrade1");
   auto& d2 = S();
-  for (int s = 0; s < kSlots; ++s) {
+  for (int s = 0; s < kMissionSlots; ++s) {
     if (!d2.hasUnclmdMsnReward[s]) continue;
     GiveSelectedTeward(d2.unclaimedMsnRewardType[s], d2.unclaimedMsnRewardAmount[s]);
     d2.hasUnclmdMsnReward[s] = false;

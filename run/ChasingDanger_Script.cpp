@@ -1,4 +1,5 @@
 #include "run/ChasingDanger_Script.h"
+#include "run/RunShared.h"
 
 #include <algorithm>
 
@@ -15,20 +16,12 @@
 using engine::WaitForSeconds;
 using runeco::Ptr;
 
+using runshared::GL;
+using runshared::TutorialStep;
+
 namespace {
 
-GameLogic* GL() {
-  return Ptr(GameLogic::instance);
-}
-
 // The first-run tutorial counts as finished when the scene has none.
-int TutorialStep() {
-  GameLogic* gl = GL();
-  if (!gl) return 6;
-  auto* tm = Ptr(gl->tutorialManager);
-  return tm ? tm->tutorialStep : 6;
-}
-
 }  // namespace
 
 void ChasingDanger_Script::Start() {

@@ -13,6 +13,7 @@
 #include "engine/text/NumberText.h"
 #include "engine/tween/Tween.h"
 #include "run/ChasingDanger_Script.h"
+#include "run/RunShared.h"
 #include "run/GameLogic.h"
 #include "run/Penalty_Script.h"
 #include "run/PlayerBody_Script.h"
@@ -36,6 +37,9 @@ using engine::Tween;
 using engine::WaitForSeconds;
 using runeco::PlaySound;
 
+using runshared::Show;
+using runshared::At;
+
 namespace {
 
 constexpr Color kMeterYellow{1, 0.92156863f, 0.015686275f, 1};
@@ -49,15 +53,6 @@ constexpr float kTutorialPushBack = 55;
 constexpr float kTutorialChaseRate = 2;
 constexpr int kWatchLimit = 3, kMultiplierLimit = 3, kHeartLimit = 1;
 constexpr float kMultiplierSteps[kMultiplierLimit] = {50, 75, 100};
-
-template <class T>
-T* At(const std::vector<Handle<T>>& list, int i) {
-  return (i >= 0 && i < static_cast<int>(list.size())) ? list[i].get() : nullptr;
-}
-
-void Show(GameObject* go, bool on) {
-  if (go) go->SetActive(on);
-}
 
 // Seconds as the labels show them: "3", "4.5".
 std::string Seconds(float s) {

@@ -1,4 +1,5 @@
 #include "run/ObstacleSpawner_Script.h"
+#include "run/RunShared.h"
 
 #include <algorithm>
 #include <string>
@@ -20,11 +21,9 @@ using engine::Random;
 using runeco::Ptr;
 using runeco::RollInclusive;
 
-namespace {
+using runshared::GL;
 
-GameLogic* GL() {
-  return Ptr(GameLogic::instance);
-}
+namespace {
 
 // An entry of a scene table, or `fallback` when the table is too short.
 template <class T>

@@ -7,18 +7,15 @@
 #include "engine/platform/Random.h"
 #include "engine/tween/Tween.h"
 #include "run/GameLogic.h"
+#include "run/RunShared.h"
 #include "run/Penalty_Script.h"
 #include "run/Penalty_ScriptLinks.h"
 
 using namespace engine;
 
+using runshared::At;
+
 namespace {
-
-
-template <class T>
-T* At(const std::vector<Handle<T>>& v, int i) {
-  return (i >= 0 && i < static_cast<int>(v.size())) ? v[i].get() : nullptr;
-}
 
 void SetSprite(Image* img, const std::string& sprite) {
   if (img) img->sprite = sprite;

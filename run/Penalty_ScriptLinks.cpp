@@ -1,4 +1,5 @@
 #include "run/Penalty_ScriptLinks.h"
+#include "run/RunShared.h"
 
 #include "core/AudioManager_Script.h"
 #include "core/SaveSystem.h"
@@ -22,9 +23,10 @@ using namespace engine;
 
 namespace BallLinks {
 
+using runshared::GL;
+
 namespace {
 
-GameLogic* GL() { return GameLogic::instance; }
 Player_Script* Player() { return GL() ? GL()->player_Script.get() : nullptr; }
 PlayerBody_Script* Body() { return GL() ? GL()->playerScript_A.get() : nullptr; }
 MissionManager_Script* Missions() { return MissionManager_Script::instance; }

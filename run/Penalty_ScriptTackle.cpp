@@ -8,16 +8,16 @@
 #include "engine/platform/Random.h"
 #include "engine/tween/Tween.h"
 #include "run/GameLogic.h"
+#include "run/RunShared.h"
 #include "run/Penalty_Script.h"
 #include "run/Penalty_ScriptLinks.h"
 #include "run/Rival_Script.h"
 
 using namespace engine;
 
+using runshared::RunIsOver;
+
 namespace {
-
-
-bool RunIsOver() { return GameLogic::instance && GameLogic::instance->gameOver; }
 
 }  // namespace
 

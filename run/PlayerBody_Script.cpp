@@ -1,4 +1,5 @@
 #include "run/PlayerBody_Script.h"
+#include "run/RunShared.h"
 
 #include "core/SaveSystem.h"
 #include "core/TuningRules.h"
@@ -24,15 +25,11 @@
 
 using namespace engine;
 
+using runshared::TutorialStep;
+
 namespace {
 
 float RandomPitch() { return Random::Range(0.95f, 1.05f); }
-
-int TutorialStep() {
-  GameLogic* gl = GameLogic::instance;
-  TutorialManager_Script* t = gl ? gl->tutorialManager.get() : nullptr;
-  return t ? t->tutorialStep : 6;
-}
 
 }  // namespace
 

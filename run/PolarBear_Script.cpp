@@ -1,4 +1,5 @@
 #include "run/PolarBear_Script.h"
+#include "run/RunShared.h"
 
 #include <algorithm>
 #include <string>
@@ -19,12 +20,9 @@
 
 using namespace engine;
 
-namespace {
+using runshared::RunOverOrGone;
 
-bool RunIsOver() {
-  GameLogic* gl = GameLogic::instance;
-  return !gl || gl->gameOver;
-}
+namespace {
 
 float Draw(float lo, float hi) { return hi > lo ? Random::Range(lo, hi) : lo; }
 
@@ -50,7 +48,7 @@ bool PolarBear_Script::Burning(int lane) const {
 void PolarBear_Script::Update() {
   const float dt = Time::deltaTime;
   // The bear's clocks stand while the run is ending, as the zone's clock does.
-  if (RunIsOver()) return;
+  if (RunOverOrGone()) return;
   if (bearTimerActive) {
     bearTime -= dt;
     if (bearTime <= 0) {
@@ -175,7 +173,7 @@ void PolarBear_Script::PlaceObstacle(int lane, int id) {
 }
 
 Routine PolarBear_Script::SpawnObstacles() {
-  if (RunIsOver() || !active) co_return;
+  if (RunOverOrGone() || !active) co_return;
   const int M = (doubleFlames || Burning(1)) ? coldSurfChance : 100;
   spawnTypeChance = Random::Range(0, std::max(1, M));
   const int r = spawnTypeChance;

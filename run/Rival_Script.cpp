@@ -1,4 +1,5 @@
 #include "run/Rival_Script.h"
+#include "run/RunShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,9 +16,9 @@
 
 using namespace engine;
 
-namespace {
+using runshared::RunIsOver;
 
-bool RunIsOver() { return GameLogic::instance && GameLogic::instance->gameOver; }
+namespace {
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The snowy zone and its ball: start, level, clock, size law, flames, glow, tip pages and the
 // hand-back to the stadium.
 #include "run/Snowball_Script.h"
+#include "run/Snowball_ScriptShared.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,11 +36,6 @@ Vec3 Toward(Vec3 from, Vec3 to, float maxStep) {
   if (len <= maxStep || len <= 0) return to;
   const float k = maxStep / len;
   return {from.x + d.x * k, from.y + d.y * k, from.z + d.z * k};
-}
-
-ChasingDanger_Script* Meter() {
-  GameLogic* gl = GameLogic::instance;
-  return gl ? gl->chasingDanger_Script.get() : nullptr;
 }
 
 }  // namespace

@@ -11,24 +11,18 @@
 #include "engine/platform/Random.h"
 #include "engine/tween/Tween.h"
 #include "run/ChasingDanger_Script.h"
+#include "run/RunShared.h"
 #include "run/GameLogic.h"
 #include "run/Penalty_ScriptLinks.h"
 #include "run/PolarBear_Script.h"
 #include "run/Snowball_Script.h"
+#include "run/Snowball_ScriptShared.h"
 
 using namespace engine;
 
+using runshared::RunOverOrGone;
+
 namespace {
-
-ChasingDanger_Script* Meter() {
-  GameLogic* gl = GameLogic::instance;
-  return gl ? gl->chasingDanger_Script.get() : nullptr;
-}
-
-bool RunIsOver() {
-  GameLogic* gl = GameLogic::instance;
-  return !gl || gl->gameOver;
-}
 
 }  // namespace
 
@@ -182,7 +176,7 @@ void Snowball_Script::AfterBearMethod() {
   GameLogic* gl = GameLogic::instance;
   // While the run is ending nothing is handed back: the revive does that, and a meter switched on
   // here at full would end the run a second time.
-  if (!RunIsOver()) {
+  if (!RunOverOrGone()) {
     BallLinks::BodyVulnerable(true);
     snowballImmune = false;
     BallLinks::ChaseMeterRun(true);
@@ -201,6 +195,6 @@ void Snowball_Script::KelvorisTalentEffect() {
 }
 
 void Snowball_Script::BombTip() {
-  if (RunIsOver() || SaveSystem::saveData->bombTutorialDone) return;
+  if (RunOverOrGone() || SaveSystem::saveData->bombTutorialDone) return;
   ShowTipPage(bombTip.get());
 }

@@ -19,7 +19,7 @@ using namespace engine;
 namespace {
 
 // A latch's sparkle shows while its effect plays.
-void Effect(const Handle<ParticleEffect>& h, bool on) {
+void Sparkle(const Handle<ParticleEffect>& h, bool on) {
   ParticleEffect* p = h.get();
   if (!p) return;
   p->gameObject()->SetActive(on);
@@ -169,7 +169,7 @@ void Tap(float& bar, bool& latch, const Handle<ParticleEffect>& pfx, float power
   bar += power;
   if (bar >= B) {
     latch = true;
-    Effect(pfx, true);
+    Sparkle(pfx, true);
     bar = B + 1;
   }
 }
@@ -194,11 +194,11 @@ void Snowball_Script::MinigameManager() {
   if (Image* r = rightButtonBar.get()) r->SetFill(B > 0 ? rightBarAmount / B : 0);
   if (leftBarAmount < latchSaftyAmount && leftLatch) {
     leftLatch = false;
-    Effect(leftPfx, false);
+    Sparkle(leftPfx, false);
   }
   if (rightBarAmount < latchSaftyAmount && rightLatch) {
     rightLatch = false;
-    Effect(rightPfx, false);
+    Sparkle(rightPfx, false);
   }
   if (leftLatch && rightLatch) StartCoroutine(MinigameWin(), "MinigameWin");
 }
@@ -255,8 +255,8 @@ void Snowball_Script::HideMinigame() {
     Tween::Kill(panel);
     panel->transform().localScale = {0, 0, 0};
   }
-  Effect(leftPfx, false);
-  Effect(rightPfx, false);
+  Sparkle(leftPfx, false);
+  Sparkle(rightPfx, false);
   if (ParticleEffect* p = snowballUiExplo.get()) {
     p->Stop();
     p->gameObject()->SetActive(false);

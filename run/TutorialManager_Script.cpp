@@ -1,4 +1,5 @@
 #include "run/TutorialManager_Script.h"
+#include "run/RunShared.h"
 
 #include <algorithm>
 
@@ -22,6 +23,9 @@ using engine::Time;
 using engine::Tween;
 using engine::WaitForSeconds;
 
+using runshared::GL;
+using runshared::Show;
+
 namespace {
 
 constexpr float kStepGeneralSpeed = 10.6f;
@@ -43,14 +47,6 @@ const char* const kSlideHint = "با این دکمه از زیر موانع رد
 const char* const kCoinHint = "برای فعال کردن شتاب باید سکه جمع کنی";
 const char* const kEnoughCoinsHint = "به اندازه کافی سکه جمع کردی";
 const char* const kDashAgainHint = "میتونی دوباره از شتاب استفاده کنی";
-
-GameLogic* GL() {
-  return GameLogic::instance;
-}
-
-void Show(GameObject* g, bool on) {
-  if (g) g->SetActive(on);
-}
 
 template <class T>
 void Show(const Handle<T>& h, bool on) {

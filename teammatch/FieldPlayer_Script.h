@@ -4,6 +4,7 @@
 // decisions, passes and shots, and his runs (to an intercept point, to a duel partner's home,
 // back home, a wander walk).
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/loop/Routine.h"
@@ -83,3 +84,9 @@ class FieldPlayer_Script : public engine::Component {
   // A player runs to one place at a time: a new run ends the one before.
   int runId_ = 0;
 };
+
+// A player as the match's log lines name him: P (the player's side) or R (the rival's) and his
+// position, "-" for none.
+inline std::string PlayerTag(const FieldPlayer_Script* p) {
+  return p ? std::string(p->rivalPlayer ? "R" : "P") + std::to_string(p->position) : "-";
+}

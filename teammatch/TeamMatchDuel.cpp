@@ -15,11 +15,6 @@ namespace {
 constexpr float kApproachSpeed = 7;  // units per second the two run at each other
 constexpr float kMeetDistance = 0.5f;
 
-
-std::string Who(const FieldPlayer_Script* p) {
-  return p ? std::string(p->rivalPlayer ? "R" : "P") + std::to_string(p->position) : "-";
-}
-
 }  // namespace
 
 engine::Routine TeamMatch_Script::Confrontation() {
@@ -59,13 +54,13 @@ engine::Routine TeamMatch_Script::Confrontation() {
   const int d = Dice();
   Log::Info("Rolling the dice....");
   if (d < 30) {
-    Note("duel won by " + Who(a) + " over " + Who(b));
+    Note("duel won by " + PlayerTag(a) + " over " + PlayerTag(b));
     co_await ConfrontationWinOrLose(true);
   } else if (d < 60) {
-    Note("duel lost by " + Who(a) + " to " + Who(b));
+    Note("duel lost by " + PlayerTag(a) + " to " + PlayerTag(b));
     co_await ConfrontationWinOrLose(false);
   } else {
-    Note("foul by " + Who(b) + " on " + Who(a));
+    Note("foul by " + PlayerTag(b) + " on " + PlayerTag(a));
     co_await Foul();
   }
   duelRunning = false;
@@ -139,7 +134,7 @@ void TeamMatch_Script::RedCardYellowCard() {
   const auto yellow = [&] {
     OnScreenMessage("<color=yellow>کارت زرد!</color>");
     b->yellowCard = true;
-    Note("yellow " + Who(b));
+    Note("yellow " + PlayerTag(b));
   };
   if (lineBans[line]) {
     if (!b->yellowCard) yellow();
@@ -158,5 +153,5 @@ void TeamMatch_Script::RedCardYellowCard() {
   lineBans[line] = true;
   b->banned = true;
   OnScreenMessage("<color=red>کارت قرمز!!</color>");
-  Note("red " + Who(b));
+  Note("red " + PlayerTag(b));
 }

@@ -30,11 +30,6 @@ namespace {
 
 constexpr float kSettleLimit = 10;  // seconds the final whistle waits for the ball to come to rest
 
-
-std::string Who(const FieldPlayer_Script* p) {
-  return p ? std::string(p->rivalPlayer ? "R" : "P") + std::to_string(p->position) : "-";
-}
-
 }  // namespace
 
 int TeamMatch_Script::Dice() {
@@ -202,7 +197,7 @@ engine::Routine TeamMatch_Script::TheVeryFirstSettings() {
   kickedOff = true;
   Sfx("ShortWhistle");
   RandomBallPosseion();
-  Note("kick-off " + Who(ballOwner));
+  Note("kick-off " + PlayerTag(ballOwner));
 }
 
 void TeamMatch_Script::SetBallOwner(bool received) {

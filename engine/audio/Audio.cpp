@@ -9,18 +9,18 @@
 namespace engine {
 
 namespace {
-struct State {
+struct AudioState {
   std::unordered_map<std::string, SoundDef> bank;
   std::unordered_map<std::string, int> channels;
   std::unique_ptr<AudioBackend> backend;
   std::vector<SoundEvent> recorded;
 };
-State& St() {
-  static State s;
+AudioState& TheAudio() {
+  static AudioState s;
   return s;
 }
 int ChannelOf(const std::string& name) {
-  auto& ch = St().channels;
+  auto& ch = TheAudio().channels;
   auto it = ch.find(name);
   if (it != ch.end()) return it->second;
   int id = static_cast<int>(ch.size());
@@ -47,22 +47,22 @@ bool Audio::LoadBank(const std::filesystem::path& file) {
     d.attack = data::Float(v, "attack", d.attack);
     d.release = data::Float(v, "release", d.release);
     d.loop = data::Bool(v, "loop", d.loop);
-    St().bank[name] = d;
+    TheAudio().bank[name] = d;
   }
   data::Forget(file.string());
   return true;
 }
 
-void Audio::ForgetBank() { St().bank.clear(); }
+void Audio::ForgetBank() { TheAudio().bank.clear(); }
 
 const SoundDef* Audio::Find(const std::string& name) {
-  auto it = St().bank.find(name);
-  return it == St().bank.end() ? nullptr : &it->second;
+  auto it = TheAudio().bank.find(name);
+  return it == TheAudio().bank.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> Audio::Names() {
   std::vector<std::string> out;
-  for (auto& [k, v] : St().bank) out.push_back(k);
+  for (auto& [k, v] : TheAudio().bank) out.push_back(k);
   return out;
 }
 
@@ -70,36 +70,36 @@ bool Audio::Play(const std::string& name, float pitch, float volume, bool loop) 
   const SoundDef* d = Find(name);
   if (!d) return false;
   int ch = ChannelOf(name);
-  St().recorded.push_back({SoundEvent::Kind::Play, name, pitch, volume, loop || d->loop,
+  TheAudio().recorded.push_back({SoundEvent::Kind::Play, name, pitch, volume, loop || d->loop,
                            Time::frameCount, ch});
-  if (St().backend) St().backend->Play(ch, *d, pitch, volume, loop || d->loop);
+  if (TheAudio().backend) TheAudio().backend->Play(ch, *d, pitch, volume, loop || d->loop);
   return true;
 }
 
 void Audio::Stop(const std::string& name) {
-  auto it = St().channels.find(name);
-  if (it == St().channels.end()) return;
-  St().recorded.push_back({SoundEvent::Kind::Stop, name, 0, 0, false, Time::frameCount, it->second});
-  if (St().backend) St().backend->Stop(it->second);
+  auto it = TheAudio().channels.find(name);
+  if (it == TheAudio().channels.end()) return;
+  TheAudio().recorded.push_back({SoundEvent::Kind::Stop, name, 0, 0, false, Time::frameCount, it->second});
+  if (TheAudio().backend) TheAudio().backend->Stop(it->second);
 }
 
 void Audio::StopAll() {
-  if (St().backend) St().backend->StopAll();
+  if (TheAudio().backend) TheAudio().backend->StopAll();
 }
 
-void Audio::SetBackend(std::unique_ptr<AudioBackend> b) { St().backend = std::move(b); }
-const std::vector<SoundEvent>& Audio::Recorded() { return St().recorded; }
-void Audio::ClearRecorded() { St().recorded.clear(); }
+void Audio::SetBackend(std::unique_ptr<AudioBackend> b) { TheAudio().backend = std::move(b); }
+const std::vector<SoundEvent>& Audio::Recorded() { return TheAudio().recorded; }
+void Audio::ClearRecorded() { TheAudio().recorded.clear(); }
 
 int Audio::PlayCount(const std::string& name) {
   int n = 0;
-  for (auto& e : St().recorded) n += (e.kind == SoundEvent::Kind::Play && e.name == name);
+  for (auto& e : TheAudio().recorded) n += (e.kind == SoundEvent::Kind::Play && e.name == name);
   return n;
 }
 
 void Audio::Reset() {
-  St().recorded.clear();
-  if (St().backend) St().backend->StopAll();
+  TheAudio().recorded.clear();
+  if (TheAudio().backend) TheAudio().backend->StopAll();
 }
 
 }  // namespace engine

@@ -1,13 +1,13 @@
 #include "engine/backends/ShapePainter.h"
 
 #include <algorithm>
+#include <numbers>
 #include <cmath>
 
 namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kRingInner = 0.62f;  // inner radius of a ring, as a share of the outer
 
 Vec2 OnEllipse(Vec2 radii, float angle) { return {radii.x * std::cos(angle), radii.y * std::sin(angle)}; }
@@ -57,7 +57,7 @@ struct Sweep {
   float from, to;
 };
 Sweep RadialSweep(const FillSpec& f) {
-  const float top = kPi / 2, span = 2 * kPi * Clamp01(f.amount);
+  const float top = std::numbers::pi_v<float> / 2, span = 2 * std::numbers::pi_v<float> * Clamp01(f.amount);
   return f.clockwise ? Sweep{top - span, top} : Sweep{top, top + span};
 }
 
@@ -67,7 +67,7 @@ void DrawRadial(Raster& r, const std::vector<Vec2>& poly, const Affine& m, Rgba8
   if (sweep.to - sweep.from <= 1e-5f) return;
   std::vector<float> corners;
   for (Vec2 p : poly) corners.push_back(std::atan2(p.y, p.x));
-  const int pieces = std::max(1, static_cast<int>(std::ceil((sweep.to - sweep.from) / (kPi / 2) - 1e-4f)));
+  const int pieces = std::max(1, static_cast<int>(std::ceil((sweep.to - sweep.from) / (std::numbers::pi_v<float> / 2) - 1e-4f)));
   const float step = (sweep.to - sweep.from) / pieces;
   std::vector<Vec2> piece;
   std::vector<float> angles;
@@ -77,8 +77,8 @@ void DrawRadial(Raster& r, const std::vector<Vec2>& poly, const Affine& m, Rgba8
     for (float v : corners) {
       // The corner's angle brought into [a0, a0 + 2 pi).
       float t = v;
-      while (t < a0) t += 2 * kPi;
-      while (t >= a0 + 2 * kPi) t -= 2 * kPi;
+      while (t < a0) t += 2 * std::numbers::pi_v<float>;
+      while (t >= a0 + 2 * std::numbers::pi_v<float>) t -= 2 * std::numbers::pi_v<float>;
       if (t > a0 && t < a1) angles.push_back(t);
     }
     std::sort(angles.begin(), angles.end());
@@ -90,14 +90,14 @@ void DrawRadial(Raster& r, const std::vector<Vec2>& poly, const Affine& m, Rgba8
 
 void DrawRing(Raster& r, Vec2 size, const Affine& m, Rgba8 c, const FillSpec& f, int segments) {
   const Vec2 outer{size.x / 2, size.y / 2}, inner = outer * kRingInner;
-  float from = 0, to = 2 * kPi;
+  float from = 0, to = 2 * std::numbers::pi_v<float>;
   if (f.method == Image::FillMethod::Radial360) {
     const Sweep s = RadialSweep(f);
     from = s.from;
     to = s.to;
   }
   if (to - from <= 1e-5f) return;
-  const int n = std::max(3, static_cast<int>(std::ceil(segments * (to - from) / (2 * kPi))));
+  const int n = std::max(3, static_cast<int>(std::ceil(segments * (to - from) / (2 * std::numbers::pi_v<float>))));
   std::vector<Vec2> quad;
   for (int i = 0; i < n; ++i) {
     const float a0 = from + (to - from) * i / n, a1 = from + (to - from) * (i + 1) / n;
@@ -127,7 +127,7 @@ std::vector<Vec2> ShapePainter::Outline(const std::string& shape, Vec2 size, int
   const float hx = size.x / 2, hy = size.y / 2;
   std::vector<Vec2> out;
   if (shape == "circle" || shape == "ring") {
-    for (int i = 0; i < segments; ++i) out.push_back(OnEllipse({hx, hy}, 2 * kPi * i / segments));
+    for (int i = 0; i < segments; ++i) out.push_back(OnEllipse({hx, hy}, 2 * std::numbers::pi_v<float> * i / segments));
   } else if (shape == "triangle") {
     out = {{-hx, -hy}, {hx, -hy}, {0, hy}};
   } else if (shape == "diamond") {
@@ -137,9 +137,9 @@ std::vector<Vec2> ShapePainter::Outline(const std::string& shape, Vec2 size, int
     const int perCorner = std::clamp(segments / 8, 3, 12);
     const Vec2 centres[4] = {{hx - rad, -hy + rad}, {hx - rad, hy - rad}, {-hx + rad, hy - rad}, {-hx + rad, -hy + rad}};
     for (int k = 0; k < 4; ++k) {
-      const float start = -kPi / 2 + k * kPi / 2;
+      const float start = -std::numbers::pi_v<float> / 2 + k * std::numbers::pi_v<float> / 2;
       for (int i = 0; i <= perCorner; ++i)
-        out.push_back(centres[k] + OnEllipse({rad, rad}, start + (kPi / 2) * i / perCorner));
+        out.push_back(centres[k] + OnEllipse({rad, rad}, start + (std::numbers::pi_v<float> / 2) * i / perCorner));
     }
   } else {
     out = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};

@@ -11,7 +11,7 @@ struct QueuedKey {
   KeyCode key;
   bool down;
 };
-struct State {
+struct InputState {
   std::array<bool, kKeys> held{}, down{}, up{};
   std::vector<QueuedKey> keyQueue;
   std::vector<PointerEvent> pointerQueue, pointerFrame;
@@ -20,8 +20,8 @@ struct State {
   bool mouseHeld = false, mouseDown = false, mouseUp = false;
   bool textFocus = false;
 };
-State& St() {
-  static State s;
+InputState& TheInput() {
+  static InputState s;
   return s;
 }
 const char* kNames[] = {
@@ -47,37 +47,37 @@ KeyCode KeyFromName(std::string_view name) {
   return KeyCode::None;
 }
 
-bool Input::GetKey(KeyCode k) { return !St().textFocus && St().held[Idx(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return !St().textFocus && St().down[Idx(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return !St().textFocus && St().up[Idx(k)]; }
-bool Input::RawKeyDown(KeyCode k) { return St().down[Idx(k)]; }
+bool Input::GetKey(KeyCode k) { return !TheInput().textFocus && TheInput().held[Idx(k)]; }
+bool Input::GetKeyDown(KeyCode k) { return !TheInput().textFocus && TheInput().down[Idx(k)]; }
+bool Input::GetKeyUp(KeyCode k) { return !TheInput().textFocus && TheInput().up[Idx(k)]; }
+bool Input::RawKeyDown(KeyCode k) { return TheInput().down[Idx(k)]; }
 bool Input::anyKeyDown() {
-  if (St().textFocus) return false;
-  for (bool b : St().down)
+  if (TheInput().textFocus) return false;
+  for (bool b : TheInput().down)
     if (b) return true;
-  return St().mouseDown;
+  return TheInput().mouseDown;
 }
 
-Vec2 Input::mousePosition() { return St().mouse; }
-bool Input::GetMouseButton(int b) { return b == 0 && St().mouseHeld; }
-bool Input::GetMouseButtonDown(int b) { return b == 0 && St().mouseDown; }
-bool Input::GetMouseButtonUp(int b) { return b == 0 && St().mouseUp; }
-const std::vector<PointerEvent>& Input::pointerEvents() { return St().pointerFrame; }
-const std::string& Input::textTyped() { return St().textFrame; }
+Vec2 Input::mousePosition() { return TheInput().mouse; }
+bool Input::GetMouseButton(int b) { return b == 0 && TheInput().mouseHeld; }
+bool Input::GetMouseButtonDown(int b) { return b == 0 && TheInput().mouseDown; }
+bool Input::GetMouseButtonUp(int b) { return b == 0 && TheInput().mouseUp; }
+const std::vector<PointerEvent>& Input::pointerEvents() { return TheInput().pointerFrame; }
+const std::string& Input::textTyped() { return TheInput().textFrame; }
 
-void Input::SetTextFocus(bool f) { St().textFocus = f; }
-bool Input::textFocus() { return St().textFocus; }
+void Input::SetTextFocus(bool f) { TheInput().textFocus = f; }
+bool Input::textFocus() { return TheInput().textFocus; }
 
 void Input::QueueKey(KeyCode k, bool down) {
-  if (k != KeyCode::None) St().keyQueue.push_back({k, down});
+  if (k != KeyCode::None) TheInput().keyQueue.push_back({k, down});
 }
 void Input::QueuePointer(PointerPhase phase, Vec2 p, int pointer) {
-  if (pointer >= 0 && pointer < kMaxPointers) St().pointerQueue.push_back({phase, p, pointer});
+  if (pointer >= 0 && pointer < kMaxPointers) TheInput().pointerQueue.push_back({phase, p, pointer});
 }
-void Input::QueueText(std::string utf8) { St().textQueue += utf8; }
+void Input::QueueText(std::string utf8) { TheInput().textQueue += utf8; }
 
 void Input::BeginFrame() {
-  State& s = St();
+  InputState& s = TheInput();
   s.down.fill(false);
   s.up.fill(false);
   for (const QueuedKey& q : s.keyQueue) {
@@ -109,6 +109,6 @@ void Input::BeginFrame() {
   s.textQueue.clear();
 }
 
-void Input::Reset() { St() = State{}; }
+void Input::Reset() { TheInput() = InputState{}; }
 
 }  // namespace engine

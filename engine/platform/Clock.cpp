@@ -19,7 +19,7 @@ struct ClockState {
     int64_t jumpTicks = 0;
 };
 
-ClockState& State() {
+ClockState& TheClock() {
     static ClockState state;
     return state;
 }
@@ -40,7 +40,7 @@ DateTime SystemNow(int64_t jumpTicks) {
 }  // namespace
 
 DateTime DeviceClock::Now() {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     if (s.fixed) return s.fixedNow;
     return SystemNow(s.jumpTicks);
@@ -49,14 +49,14 @@ DateTime DeviceClock::Now() {
 DateTime DeviceClock::UtcNow() { return Now().ToUniversalTime(); }
 
 void DeviceClock::UseSystemClock() {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     s.fixed = false;
     s.jumpTicks = 0;
 }
 
 void DeviceClock::SetFixed(DateTime start) {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     if (start.kind != DateTimeKind::Local) start = DateTime::FromTicks(start.ticks, DateTimeKind::Local, 0);
     s.fixed = true;
@@ -65,7 +65,7 @@ void DeviceClock::SetFixed(DateTime start) {
 }
 
 void DeviceClock::Advance(double seconds) {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     if (!s.fixed || !std::isfinite(seconds)) return;
     const double total = seconds * static_cast<double>(DateTime::TicksPerSecond) + s.fractionTicks;
@@ -75,7 +75,7 @@ void DeviceClock::Advance(double seconds) {
 }
 
 void DeviceClock::Jump(double seconds) {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     if (s.fixed) {
         s.fixedNow = s.fixedNow.AddSeconds(seconds);
@@ -89,13 +89,13 @@ void DeviceClock::Jump(double seconds) {
 }
 
 bool DeviceClock::IsFixed() {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     return s.fixed;
 }
 
 int DeviceClock::OffsetMinutes() {
-    ClockState& s = State();
+    ClockState& s = TheClock();
     std::lock_guard lock(s.mutex);
     if (s.fixed) return s.fixedNow.offsetMinutes;
     return SystemOffsetMinutes(std::time(nullptr));

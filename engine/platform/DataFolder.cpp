@@ -22,7 +22,7 @@ struct FolderState {
     std::string deviceId;
 };
 
-FolderState& State() {
+FolderState& TheFolder() {
     static FolderState state;
     return state;
 }
@@ -55,7 +55,7 @@ std::filesystem::path DataFolder::DefaultPath() {
 }
 
 void DataFolder::Set(std::filesystem::path path) {
-    FolderState& s = State();
+    FolderState& s = TheFolder();
     std::lock_guard lock(s.mutex);
     s.path = std::move(path);
     s.set = true;
@@ -64,7 +64,7 @@ void DataFolder::Set(std::filesystem::path path) {
 }
 
 const std::filesystem::path& DataFolder::Path() {
-    FolderState& s = State();
+    FolderState& s = TheFolder();
     std::lock_guard lock(s.mutex);
     if (!s.set) {
         s.path = DefaultPath();
@@ -88,7 +88,7 @@ std::filesystem::path DataFolder::File(std::string_view name) {
 bool DataFolder::OpenLog(std::string* error) { return Log::OpenFile(File("velkara.log"), error); }
 
 uint64_t DataFolder::Generation() {
-    FolderState& s = State();
+    FolderState& s = TheFolder();
     std::lock_guard lock(s.mutex);
     return s.generation;
 }
@@ -96,7 +96,7 @@ uint64_t DataFolder::Generation() {
 std::string SystemInfo::deviceUniqueIdentifier() {
     const uint64_t generation = DataFolder::Generation();
     const std::filesystem::path file = DataFolder::File("device-id");
-    FolderState& s = State();
+    FolderState& s = TheFolder();
     {
         std::lock_guard lock(s.mutex);
         if (s.idGeneration == generation && !s.deviceId.empty()) return s.deviceId;

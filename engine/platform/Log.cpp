@@ -28,7 +28,7 @@ struct LogState {
     std::function<void(LogLevel, std::string_view)> listener;
 };
 
-LogState& State() {
+LogState& TheLog() {
     static LogState* state = new LogState();  // never destroyed: logging may happen during exit
     return *state;
 }
@@ -65,7 +65,7 @@ void Log::Write(LogLevel level, std::string_view text) { WriteLine(level, text, 
 void Log::Report(std::string_view text) { WriteLine(LogLevel::Error, text, true); }
 
 void Log::WriteLine(LogLevel level, std::string_view text, bool toStderr) {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::function<int()> source;
     std::function<void(LogLevel, std::string_view)> listener;
     {
@@ -83,7 +83,7 @@ void Log::WriteLine(LogLevel level, std::string_view text, bool toStderr) {
 }
 
 void Log::SetListener(std::function<void(LogLevel, std::string_view)> listener) {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     s.listener = std::move(listener);
 }
@@ -116,7 +116,7 @@ void WriteLocked(LogState& s, LogLevel level, int frame, std::string_view text, 
 }  // namespace
 
 bool Log::OpenFile(const std::filesystem::path& path, std::string* error) {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     if (s.file) {
         std::fclose(s.file);
@@ -138,7 +138,7 @@ bool Log::OpenFile(const std::filesystem::path& path, std::string* error) {
 
 
 void Log::CloseFile() {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
     s.file = nullptr;
@@ -146,52 +146,52 @@ void Log::CloseFile() {
 }
 
 std::filesystem::path Log::FilePath() {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     return s.filePath;
 }
 
 void Log::SetEcho(bool toStderr) {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     s.echo = toStderr;
 }
 
 void Log::SetReportEcho(bool toStderr) {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     s.reportEcho = toStderr;
 }
 
 void Log::SetMinEchoLevel(LogLevel level) {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     s.minEcho = level;
 }
 
 void Log::SetMinFileLevel(LogLevel level) {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     s.minFile = level;
 }
 
 void Log::StartCapture() {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     s.capturing = true;
     s.captured.clear();
 }
 
 void Log::StopCapture() {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     s.capturing = false;
 }
 
-const std::vector<LogEntry>& Log::Captured() { return State().captured; }
+const std::vector<LogEntry>& Log::Captured() { return TheLog().captured; }
 
 void Log::ClearCaptured() {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     s.captured.clear();
 }
@@ -199,7 +199,7 @@ void Log::ClearCaptured() {
 bool Log::Contains(std::string_view substring) { return Count(substring) > 0; }
 
 size_t Log::Count(std::string_view substring) {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     size_t n = 0;
     for (const LogEntry& e : s.captured)
@@ -208,7 +208,7 @@ size_t Log::Count(std::string_view substring) {
 }
 
 void Log::SetFrameSource(std::function<int()> source) {
-    LogState& s = State();
+    LogState& s = TheLog();
     std::lock_guard lock(s.mutex);
     s.frameSource = std::move(source);
 }

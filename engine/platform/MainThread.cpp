@@ -12,7 +12,7 @@ struct Queue {
     std::vector<std::function<void()>> pending;
 };
 
-Queue& State() {
+Queue& TheQueue() {
     static Queue* queue = new Queue();  // never destroyed: workers may still post during exit
     return *queue;
 }
@@ -21,13 +21,13 @@ Queue& State() {
 
 void MainThread::Post(std::function<void()> work) {
     if (!work) return;
-    Queue& q = State();
+    Queue& q = TheQueue();
     std::lock_guard lock(q.mutex);
     q.pending.push_back(std::move(work));
 }
 
 void MainThread::RunPending() {
-    Queue& q = State();
+    Queue& q = TheQueue();
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(q.mutex);
@@ -37,7 +37,7 @@ void MainThread::RunPending() {
 }
 
 size_t MainThread::PendingCount() {
-    Queue& q = State();
+    Queue& q = TheQueue();
     std::lock_guard lock(q.mutex);
     return q.pending.size();
 }

@@ -14,7 +14,7 @@ struct LinkState {
     std::function<bool(const std::string&)> handler;
 };
 
-LinkState& State() {
+LinkState& TheLinks() {
     static LinkState state;
     return state;
 }
@@ -22,7 +22,7 @@ LinkState& State() {
 }  // namespace
 
 void SetOpenLinkHandler(std::function<bool(const std::string&)> handler) {
-    LinkState& s = State();
+    LinkState& s = TheLinks();
     std::lock_guard lock(s.mutex);
     s.handler = std::move(handler);
 }
@@ -34,7 +34,7 @@ bool OpenExternalLink(const std::string& url) {
     }
     std::function<bool(const std::string&)> handler;
     {
-        LinkState& s = State();
+        LinkState& s = TheLinks();
         std::lock_guard lock(s.mutex);
         handler = s.handler;
     }

@@ -25,7 +25,7 @@ struct PrefsState {
     bool dirty = false;    // changed since it was last written or read
 };
 
-PrefsState& State() {
+PrefsState& ThePrefs() {
     static PrefsState state;
     return state;
 }
@@ -103,7 +103,7 @@ void Store(PrefsState& s) {
 }
 
 PrefsState& Current() {
-    PrefsState& s = State();
+    PrefsState& s = ThePrefs();
     if (s.generation != DataFolder::Generation()) {
         // What was changed belongs to the folder it was read from; a folder that is gone (a test's,
         // removed) is not made again for it.
@@ -115,7 +115,7 @@ PrefsState& Current() {
 }
 
 void Put(std::string_view key, const char* type, Json value) {
-    PrefsState& s = State();
+    PrefsState& s = ThePrefs();
     std::lock_guard lock(s.mutex);
     Current();
     Json entry = Json::object();
@@ -143,7 +143,7 @@ const Json* Find(PrefsState& s, std::string_view key, Kind wanted) {
 }  // namespace
 
 int PlayerPrefs::GetInt(std::string_view key, int def) {
-    PrefsState& s = State();
+    PrefsState& s = ThePrefs();
     std::lock_guard lock(s.mutex);
     const Json* v = Find(Current(), key, Kind::Int);
     return v ? static_cast<int>(v->get<int64_t>()) : def;
@@ -152,7 +152,7 @@ int PlayerPrefs::GetInt(std::string_view key, int def) {
 void PlayerPrefs::SetInt(std::string_view key, int value) { Put(key, "int", value); }
 
 float PlayerPrefs::GetFloat(std::string_view key, float def) {
-    PrefsState& s = State();
+    PrefsState& s = ThePrefs();
     std::lock_guard lock(s.mutex);
     const Json* v = Find(Current(), key, Kind::Float);
     return v ? static_cast<float>(v->get<double>()) : def;
@@ -168,7 +168,7 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string def) {
-    PrefsState& s = State();
+    PrefsState& s = ThePrefs();
     std::lock_guard lock(s.mutex);
     const Json* v = Find(Current(), key, Kind::String);
     return v ? v->get<std::string>() : def;
@@ -179,38 +179,38 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {
-    PrefsState& s = State();
+    PrefsState& s = ThePrefs();
     std::lock_guard lock(s.mutex);
     return Current().doc.contains(std::string(key));
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
-    PrefsState& s = State();
+    PrefsState& s = ThePrefs();
     std::lock_guard lock(s.mutex);
     if (Current().doc.erase(std::string(key)) > 0) s.dirty = true;
 }
 
 void PlayerPrefs::DeleteAll() {
-    PrefsState& s = State();
+    PrefsState& s = ThePrefs();
     std::lock_guard lock(s.mutex);
     Current().doc = Json::object();
     s.dirty = true;
 }
 
 void PlayerPrefs::Save() {
-    PrefsState& s = State();
+    PrefsState& s = ThePrefs();
     std::lock_guard lock(s.mutex);
     Store(Current());
 }
 
 bool PlayerPrefs::HasUnsavedChanges() {
-    PrefsState& s = State();
+    PrefsState& s = ThePrefs();
     std::lock_guard lock(s.mutex);
     return s.dirty;
 }
 
 void PlayerPrefs::Reload() {
-    PrefsState& s = State();
+    PrefsState& s = ThePrefs();
     std::lock_guard lock(s.mutex);
     LoadFrom(s);
 }

@@ -9,7 +9,7 @@ struct RandomState {
     std::mt19937_64 engine{1};
 };
 
-RandomState& State() {
+RandomState& TheRandom() {
     static RandomState state;
     return state;
 }
@@ -17,13 +17,13 @@ RandomState& State() {
 }  // namespace
 
 void Random::InitState(uint64_t seed) {
-    State().seed = seed;
-    State().engine.seed(seed);
+    TheRandom().seed = seed;
+    TheRandom().engine.seed(seed);
 }
 
-uint64_t Random::Seed() { return State().seed; }
+uint64_t Random::Seed() { return TheRandom().seed; }
 
-std::mt19937_64& Random::Engine() { return State().engine; }
+std::mt19937_64& Random::Engine() { return TheRandom().engine; }
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;
@@ -34,14 +34,14 @@ int Random::Range(int a, int b) {
     const uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     uint64_t x;
     do {
-        x = State().engine();
+        x = TheRandom().engine();
     } while (x >= limit);
     return static_cast<int>(static_cast<int64_t>(a) + static_cast<int64_t>(x % span));
 }
 
 float Random::value() {
     // 24 random bits over 2^24 - 1 steps reach both 0 and 1 exactly.
-    const uint64_t bits = State().engine() >> 40;
+    const uint64_t bits = TheRandom().engine() >> 40;
     return static_cast<float>(static_cast<double>(bits) / static_cast<double>((UINT64_C(1) << 24) - 1));
 }
 

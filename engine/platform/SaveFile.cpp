@@ -44,7 +44,7 @@ std::optional<Json> ReadDocument(const std::filesystem::path& path, ReadStatus& 
     return doc;
 }
 
-std::string Errno(const char* what, const std::filesystem::path& path) {
+std::string SysError(const char* what, const std::filesystem::path& path) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
@@ -265,9 +265,9 @@ std::optional<std::string> SaveFile::KeepBackup() {
     std::string why;
     bool kept = false;
     if (LinkFile(path_, link) != 0)
-        why = Errno("cannot link", link);
+        why = SysError("cannot link", link);
     else if (RenameFile(link, BackupPath()) != 0)
-        why = Errno("cannot rename over", BackupPath());
+        why = SysError("cannot rename over", BackupPath());
     else
         kept = true;
     // A rename between two links of one file (the backup already is the file, after a save that

@@ -17,7 +17,7 @@ struct SourceState {
   uint64_t stream = 0;
 };
 
-SourceState& State() {
+SourceState& TheSecureRandom() {
   static SourceState state;
   return state;
 }
@@ -48,7 +48,7 @@ void FillFromSystem(unsigned char* out, size_t bytes) {
 
 void SecureRandom::Fill(void* out, size_t bytes) {
   auto* p = static_cast<unsigned char*>(out);
-  SourceState& s = State();
+  SourceState& s = TheSecureRandom();
   {
     std::lock_guard lock(s.mutex);
     if (s.seeded) {
@@ -95,7 +95,7 @@ std::string SecureRandom::Hex(size_t digits, bool upperCase) {
 }
 
 void SecureRandom::UseSeed(uint64_t seed) {
-  SourceState& s = State();
+  SourceState& s = TheSecureRandom();
   std::lock_guard lock(s.mutex);
   s.seeded = true;
   // Apart from the game's Random stream of the same seed.
@@ -103,14 +103,14 @@ void SecureRandom::UseSeed(uint64_t seed) {
 }
 
 void SecureRandom::UseSystemSource() {
-  SourceState& s = State();
+  SourceState& s = TheSecureRandom();
   std::lock_guard lock(s.mutex);
   s.seeded = false;
   s.stream = 0;
 }
 
 bool SecureRandom::IsSeeded() {
-  SourceState& s = State();
+  SourceState& s = TheSecureRandom();
   std::lock_guard lock(s.mutex);
   return s.seeded;
 }

@@ -29,7 +29,7 @@
 namespace engine {
 
 namespace {
-struct State {
+struct EngineState {
   EngineOptions options;
   RenderBackend* renderer = nullptr;
   std::unique_ptr<InputScript> script;
@@ -42,7 +42,7 @@ struct State {
 // Preferences changed and not written by a scene change are written this long after.
 constexpr double kPrefsWriteBehindSeconds = 5;
 
-void WritePrefsBehind(State& s) {
+void WritePrefsBehind(EngineState& s) {
   if (!PlayerPrefs::HasUnsavedChanges()) {
     s.prefsChangedAt = -1;
   } else if (s.prefsChangedAt < 0) {
@@ -52,8 +52,8 @@ void WritePrefsBehind(State& s) {
     s.prefsChangedAt = -1;
   }
 }
-State& St() {
-  static State s;
+EngineState& TheEngine() {
+  static EngineState s;
   return s;
 }
 }  // namespace
@@ -62,10 +62,10 @@ std::filesystem::path Engine::DataPath(const std::string& relative) {
   return ShippedDataPath(relative);
 }
 
-const EngineOptions& Engine::options() { return St().options; }
+const EngineOptions& Engine::options() { return TheEngine().options; }
 
 void Engine::Init(const EngineOptions& o) {
-  State& s = St();
+  EngineState& s = TheEngine();
   s.options = o;
   if (!o.dataDir.empty()) DataFolder::Set(o.dataDir);
   Log::SetEcho(o.logToStderr);
@@ -94,13 +94,13 @@ void Engine::Init(const EngineOptions& o) {
   s.initialised = true;
 }
 
-void Engine::SetRenderer(RenderBackend* r) { St().renderer = r; }
-RenderBackend* Engine::renderer() { return St().renderer; }
-void Engine::SetInputScript(std::unique_ptr<InputScript> script) { St().script = std::move(script); }
-void Engine::AddFrameHook(std::function<void()> hook) { St().hooks.push_back(std::move(hook)); }
+void Engine::SetRenderer(RenderBackend* r) { TheEngine().renderer = r; }
+RenderBackend* Engine::renderer() { return TheEngine().renderer; }
+void Engine::SetInputScript(std::unique_ptr<InputScript> script) { TheEngine().script = std::move(script); }
+void Engine::AddFrameHook(std::function<void()> hook) { TheEngine().hooks.push_back(std::move(hook)); }
 
 void Engine::Step() {
-  State& s = St();
+  EngineState& s = TheEngine();
   World& world = World::Get();
   Scheduler& sched = Scheduler::Get();
 
@@ -189,10 +189,10 @@ void Engine::Reset() {
   Time::Reset();
   SecureRandom::UseSystemSource();
   Camera::main = nullptr;
-  St().script.reset();
-  St().hooks.clear();
-  St().fixedAccumulator = 0;
-  St().prefsChangedAt = -1;
+  TheEngine().script.reset();
+  TheEngine().hooks.clear();
+  TheEngine().fixedAccumulator = 0;
+  TheEngine().prefsChangedAt = -1;
   Application::quitRequested = false;
 }
 

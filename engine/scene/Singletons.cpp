@@ -5,18 +5,18 @@
 namespace engine {
 
 namespace {
-std::map<const void*, std::function<void()>>& Registry() {
+std::map<const void*, std::function<void()>>& Resets() {
   static std::map<const void*, std::function<void()>> r;
   return r;
 }
 }  // namespace
 
 void Singletons::Register(const void* key, std::function<void()> reset) {
-  Registry()[key] = std::move(reset);
+  Resets()[key] = std::move(reset);
 }
 
 void Singletons::ResetAll() {
-  for (auto& [key, reset] : Registry()) reset();
+  for (auto& [key, reset] : Resets()) reset();
 }
 
 }  // namespace engine

@@ -21,18 +21,18 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::DataCopy;
 
-struct Outcome {
+struct ProgramExit {
   int code = -1;
   std::string err;
 };
 
-Outcome RunProgram(const fs::path& dataCopy, const fs::path& folder, const std::string& args) {
+ProgramExit RunProgram(const fs::path& dataCopy, const fs::path& folder, const std::string& args) {
   const fs::path errFile = folder / "stderr.txt";
   const std::string cmd = "VELKARA_DATA='" + dataCopy.string() + "' '" VELKARA_PROGRAM "' " +
                           args + " --data-dir '" + folder.string() + "' >/dev/null 2>'" +
                           errFile.string() + "'";
   const int status = std::system(cmd.c_str());
-  Outcome out;
+  ProgramExit out;
   out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   out.err = test_support::ReadFile(errFile);
   return out;
@@ -64,7 +64,7 @@ TEST(SceneDataProgramTest, HeadlessTheProgramEndsWithTheSentenceWhenTheRunCannot
     DataCopy data;
     data.CutAfter(c.file, c.after);
     test_support::TempFolder folder("program");
-    const Outcome o = RunProgram(data.path(), folder.path,
+    const ProgramExit o = RunProgram(data.path(), folder.path,
                                  "--headless --offline --seed 2 --frames " +
                                      std::to_string(c.frames) + " --scene " + c.start);
     EXPECT_EQ(o.code, 1);
@@ -106,7 +106,7 @@ TEST(SceneDataProgramTest, HeadlessTheProgramEndsWithTheSentenceWhenTheRunCannot
     text.replace(digit, text.find_first_of(",]}", digit) - digit, "\"x\"");
     data.Write(c.file, text);
     test_support::TempFolder folder("program");
-    const Outcome o = RunProgram(data.path(), folder.path,
+    const ProgramExit o = RunProgram(data.path(), folder.path,
                                  "--headless --offline --seed 2 --frames " +
                                      std::to_string(c.frames) + " --scene " + c.start);
     EXPECT_EQ(o.code, 1);
@@ -123,7 +123,7 @@ TEST(SceneDataProgramTest, HeadlessTheProgramEndsWithTheSentenceWhenTheRunCannot
   }
   // The shipped data plays its frames and ends well.
   test_support::TempFolder folder("program");
-  const Outcome ok = RunProgram(engine::Engine::DataPath(), folder.path,
+  const ProgramExit ok = RunProgram(engine::Engine::DataPath(), folder.path,
                                 "--headless --offline --seed 2 --scene MainScene --frames 30");
   EXPECT_EQ(ok.code, 0) << ok.err;
 }

@@ -28,7 +28,7 @@ int RunProgram(const fs::path& folder, const fs::path& input) {
   return std::system(command.c_str());
 }
 
-std::map<std::string, std::string> Files(const fs::path& folder) {
+std::map<std::string, std::string> FolderFiles(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
     if (entry.is_regular_file() && entry.path().filename() != "out.txt")
@@ -61,7 +61,7 @@ TEST(ShopPurchaseRoad, TheSamePurchaseRoadTwiceLeavesTheSameDataFolder) {
   ASSERT_EQ(RunProgram(first.path, input), 0) << test_support::ReadFile(first.path / "out.txt");
   ASSERT_EQ(RunProgram(second.path, input), 0) << test_support::ReadFile(second.path / "out.txt");
 
-  const auto a = Files(first.path), b = Files(second.path);
+  const auto a = FolderFiles(first.path), b = FolderFiles(second.path);
   ASSERT_TRUE(a.count("store.json") && a.count("save.json"));
   const std::string log = a.count("velkara.log") ? a.at("velkara.log") : "";
   EXPECT_NE(log.find("Store: gem_pack_0 confirmed"), std::string::npos) << log;

@@ -10,13 +10,13 @@ using engine::GameObject;
 
 namespace {
 
-constexpr int kFps = 60;
+constexpr int kRunFps = 60;
 
 class RunEndTest : public RunSceneTest {
  protected:
   GameLogic& StartQuietRun(const std::function<void(GameData&, StableGameData&)>& edit = {}) {
     GameLogic& gl = StartRun(edit);
-    Engine::RunFrames(2 * kFps);  // some score and metres
+    Engine::RunFrames(2 * kRunFps);  // some score and metres
     return gl;
   }
   static void Die(GameLogic& gl, bool abrupt = false, const char* cause = "Health") {
@@ -50,16 +50,16 @@ TEST_F(RunEndTest, ADeathWithoutRevivesStopsTheWorldAndHandsTheRunToTheResults) 
   EXPECT_TRUE(gl.gameOver);
   EXPECT_EQ(gl.gameState, GameState::Pause);
   EXPECT_TRUE(gl.eventManager->criticalMoment);
-  const int stop = RunUntil([&] { return gl.generalSpeed <= 0; }, 4 * kFps);
-  EXPECT_NEAR(stop, 2 * kFps, 8) << "a normal death slows to a stop in about 2 s";
+  const int stop = RunUntil([&] { return gl.generalSpeed <= 0; }, 4 * kRunFps);
+  EXPECT_NEAR(stop, 2 * kRunFps, 8) << "a normal death slows to a stop in about 2 s";
   EXPECT_GE(gl.generalSpeed, 0) << "the world never scrolls backwards";
   const int score = gl.score;
   ASSERT_GT(score, 0);
 
-  ASSERT_GT(RunUntil([&] { return gl.gameOverBox->activeSelf(); }, 2 * kFps), 0);
+  ASSERT_GT(RunUntil([&] { return gl.gameOverBox->activeSelf(); }, 2 * kRunFps), 0);
   EXPECT_FALSE(OfferOpen(gl)) << "no revive left: no offer";
   // The hand-over is saved half a second later, the results scene half a second after that.
-  Engine::RunFrames(kFps / 2 + 2);
+  Engine::RunFrames(kRunFps / 2 + 2);
   const auto [g, s] = Stored();
   EXPECT_EQ(g.currentRunScore, score);
   EXPECT_EQ(s.collectedCoin, 17);
@@ -68,14 +68,14 @@ TEST_F(RunEndTest, ADeathWithoutRevivesStopsTheWorldAndHandsTheRunToTheResults) 
   EXPECT_EQ(g.longestRunTime, 41);
   EXPECT_GT(g.totalMetersRun, 0);
   EXPECT_FALSE(InFinishScene());
-  EXPECT_GT(RunUntil(InFinishScene, kFps), 0);
+  EXPECT_GT(RunUntil(InFinishScene, kRunFps), 0);
 }
 
 TEST_F(RunEndTest, APitfallStopsTheWorldInAboutThreeTenths) {
   GameLogic& gl = StartQuietRun();
   Die(gl, true);
   // Three steps of a third, 0.1 s apart: still from 0.2 s, the routine goes on at 0.3 s.
-  const int stop = RunUntil([&] { return gl.generalSpeed <= 0; }, kFps);
+  const int stop = RunUntil([&] { return gl.generalSpeed <= 0; }, kRunFps);
   EXPECT_GE(stop, 11);
   EXPECT_LE(stop, 19);
   auto* anim = gl.playerScript_A->charAnim.get();
@@ -92,9 +92,9 @@ TEST_F(RunEndTest, ASecondDeathOrTimeOutWhileTheRunEndsChangesNothing) {
   Engine::RunFrames(10);
   Die(gl, true);
   gl.StartCoroutine(gl.RunningOutOfTime(), "RunningOutOfTime");
-  ASSERT_GT(RunUntil([&] { return OfferOpen(gl); }, 5 * kFps), 0);
+  ASSERT_GT(RunUntil([&] { return OfferOpen(gl); }, 5 * kRunFps), 0);
   Die(gl, true);  // during the offer
-  ASSERT_GT(RunUntil(InFinishScene, 10 * kFps), 0);
+  ASSERT_GT(RunUntil(InFinishScene, 10 * kRunFps), 0);
   EXPECT_EQ(engine::Log::Count("Meters run: "), 1u);
   EXPECT_EQ(engine::Log::Count("ignored: the run is already ending"), 3u);
   EXPECT_EQ(engine::Audio::PlayCount("OhNo1"), 1);
@@ -108,15 +108,15 @@ TEST_F(RunEndTest, TwoHeartsReviveWithAShieldAReadyDashAndAnEmptyChaseMeter) {
   gl.chasingDanger_Script->chaseMeterAmount = 80;
   const float speed = gl.generalSpeed;
   Die(gl);
-  ASSERT_GT(RunUntil([&] { return OfferOpen(gl); }, 5 * kFps), 0);
+  ASSERT_GT(RunUntil([&] { return OfferOpen(gl); }, 5 * kRunFps), 0);
   EXPECT_EQ(gl.heartsLeftText->text(), "3");
   EXPECT_FLOAT_EQ(gl.speedAtDeath, speed);
-  Engine::RunFrames(kFps);
+  Engine::RunFrames(kRunFps);
 
   gl.ReviveButton(1);
   EXPECT_EQ(SaveSystem::saveData->consumableAmount[2], 1);
   EXPECT_TRUE(Sent("Heart:Revive"));
-  ASSERT_GT(RunUntil([&] { return !gl.gameOver; }, 3 * kFps), 0);
+  ASSERT_GT(RunUntil([&] { return !gl.gameOver; }, 3 * kRunFps), 0);
   EXPECT_FALSE(OfferOpen(gl));
   EXPECT_FLOAT_EQ(gl.generalSpeed, speed);
   EXPECT_EQ(gl.health, 1);
@@ -131,7 +131,7 @@ TEST_F(RunEndTest, TwoHeartsReviveWithAShieldAReadyDashAndAnEmptyChaseMeter) {
   EXPECT_FALSE(gl.playerScript_A->vulnarable);
   Engine::RunFrames(2);
   EXPECT_EQ(gl.reviveChance, 0);
-  ASSERT_GT(RunUntil([&] { return gl.playerScript_A->vulnarable; }, 2 * kFps), 0);
+  ASSERT_GT(RunUntil([&] { return gl.playerScript_A->vulnarable; }, 2 * kRunFps), 0);
   EXPECT_FALSE(gl.eventManager->criticalMoment);
   EXPECT_FALSE(InFinishScene());
 }
@@ -141,9 +141,9 @@ TEST_F(RunEndTest, OneHeartRevivesWithTheChaseMeterCappedAtHalf) {
   gl.chasingDanger_Script->chaseMeterAmount = 80;
   Die(gl, false, "YellowCard");
   gl.yellowCards = 2;
-  ASSERT_GT(RunUntil([&] { return OfferOpen(gl); }, 5 * kFps), 0);
+  ASSERT_GT(RunUntil([&] { return OfferOpen(gl); }, 5 * kRunFps), 0);
   gl.ReviveButton(0);
-  ASSERT_GT(RunUntil([&] { return !gl.gameOver; }, 3 * kFps), 0);
+  ASSERT_GT(RunUntil([&] { return !gl.gameOver; }, 3 * kRunFps), 0);
   EXPECT_FLOAT_EQ(gl.chasingDanger_Script->chaseMeterAmount, 50);
   EXPECT_EQ(gl.health, 1);
   EXPECT_EQ(gl.yellowCards, 1) << "a yellow-card death undone takes one card back";
@@ -153,7 +153,7 @@ TEST_F(RunEndTest, OneHeartRevivesWithTheChaseMeterCappedAtHalf) {
 TEST_F(RunEndTest, TwoPressesInOneFrameSpendHeartsOnce) {
   GameLogic& gl = StartQuietRun([](GameData& g, StableGameData&) { g.consumableAmount[2] = 5; });
   Die(gl);
-  ASSERT_GT(RunUntil([&] { return OfferOpen(gl); }, 5 * kFps), 0);
+  ASSERT_GT(RunUntil([&] { return OfferOpen(gl); }, 5 * kRunFps), 0);
   // Both buttons of the offer, and the two-heart one twice, in one frame.
   auto* one = gl.uiManager->reviveScreenElements[3]->GetComponent<engine::Button>();
   auto* two = gl.uiManager->reviveScreenElements[4]->GetComponent<engine::Button>();
@@ -164,7 +164,7 @@ TEST_F(RunEndTest, TwoPressesInOneFrameSpendHeartsOnce) {
   one->Click();
   EXPECT_EQ(SaveSystem::saveData->consumableAmount[2], 3);
   EXPECT_EQ(gl.reviveType, 1);
-  ASSERT_GT(RunUntil([&] { return !gl.gameOver; }, 3 * kFps), 0);
+  ASSERT_GT(RunUntil([&] { return !gl.gameOver; }, 3 * kRunFps), 0);
   gl.ReviveButton(0);  // no offer open any more
   EXPECT_EQ(SaveSystem::saveData->consumableAmount[2], 3);
 }
@@ -172,22 +172,22 @@ TEST_F(RunEndTest, TwoPressesInOneFrameSpendHeartsOnce) {
 TEST_F(RunEndTest, TooFewHeartsAreRefusedAndTheOfferRunsOutAfterFiveAndAHalfSeconds) {
   GameLogic& gl = StartQuietRun([](GameData& g, StableGameData&) { g.consumableAmount[2] = 1; });
   Die(gl);
-  ASSERT_GT(RunUntil([&] { return OfferOpen(gl); }, 5 * kFps), 0);
+  ASSERT_GT(RunUntil([&] { return OfferOpen(gl); }, 5 * kRunFps), 0);
   engine::Image* timer = gl.reviverTimerImage.get();
   ASSERT_NE(timer, nullptr);
-  Engine::RunFrames(kFps / 4);
+  Engine::RunFrames(kRunFps / 4);
   EXPECT_FLOAT_EQ(timer->fillAmount, 1) << "full during the first half second";
   const int errors = engine::Audio::PlayCount("Error1");
   gl.ReviveButton(1);  // two hearts wanted, one owned
   EXPECT_EQ(SaveSystem::saveData->consumableAmount[2], 1);
   EXPECT_EQ(gl.uiManager->promptText->text(), "کافی نداری");
   EXPECT_GE(engine::Audio::PlayCount("Error1"), errors + 1);
-  Engine::RunFrames(2 * kFps);
+  Engine::RunFrames(2 * kRunFps);
   EXPECT_NEAR(timer->fillAmount, (5.5f - 2.25f) / 5, 0.02f);
-  const int left = RunUntil([&] { return !OfferOpen(gl); }, 5 * kFps);
-  EXPECT_NEAR(left, static_cast<int>(3.25f * kFps), 3);
+  const int left = RunUntil([&] { return !OfferOpen(gl); }, 5 * kRunFps);
+  EXPECT_NEAR(left, static_cast<int>(3.25f * kRunFps), 3);
   EXPECT_TRUE(gl.gameOverBox->activeSelf());
-  EXPECT_GT(RunUntil(InFinishScene, 2 * kFps), 0);
+  EXPECT_GT(RunUntil(InFinishScene, 2 * kRunFps), 0);
 }
 
 TEST_F(RunEndTest, TheEndButtonIsRefusedInACriticalMomentAndOtherwiseEndsWithoutAnOffer) {
@@ -216,7 +216,7 @@ TEST_F(RunEndTest, TheEndButtonIsRefusedInACriticalMomentAndOtherwiseEndsWithout
                   offered = offered || OfferOpen(gl);
                   return false;
                 },
-                5 * kFps),
+                5 * kRunFps),
             0);
   EXPECT_FALSE(offered) << "the end button gives up the revives";
 }
@@ -234,7 +234,7 @@ TEST_F(RunEndTest, TheCoinsOfTheLastSecondsCountForTheMissionsBeforeTheRunSaves)
   tracker->CancelInvoke("ProcessTheCoins");  // only the run's end may count them
   for (int i = 0; i < 3; ++i) tracker->CoinCollected();
   Die(gl);
-  ASSERT_GT(RunUntil(InFinishScene, 6 * kFps), 0);
+  ASSERT_GT(RunUntil(InFinishScene, 6 * kRunFps), 0);
   EXPECT_EQ(Stored().second.firstInt[0], 3);
   EXPECT_EQ(tracker->tempCoins, 0);
 }
@@ -244,9 +244,9 @@ TEST_F(RunEndTest, AMatchRunWaitsSixAndAHalfSecondsOnItsResult) {
   gl.reviveChance = 0;
   SaveSystem::saveData->activeEventName = "Match";
   Die(gl);
-  const int frames = RunUntil(InFinishScene, 15 * kFps);
+  const int frames = RunUntil(InFinishScene, 15 * kRunFps);
   // Slow-down about 2 s, 1 s, then 0.5 s, the hand-over, two frames and 6.5 s.
-  EXPECT_NEAR(frames, static_cast<int>((2.1f + 1 + 0.5f + 6.5f) * kFps), 12);
+  EXPECT_NEAR(frames, static_cast<int>((2.1f + 1 + 0.5f + 6.5f) * kRunFps), 12);
 }
 
 TEST_F(RunEndTest, AnInstantExitDropsTheRunAndNeverTakesACounterBelowZero) {
@@ -294,11 +294,11 @@ TEST_F(RunEndTest, AHeadlessRunWithNoInputEndsByItsHitsAndOpensTheResults) {
         }
         return false;
       },
-      300 * kFps);
+      300 * kRunFps);
   ASSERT_GT(frames, 0) << "the run never ended";
   // The obstacles took both lives before the chase meter (about 74 s) could end it.
   EXPECT_GT(died, 0);
-  EXPECT_LT(died, 70 * kFps);
+  EXPECT_LT(died, 70 * kRunFps);
   EXPECT_EQ(healthAtDeath, 0);
   Engine::RunFrames(2);  // the results scene starts and commits the run
   EXPECT_EQ(SaveSystem::saveData2->currentRunGoals, 0);
@@ -313,12 +313,12 @@ TEST_F(RunEndTest, WithObstaclesOffTheChaseMeterEndsTheRunAboutSeventyFourSecond
   GameLogic& gl = OpenRun();
   gl.obsSpawnerScript->SetEnabled(false);
   gl.StartButton();
-  const int died = RunUntil([&] { return gl.gameOver; }, 120 * kFps);
+  const int died = RunUntil([&] { return gl.gameOver; }, 120 * kRunFps);
   ASSERT_GT(died, 0);
   // 4.45 s of consumables window, then 100 points at 1.44 a second.
-  EXPECT_NEAR(died / static_cast<float>(kFps), 4.45f + 100 / 1.44f, 0.3f);
+  EXPECT_NEAR(died / static_cast<float>(kRunFps), 4.45f + 100 / 1.44f, 0.3f);
   EXPECT_EQ(gl._DeathCause, "Health");
-  ASSERT_GT(RunUntil(InFinishScene, 15 * kFps), 0);
+  ASSERT_GT(RunUntil(InFinishScene, 15 * kRunFps), 0);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace {
 using engine::Json;
 
 // Frames: the start steps run in frame 1; 0.2 s is 12 frames.
-constexpr int kStartFrame = 1;
-constexpr int kFirstRunFrame = kStartFrame + 12;
+constexpr int kSceneStartFrame = 1;
+constexpr int kFirstRunFrame = kSceneStartFrame + 12;
 constexpr int kSavedFrame = kFirstRunFrame + 24;
 constexpr int kBarFrames = 401;
 
@@ -67,7 +67,7 @@ TEST_F(StartupTest, FirstLaunchLogsTheStartUpInOrderAndEndsInTheMainMenu) {
   EXPECT_EQ(idLine.substr(0, 14), "Save File ID: ");
   EXPECT_TRUE(IsUpperLetters(idLine.substr(14), 8)) << idLine;
 
-  EXPECT_EQ(FrameOf("Stable Data Not Set !!"), kStartFrame);
+  EXPECT_EQ(FrameOf("Stable Data Not Set !!"), kSceneStartFrame);
   EXPECT_EQ(FrameOf(">> ALL DATA SET <<"), kFirstRunFrame);
   EXPECT_EQ(FrameOf(">> GAME SAVED! <<"), kSavedFrame);
   EXPECT_FALSE(engine::Log::Contains("SAVE FILE ALREADY ESTABLISHED"));

@@ -12,7 +12,7 @@ using namespace engine;
 
 namespace {
 
-std::vector<std::string> gEvents;
+std::vector<std::string> gPassEvents;
 
 struct Actor : Component {
   std::string id;
@@ -21,7 +21,7 @@ struct Actor : Component {
   int actAt = -1;
   explicit Actor(std::string i) : id(std::move(i)) {}
   void Note(const char* what) {
-    gEvents.push_back(id + ":" + what + "@" + std::to_string(Time::frameCount));
+    gPassEvents.push_back(id + ":" + what + "@" + std::to_string(Time::frameCount));
   }
   void Start() override {
     Note("Start");
@@ -39,7 +39,7 @@ struct Stepper : Component {
   std::string id;
   explicit Stepper(std::string i) : id(std::move(i)) {}
   void FixedUpdate() override {
-    gEvents.push_back(id + ":Fixed@" + std::to_string(Time::frameCount));
+    gPassEvents.push_back(id + ":Fixed@" + std::to_string(Time::frameCount));
   }
 };
 
@@ -57,7 +57,7 @@ class PassChangesTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    gEvents.clear();
+    gPassEvents.clear();
   }
 };
 
@@ -119,7 +119,7 @@ TEST_F(PassChangesTest, AChangeDuringUpdateReachesOnlyWhatIsStillAhead) {
   };
   auto plain = [] {
     std::vector<std::string> out;
-    for (const std::string& e : gEvents) out.push_back(e.substr(0, e.find('@')));
+    for (const std::string& e : gPassEvents) out.push_back(e.substr(0, e.find('@')));
     return out;
   };
   // Each case right after the earlier change, and again with frames between them (what was
@@ -136,10 +136,10 @@ TEST_F(PassChangesTest, AChangeDuringUpdateReachesOnlyWhatIsStillAhead) {
       Engine::RunFrames(settle);
       s.b->actAt = Time::frameCount + 1;
       if (c.inB) s.b->onUpdate = [&] { c.inB(s); };
-      gEvents.clear();
+      gPassEvents.clear();
       Engine::Step();
       EXPECT_EQ(plain(), c.thatFrame);
-      gEvents.clear();
+      gPassEvents.clear();
       Engine::Step();
       EXPECT_EQ(plain(), c.nextFrame);
     }
@@ -161,7 +161,7 @@ TEST_F(PassChangesTest, StartReachesWhatBecomesReadyAheadOfItInTheSamePass) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Engine::Reset();
-    gEvents.clear();
+    gPassEvents.clear();
     Actor* waiter = nullptr;
     if (c.waiterFirst) waiter = GameObject::Create("w")->AddComponent<Actor>("w");
     Actor* starter = GameObject::Create("s")->AddComponent<Actor>("s");
@@ -170,7 +170,7 @@ TEST_F(PassChangesTest, StartReachesWhatBecomesReadyAheadOfItInTheSamePass) {
     starter->onStart = [waiter] { waiter->SetEnabled(true); };
     Engine::RunFrames(2);
     std::vector<std::string> seen;
-    for (const std::string& e : gEvents)
+    for (const std::string& e : gPassEvents)
       if (e.find(":Late") == std::string::npos) seen.push_back(e);
     EXPECT_EQ(seen, c.expected);
   }
@@ -183,38 +183,38 @@ TEST_F(PassChangesTest, AStartedComponentWaitsWhileInactiveAndStartsOnceWhenActi
   auto* child = GameObject::Create("child", parent);
   Actor* a = child->AddComponent<Actor>("a");
   Engine::RunFrames(30);
-  EXPECT_TRUE(gEvents.empty());
+  EXPECT_TRUE(gPassEvents.empty());
   parent->SetActive(true);
   Engine::RunFrames(1);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"a:Start@31", "a:Update@31", "a:Late@31"}));
-  gEvents.clear();
+  EXPECT_EQ(gPassEvents, (std::vector<std::string>{"a:Start@31", "a:Update@31", "a:Late@31"}));
+  gPassEvents.clear();
   a->SetEnabled(false);
   a->SetEnabled(true);
   parent->SetActive(false);
   parent->SetActive(true);
   Engine::RunFrames(1);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"a:Update@32", "a:Late@32"}));
+  EXPECT_EQ(gPassEvents, (std::vector<std::string>{"a:Update@32", "a:Late@32"}));
 }
 
 TEST_F(PassChangesTest, FixedStepsRunOnlyEnabledBodiesInCreationOrder) {
   Stepper* first = GameObject::Create("f")->AddComponent<Stepper>("f");
   GameObject::Create("g")->AddComponent<Stepper>("g");
   Engine::RunFrames(6);  // 0.1 s: five fixed steps
-  EXPECT_EQ(Only(gEvents, "@6").size(), 2u);
-  const auto all = gEvents;
+  EXPECT_EQ(Only(gPassEvents, "@6").size(), 2u);
+  const auto all = gPassEvents;
   ASSERT_EQ(all.size() % 2, 0u);
   for (size_t i = 0; i + 1 < all.size(); i += 2) {
     EXPECT_EQ(all[i].substr(0, 2), "f:");
     EXPECT_EQ(all[i + 1].substr(0, 2), "g:");
   }
-  gEvents.clear();
+  gPassEvents.clear();
   first->SetEnabled(false);
   Engine::RunFrames(6);
-  for (const std::string& e : gEvents) EXPECT_EQ(e.substr(0, 2), "g:") << e;
-  gEvents.clear();
+  for (const std::string& e : gPassEvents) EXPECT_EQ(e.substr(0, 2), "g:") << e;
+  gPassEvents.clear();
   first->SetEnabled(true);
   Engine::RunFrames(6);
-  EXPECT_EQ(gEvents.front().substr(0, 2), "f:");
+  EXPECT_EQ(gPassEvents.front().substr(0, 2), "f:");
 }
 
 namespace {
@@ -224,7 +224,7 @@ namespace {
 struct PublicBody : Component {
   std::string id;
   explicit PublicBody(std::string i) : id(std::move(i)) {}
-  void Update() override { gEvents.push_back(id + ":public"); }
+  void Update() override { gPassEvents.push_back(id + ":public"); }
 };
 class PrivateBody : public Component {
  public:
@@ -232,20 +232,20 @@ class PrivateBody : public Component {
 
  private:
   std::string id;
-  void Update() override { gEvents.push_back(id + ":private"); }
-  void LateUpdate() override { gEvents.push_back(id + ":private-late"); }
+  void Update() override { gPassEvents.push_back(id + ":private"); }
+  void LateUpdate() override { gPassEvents.push_back(id + ":private-late"); }
 };
 struct BaseBody : Component {
   std::string id;
   explicit BaseBody(std::string i) : id(std::move(i)) {}
-  void Update() override { gEvents.push_back(id + ":base"); }
+  void Update() override { gPassEvents.push_back(id + ":base"); }
 };
 struct InheritsBody : BaseBody {
   using BaseBody::BaseBody;
 };
 struct ReplacesBody : BaseBody {
   using BaseBody::BaseBody;
-  void Update() override { gEvents.push_back(id + ":replaced"); }
+  void Update() override { gPassEvents.push_back(id + ":replaced"); }
 };
 struct NoBody : Component {
   int frames = 0;
@@ -263,18 +263,18 @@ TEST_F(PassChangesTest, EveryKindOfBodyRunsItsOwnCodeInCreationOrder) {
   b->AddComponent<ReplacesBody>("4");
   auto* late = b->AddComponent<PrivateBody>("5");
   Engine::RunFrames(1);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"1:private", "2:public", "3:base", "4:replaced",
+  EXPECT_EQ(gPassEvents, (std::vector<std::string>{"1:private", "2:public", "3:base", "4:replaced",
                                                "5:private", "1:private-late", "5:private-late"}));
   // Switched off and on again, each keeps its own body and its place.
   late->SetEnabled(false);
   a->SetActive(false);
-  gEvents.clear();
+  gPassEvents.clear();
   Engine::RunFrames(1);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"3:base", "4:replaced"}));
+  EXPECT_EQ(gPassEvents, (std::vector<std::string>{"3:base", "4:replaced"}));
   a->SetActive(true);
   late->SetEnabled(true);
-  gEvents.clear();
+  gPassEvents.clear();
   Engine::RunFrames(1);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"1:private", "2:public", "3:base", "4:replaced",
+  EXPECT_EQ(gPassEvents, (std::vector<std::string>{"1:private", "2:public", "3:base", "4:replaced",
                                                "5:private", "1:private-late", "5:private-late"}));
 }

@@ -8,7 +8,7 @@ using namespace engine;
 
 namespace {
 
-Json Record(int coins) {
+Json SaveRecord(int coins) {
     Json r = Json::object();
     r["totalCoin"] = coins;
     r["playerName"] = "\xD8\xA8\xD8\xA7\xD8\xB2\xDB\x8C\xDA\xA9\xD9\x86";
@@ -34,8 +34,8 @@ TEST_F(SaveFileTest, MissingFileIsAnEmptyDocument) {
 TEST_F(SaveFileTest, RecordsRoundTripInInsertionOrder) {
     {
         SaveFile save(SavePath());
-        save.Set("Data2", Record(5));
-        save.Set("Data", Record(7));
+        save.Set("Data2", SaveRecord(5));
+        save.Set("Data", SaveRecord(7));
         save.Set("CloudFile", nullptr);
         save.Remove("CloudFile");
         ASSERT_TRUE(save.Save());
@@ -43,7 +43,7 @@ TEST_F(SaveFileTest, RecordsRoundTripInInsertionOrder) {
     SaveFile again(SavePath());
     EXPECT_EQ(again.Load(), SaveLoadStatus::Ok);
     ASSERT_TRUE(again.Has("Data"));
-    EXPECT_EQ(*again.Get("Data"), Record(7));
+    EXPECT_EQ(*again.Get("Data"), SaveRecord(7));
     EXPECT_FALSE(again.Has("CloudFile"));
     EXPECT_EQ(again.Document().begin().key(), "Data2");
     EXPECT_FALSE(std::filesystem::exists(dir / "save.json.tmp"));
@@ -51,17 +51,17 @@ TEST_F(SaveFileTest, RecordsRoundTripInInsertionOrder) {
 
 TEST_F(SaveFileTest, SaveKeepsThePreviousGoodFileAsBackup) {
     SaveFile save(SavePath());
-    save.Set("Data", Record(1));
+    save.Set("Data", SaveRecord(1));
     ASSERT_TRUE(save.Save());
     EXPECT_FALSE(std::filesystem::exists(save.BackupPath()));
-    save.Set("Data", Record(2));
+    save.Set("Data", SaveRecord(2));
     ASSERT_TRUE(save.Save());
-    save.Set("Data", Record(3));
+    save.Set("Data", SaveRecord(3));
     ASSERT_TRUE(save.Save());
 
     SaveFile backup(save.BackupPath());
     ASSERT_EQ(backup.Load(), SaveLoadStatus::Ok);
-    EXPECT_EQ(*backup.Get("Data"), Record(2));
+    EXPECT_EQ(*backup.Get("Data"), SaveRecord(2));
 }
 
 TEST_F(SaveFileTest, CrashBetweenWriteAndRenameLeavesPreviousFileReadable) {
@@ -69,28 +69,28 @@ TEST_F(SaveFileTest, CrashBetweenWriteAndRenameLeavesPreviousFileReadable) {
     for (const auto point : points) {
         SCOPED_TRACE(static_cast<int>(point));
         SaveFile save(SavePath());
-        save.Set("Data", Record(10));
+        save.Set("Data", SaveRecord(10));
         ASSERT_TRUE(save.Save());
 
-        save.Set("Data", Record(11));
+        save.Set("Data", SaveRecord(11));
         FileFailPoint::Set(point);
         EXPECT_FALSE(save.Save());
         FileFailPoint::Set(FileFailPoint::None);
 
         SaveFile after(SavePath());
         EXPECT_EQ(after.Load(), SaveLoadStatus::Ok);
-        EXPECT_EQ(*after.Get("Data"), Record(10));
+        EXPECT_EQ(*after.Get("Data"), SaveRecord(10));
         // The next save goes through over the leftover temporary file.
-        after.Set("Data", Record(12));
+        after.Set("Data", SaveRecord(12));
         ASSERT_TRUE(after.Save());
         SaveFile last(SavePath());
-        EXPECT_EQ(*last.Get("Data"), Record(12));
+        EXPECT_EQ(*last.Get("Data"), SaveRecord(12));
     }
 }
 
 TEST_F(SaveFileTest, UnreadableFileIsSetAsideAndBackupRestored) {
     struct Case { const char* name; std::string bytes; };
-    const std::string good = DumpJson(Json{{"Data", Record(99)}});
+    const std::string good = DumpJson(Json{{"Data", SaveRecord(99)}});
     const Case cases[] = {
         {"truncated", good.substr(0, good.size() / 2)},
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18)},
@@ -105,17 +105,17 @@ TEST_F(SaveFileTest, UnreadableFileIsSetAsideAndBackupRestored) {
         Log::ClearCaptured();
         {
             SaveFile save(SavePath());
-            save.Set("Data", Record(1));
+            save.Set("Data", SaveRecord(1));
             ASSERT_TRUE(save.Save());
-            save.Set("Data", Record(2));
-            ASSERT_TRUE(save.Save());  // backup now holds Record(1)
+            save.Set("Data", SaveRecord(2));
+            ASSERT_TRUE(save.Save());  // backup now holds SaveRecord(1)
         }
         WriteRaw(SavePath(), c.bytes);
 
         SaveFile save(SavePath());
         EXPECT_EQ(save.Load(), SaveLoadStatus::RestoredFromBackup);
         ASSERT_TRUE(save.Has("Data"));
-        EXPECT_EQ(*save.Get("Data"), Record(1));
+        EXPECT_EQ(*save.Get("Data"), SaveRecord(1));
         EXPECT_EQ(ErrorsAndWarnings(), 1u);
         EXPECT_TRUE(Log::Contains("unreadable"));
 
@@ -124,12 +124,12 @@ TEST_F(SaveFileTest, UnreadableFileIsSetAsideAndBackupRestored) {
         EXPECT_EQ(ReadRaw(aside[0]), c.bytes);
 
         // Saving afterwards never touches the set-aside file.
-        save.Set("Data", Record(3));
+        save.Set("Data", SaveRecord(3));
         ASSERT_TRUE(save.Save());
         ASSERT_TRUE(save.Save());
         EXPECT_EQ(ReadRaw(aside[0]), c.bytes);
         SaveFile again(SavePath());
-        EXPECT_EQ(*again.Get("Data"), Record(3));
+        EXPECT_EQ(*again.Get("Data"), SaveRecord(3));
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(SaveFileTest, UnreadableWithoutBackupStartsEmptyAndKeepsTheBadFile) {
     EXPECT_EQ(save.Load(), SaveLoadStatus::Unreadable);
     EXPECT_FALSE(save.Has("Data"));
     EXPECT_EQ(ErrorsAndWarnings(), 1u);
-    save.Set("Data", Record(1));
+    save.Set("Data", SaveRecord(1));
     ASSERT_TRUE(save.Save());
     ASSERT_EQ(FilesStartingWith("save.json.unreadable-").size(), 1u);
     ASSERT_TRUE(save.Save());  // now the good file of the first save is the backup
@@ -154,18 +154,18 @@ TEST_F(SaveFileTest, UnreadableWithoutBackupStartsEmptyAndKeepsTheBadFile) {
 TEST_F(SaveFileTest, MissingFileBesideBackupIsRestored) {
     {
         SaveFile save(SavePath());
-        save.Set("Data", Record(1));
+        save.Set("Data", SaveRecord(1));
         ASSERT_TRUE(save.Save());
         ASSERT_TRUE(save.Save());
     }
     std::filesystem::remove(SavePath());
     SaveFile save(SavePath());
     EXPECT_EQ(save.Load(), SaveLoadStatus::RestoredFromBackup);
-    EXPECT_EQ(*save.Get("Data"), Record(1));
+    EXPECT_EQ(*save.Get("Data"), SaveRecord(1));
 }
 
 TEST_F(SaveFileTest, DefaultFollowsTheDataFolder) {
-    SaveFile::Default().Set("Data", Record(4));
+    SaveFile::Default().Set("Data", SaveRecord(4));
     ASSERT_TRUE(SaveFile::Default().Save());
     EXPECT_EQ(SaveFile::Default().FilePath(), dir / "save.json");
 
@@ -174,7 +174,7 @@ TEST_F(SaveFileTest, DefaultFollowsTheDataFolder) {
     EXPECT_EQ(SaveFile::Default().FilePath(), other / "save.json");
     EXPECT_FALSE(SaveFile::Default().Has("Data"));
     DataFolder::Set(dir);
-    EXPECT_EQ(*SaveFile::Default().Get("Data"), Record(4));
+    EXPECT_EQ(*SaveFile::Default().Get("Data"), SaveRecord(4));
 }
 
 TEST_F(SaveFileTest, ReadWholeFileTellsMissingFromTooLarge) {
@@ -195,14 +195,14 @@ TEST_F(SaveFileTest, ReadWholeFileTellsMissingFromTooLarge) {
 TEST_F(SaveFileTest, MembersGivenAsTextAreWrittenAsTheWholeDocumentWouldBe) {
     SaveFile save(SavePath());
     save.Load();
-    save.Set("Data2", Record(5));
-    const std::string text = DumpJson(Record(9));
+    save.Set("Data2", SaveRecord(5));
+    const std::string text = DumpJson(SaveRecord(9));
     save.SetText("Data", text);
     save.SetText("CloudFile", "{\"a\":[1,2.5,null,\"\\u0001\"]}");
     ASSERT_TRUE(save.Save());
     auto bytes = ReadWholeFile(SavePath());
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, "{\"Data2\":" + DumpJson(Record(5)) + ",\"Data\":" + text +
+    EXPECT_EQ(*bytes, "{\"Data2\":" + DumpJson(SaveRecord(5)) + ",\"Data\":" + text +
                           ",\"CloudFile\":{\"a\":[1,2.5,null,\"\\u0001\"]}}");
     ASSERT_NE(save.Get("Data"), nullptr);
     EXPECT_EQ((*save.Get("Data"))["totalCoin"], 9);
@@ -210,13 +210,13 @@ TEST_F(SaveFileTest, MembersGivenAsTextAreWrittenAsTheWholeDocumentWouldBe) {
 
     // The same text again changes nothing; a Set over a text member wins; a removed one goes.
     save.SetText("Data", text);
-    save.Set("CloudFile", Record(1));
-    save.SetText("Data2", DumpJson(Record(6)));
+    save.Set("CloudFile", SaveRecord(1));
+    save.SetText("Data2", DumpJson(SaveRecord(6)));
     save.Remove("Data");
     ASSERT_TRUE(save.Save());
     bytes = ReadWholeFile(SavePath());
     ASSERT_TRUE(bytes);
-    EXPECT_EQ(*bytes, "{\"Data2\":" + DumpJson(Record(6)) + ",\"CloudFile\":" + DumpJson(Record(1)) + "}");
+    EXPECT_EQ(*bytes, "{\"Data2\":" + DumpJson(SaveRecord(6)) + ",\"CloudFile\":" + DumpJson(SaveRecord(1)) + "}");
 
     SaveFile again(SavePath());
     EXPECT_EQ(again.Load(), SaveLoadStatus::Ok);

@@ -7,6 +7,10 @@ BENCH_BUILD ?= build-release
 FUZZ_BUILD ?= $(ASAN_BUILD)
 FUZZ_SECONDS ?= 10
 # ccache is used when installed (CMake finds it; VELKARA_CCACHE=OFF leaves it out).
+# Ninja where it is installed (it starts a test program's compile before the libraries it links
+# are archived, which make's per-target order cannot), make otherwise. A build folder keeps the
+# generator it was made with.
+GENERATOR = $(if $(wildcard $(1)/CMakeCache.txt),,$(if $(shell command -v ninja),-G Ninja))
 
 .PHONY: deps build play demo screenshots test test-fast test-asan asan-build bench fuzz fuzz-build \
 	fuzz-smoke clean
@@ -15,7 +19,7 @@ deps:
 	@bash scripts/install-deps
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKARA_BENCH=OFF
+	cmake -S . -B $(BUILD) $(call GENERATOR,$(BUILD)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELKARA_BENCH=OFF
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -49,7 +53,7 @@ test-fast: build
 # the test programs link them as they are, the fuzz harnesses add libFuzzer's driver. So CI
 # compiles the whole tree with both compilers, and twice in all.
 asan-build: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELKARA_SANITIZE=ON -DVELKARA_FUZZ=ON \
+	cmake -S . -B $(ASAN_BUILD) $(call GENERATOR,$(ASAN_BUILD)) -DCMAKE_BUILD_TYPE=Debug -DVELKARA_SANITIZE=ON -DVELKARA_FUZZ=ON \
 	  -DVELKARA_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
@@ -73,7 +77,7 @@ test: deps
 	@JOBS=$(JOBS) BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) bash scripts/test-stages
 
 bench: deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELKARA_BENCH=ON
+	cmake -S . -B $(BENCH_BUILD) $(call GENERATOR,$(BENCH_BUILD)) -DCMAKE_BUILD_TYPE=Release -DVELKARA_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 

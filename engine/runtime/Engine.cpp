@@ -36,6 +36,7 @@ struct EngineState {
   std::vector<std::function<void()>> hooks;
   double fixedAccumulator = 0;
   double prefsChangedAt = -1;  // real time the preferences were first found changed and unwritten
+  int framesLeftInRun = 0;
   bool initialised = false;
 };
 
@@ -170,8 +171,15 @@ void Engine::Step() {
 }
 
 void Engine::RunFrames(int frames) {
-  for (int i = 0; i < frames && !Application::quitRequested; ++i) Step();
+  EngineState& s = TheEngine();
+  for (int i = 0; i < frames && !Application::quitRequested; ++i) {
+    s.framesLeftInRun = frames - 1 - i;
+    Step();
+  }
+  s.framesLeftInRun = 0;
 }
+
+int Engine::framesLeftInRun() { return TheEngine().framesLeftInRun; }
 
 void Engine::Reset() {
   // Nothing of this launch is still being written when the next one starts.

@@ -32,6 +32,9 @@ class Engine {
   static void Init(const EngineOptions& options);
   static void Step();
   static void RunFrames(int frames);
+  // Frames RunFrames still has to run after the current one (0 outside it): a back end that is
+  // looked at only when a run of frames ends may leave the frames before it undrawn.
+  static int framesLeftInRun();
   static void Shutdown();
   // Forgets every object, routine, tween, contact, input and the clocks (tests).
   static void Reset();

@@ -5,6 +5,7 @@
 #include "CharactersTestSupport.h"
 #include "engine/backends/Backends.h"
 #include "engine/backends/SoftwareSurface.h"
+#include "tests/support/LookedAtSurface.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
 
@@ -69,7 +70,7 @@ class ScreensTest : public CharactersTest {
     const engine::Vec2 c = CanvasCentreOf(name);
     EXPECT_GT(InkPixels(img, c.x, c.y, hw, hh), 40);
   }
-  engine::SoftwareSurface surface_{1280, 592};
+  test_support::LookedAtSurface surface_{1280, 592};
 };
 
 TEST_F(ScreensTest, CharacterSceneAndEditorShowTheirPersianLabelsAndTheOutfitChange) {

@@ -8,6 +8,7 @@
 #include "PanelTestSupport.h"
 #include "engine/backends/SoftwareSurface.h"
 #include "engine/platform/Png.h"
+#include "tests/support/LookedAtSurface.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ class PanelScreenshotTest : public PanelTest {
  protected:
   void SetUp() override {
     PanelTest::SetUp();
-    surface_ = std::make_unique<engine::SoftwareSurface>(1280, 592);
+    surface_ = std::make_unique<test_support::LookedAtSurface>(1280, 592);
     engine::Engine::SetRenderer(surface_.get());
   }
   void TearDown() override {

@@ -5,6 +5,7 @@
 #include "EventsTestSupport.h"
 #include "core/FinishedRun.h"
 #include "engine/backends/SoftwareSurface.h"
+#include "tests/support/LookedAtSurface.h"
 #include "events/FinishScene_Script.h"
 #include "tests/support/LookChecks.h"
 
@@ -16,7 +17,7 @@ class FinishLookTest : public EventsTest {
     EventsTest::SetUp();
     OpenMenu();
     engine::SceneManager::LoadSceneNow("Empty");
-    surface_ = std::make_unique<engine::SoftwareSurface>(1280, 592);
+    surface_ = std::make_unique<test_support::LookedAtSurface>(1280, 592);
     engine::Engine::SetRenderer(surface_.get());
   }
   void TearDown() override {

@@ -8,9 +8,10 @@
 #include "engine/backends/Backends.h"
 #include "engine/backends/SoftwareSurface.h"
 #include "tests/leaderboards/LeaderboardsTestSupport.h"
+#include "tests/support/LookedAtSurface.h"
 
 TEST_F(LeaderboardsTest, ScreensDrawWithTheirLabelsAndPictures) {
-  auto surface = std::make_unique<engine::SoftwareSurface>(1280, 592);
+  auto surface = std::make_unique<test_support::LookedAtSurface>(1280, 592);
   engine::Engine::SetRenderer(surface.get());
   SaveSystem::saveData->dailyGoal = 30;
   SaveSystem::saveData->weeklyGoalPrize = {0, 1, 0};

@@ -5,11 +5,12 @@
 
 #include "engine/backends/Backends.h"
 #include "engine/backends/SoftwareSurface.h"
+#include "tests/support/LookedAtSurface.h"
 #include "profiles/ProfilePicManager_Script.h"
 #include "tests/mailbox/MailboxTestSupport.h"
 
 TEST_F(MailboxTest, MailScreenAndEditorDrawWithTheirLabels) {
-  auto surface = std::make_unique<engine::SoftwareSurface>(1280, 592);
+  auto surface = std::make_unique<test_support::LookedAtSurface>(1280, 592);
   engine::Engine::SetRenderer(surface.get());
   PictureServer server;
   PlayFab_Manager_Script* m = OpenNewsFromTheMenu(server);

@@ -27,6 +27,7 @@
 #include "matchmaking/Matchmaking_Script.h"
 #include "tests/support/LookChecks.h"
 #include "tests/support/Frames.h"
+#include "tests/support/LookedAtSurface.h"
 
 namespace {
 
@@ -394,7 +395,7 @@ TEST_F(MatchmakingTest, KeysSaveAndRestart) {
 
 // Draws the search and the two squads into the temporary folder, to be looked at.
 TEST_F(MatchmakingTest, ScreensDrawWithTheirPersianLabels) {
-  auto surface = std::make_unique<engine::SoftwareSurface>(1280, 592);
+  auto surface = std::make_unique<test_support::LookedAtSurface>(1280, 592);
   engine::Engine::SetRenderer(surface.get());
   SetRivalString(2, team::WriteFormation(Squad(11)));
   EditBoard(

@@ -10,6 +10,7 @@
 #include "engine/backends/Raster.h"
 #include "engine/backends/SoftwareSurface.h"
 #include "tests/support/LookChecks.h"
+#include "tests/support/LookedAtSurface.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ class MenuLookTest : public MenuTest {
  public:
   void SetUp() override {
     MenuTest::SetUp();
-    surface_ = std::make_unique<engine::SoftwareSurface>(1280, 592);
+    surface_ = std::make_unique<test_support::LookedAtSurface>(1280, 592);
     engine::Engine::SetRenderer(surface_.get());
   }
   void TearDown() override {

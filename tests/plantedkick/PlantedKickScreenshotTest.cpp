@@ -5,9 +5,10 @@
 #include "engine/backends/Backends.h"
 #include "engine/backends/SoftwareSurface.h"
 #include "tests/plantedkick/PlantedKickTestSupport.h"
+#include "tests/support/LookedAtSurface.h"
 
 TEST_F(PlantedKickTest, AimFlightAndFinishDraw) {
-  auto surface = std::make_unique<engine::SoftwareSurface>(1280, 592);
+  auto surface = std::make_unique<test_support::LookedAtSurface>(1280, 592);
   engine::Engine::SetRenderer(surface.get());
   const auto dir = std::filesystem::temp_directory_path();
   auto shot = [&](const std::string& name) {

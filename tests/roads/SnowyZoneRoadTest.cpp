@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "run/PolarBear_Script.h"
 #include "run/UI_Manager.h"
+#include "tests/support/LookedAtSurface.h"
 
 using run_road::Snow;
 
@@ -104,7 +105,7 @@ class SnowyZoneRoad : public RunRoadTest {
 TEST_F(SnowyZoneRoad, ThreeGoalsOpenTheSnowyLandWhoseZoneLooksSnowyAndGivesTheRunBackWhole) {
   ASSERT_NO_FATAL_FAILURE(OpenTheSnowyLand());
   // The daily run whose first key item is the snowy one.
-  engine::SoftwareSurface surface(1280, 592);
+  test_support::LookedAtSurface surface(1280, 592);
   ASSERT_TRUE(StartARun());
   ASSERT_TRUE(Play([] { return Snow() && Snow()->eventActive; }, 60 * 60 * 4))
       << "the snowy key item was taken";
@@ -134,7 +135,7 @@ TEST_F(SnowyZoneRoad, ThreeGoalsOpenTheSnowyLandWhoseZoneLooksSnowyAndGivesTheRu
 
 TEST_F(SnowyZoneRoad, AMiniGameLostAPolarBearMetAndADeathInTheZoneOfTheNextDailyRun) {
   ASSERT_NO_FATAL_FAILURE(OpenTheSnowyLand());
-  engine::SoftwareSurface surface(1280, 592);
+  test_support::LookedAtSurface surface(1280, 592);
 
   // The first zone: only the left bar is tapped, so the right one never latches.
   miniGame = MiniGame::LeftOnly;

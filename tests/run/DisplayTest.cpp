@@ -15,6 +15,7 @@
 #include "run/UI_Manager.h"
 #include "tests/run/RunSceneFixture.h"
 #include "engine/text/NumberText.h"
+#include "tests/support/LookedAtSurface.h"
 
 using engine::Engine;
 using engine::GameObject;
@@ -391,7 +392,7 @@ TEST_F(DisplayTest, ScreenshotsShowEveryPromptAndTheReviveOfferWithJoinedRightTo
   Quiet(gl);
   gl.snowballScript->bearCoinReward = 250;
   UI_Manager& ui = Ui(gl);
-  engine::SoftwareSurface surface(1280, 592);
+  test_support::LookedAtSurface surface(1280, 592);
   Engine::SetRenderer(&surface);
   const char* keep = std::getenv("VELKARA_DISPLAY_SHOTS");  // a folder to keep the pictures in
   auto shoot = [&](const std::string& name) {

@@ -11,6 +11,7 @@
 #include "run/UI_Manager.h"
 #include "tests/support/LookChecks.h"
 #include "tests/support/UiTaps.h"
+#include "tests/support/LookedAtSurface.h"
 
 using test_support::Shown;
 
@@ -71,7 +72,7 @@ TEST_F(RunLookTest, TheDashButtonShowsOnlyWithAFullMeterAndHidesOnTheDash) {
 }
 
 TEST_F(RunLookTest, ADrawnRunFrameShowsNoSpriteNotesOnlyPersianAndNoOverlappingButtons) {
-  engine::SoftwareSurface surface(1280, 592);
+  test_support::LookedAtSurface surface(1280, 592);
   Engine::SetRenderer(&surface);
   GameLogic& gl = StartRun();
   gl.FillingDashMeter(gl.dashMeterMax);
@@ -98,7 +99,7 @@ TEST_F(RunLookTest, TheStartScreenAsDrawn) {
 // with their numbers, the exit button, the player's name and picture): nothing lies on anything
 // else, and no effect of the world bursts over a label.
 TEST_F(RunLookTest, TheDisplaysCornersKeepClearOfEachOther) {
-  engine::SoftwareSurface surface(1280, 592);
+  test_support::LookedAtSurface surface(1280, 592);
   Engine::SetRenderer(&surface);
   GameLogic& gl = StartRun();
   for (auto& m : gl.powerupsMeters)

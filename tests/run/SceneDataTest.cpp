@@ -17,6 +17,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
 #include "engine/ui/UIElement.h"
+#include "tests/support/LookedAtSurface.h"
 
 namespace fs = std::filesystem;
 using engine::Json;
@@ -207,7 +208,7 @@ TEST_F(SceneDataTest, AValueThatFallsBackToItsDefaultSaysSoOnce) {
 TEST_F(SceneDataTest, TheErrorScreenShowsTheSentenceOnTheWindow) {
   data.CutAfter("run/spawner.json", "\"threeObsDelay\": ");
   WriteRecords();
-  engine::SoftwareSurface surface(1280, 592);
+  test_support::LookedAtSurface surface(1280, 592);
   engine::Engine::SetRenderer(&surface);
   engine::SceneManager::LoadSceneNow("MainScene");
   engine::Engine::RunFrames(2);

@@ -9,6 +9,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Png.h"
 #include "run/RunTemplates.h"
+#include "tests/support/LookedAtSurface.h"
 
 using namespace engine;
 
@@ -42,7 +43,7 @@ TEST_F(BallSceneTest, ScriptedRunPicksUpTheBallReachesTheGoalAndScores) {
   ASSERT_TRUE(ToTheBar());
 
   // Watch the handle and press the moment it is inside the target; draw that frame.
-  SoftwareSurface surface(1280, 592);
+  test_support::LookedAtSurface surface(1280, 592);
   Engine::SetRenderer(&surface);
   GameObject* h = p.handle->gameObject();
   ASSERT_GT(RunUntil([&] {

@@ -14,6 +14,7 @@
 #include "run/PolarBear_Script.h"
 #include "run/SnowyScene.h"
 #include "tests/run/SnowyZoneFixture.h"
+#include "tests/support/LookedAtSurface.h"
 
 using namespace engine;
 
@@ -252,7 +253,7 @@ TEST_F(SnowyZoneTest, DataOutsideItsRangeKeepsTheDefaults) {
 // folder to keep them in.
 TEST_F(SnowyZoneTest, ScreenshotsOfTheZoneTheMiniGameAndABear) {
   GameLogic& gl = Run(2, true);
-  engine::SoftwareSurface surface(1280, 592);
+  test_support::LookedAtSurface surface(1280, 592);
   Engine::SetRenderer(&surface);
   const char* keep = std::getenv("VELKARA_SNOWY_SHOTS");
   auto shoot = [&](const std::string& name) {

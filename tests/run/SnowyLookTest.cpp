@@ -16,6 +16,7 @@
 #include "run/Snowball_Script.h"
 #include "run/UI_Manager.h"
 #include "tests/run/BallSceneFixture.h"
+#include "tests/support/LookedAtSurface.h"
 
 using namespace engine;
 
@@ -119,7 +120,7 @@ class SnowyLookTest : public BallSceneTest {
 
 TEST_F(SnowyLookTest, TheZoneRunsInTheSnowyLandAndTheStadiumComesBackAfterIt) {
   GameLogic& gl = Run(1);
-  SoftwareSurface surface(1280, 592);
+  test_support::LookedAtSurface surface(1280, 592);
   Engine::SetRenderer(&surface);
   Engine::RunFrames(1);
   const LaneColours before = MeasureLanes(surface, gl);
@@ -201,7 +202,7 @@ TEST_F(SnowyLookTest, TheMiniGamesButtonsGoHoweverItEndsAndTheActionButtonsTakeT
 
 TEST_F(SnowyLookTest, PromptsAndThePauseScreenLieAboveTheZonesCounters) {
   GameLogic& gl = Run(2);
-  SoftwareSurface surface(1280, 592);
+  test_support::LookedAtSurface surface(1280, 592);
   Engine::SetRenderer(&surface);
   ASSERT_TRUE(EnterZone(gl));
   Snow().canSpawnBear = false;
@@ -239,7 +240,7 @@ TEST_F(SnowyLookTest, PromptsAndThePauseScreenLieAboveTheZonesCounters) {
 
 TEST_F(SnowyLookTest, EveryStopOfThePolarBearLiesInsideTheView) {
   GameLogic& gl = Run(2);
-  SoftwareSurface surface(1280, 592);
+  test_support::LookedAtSurface surface(1280, 592);
   Engine::SetRenderer(&surface);
   ASSERT_TRUE(EnterZone(gl));
   Snowball_Script& s = Snow();
@@ -279,7 +280,7 @@ TEST_F(SnowyLookTest, EveryStopOfThePolarBearLiesInsideTheView) {
 // ground), never the stadium's cones, hurdles, bars, banners, crates, mud, pitfalls or walls.
 TEST_F(SnowyLookTest, TheZonesTrackIsLaidWithSnowAndIce) {
   GameLogic& gl = Run(1);
-  SoftwareSurface surface(1280, 592);
+  test_support::LookedAtSurface surface(1280, 592);
   Engine::SetRenderer(&surface);
   ASSERT_TRUE(EnterZone(gl));
   gl.obsSpawnerScript->SetEnabled(true);

@@ -14,6 +14,7 @@
 #include "engine/render/SpriteCatalog.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "tests/support/LookedAtSurface.h"
 
 namespace test_support {
 
@@ -334,7 +335,7 @@ PlayersOwnText::PlayersOwnText(std::set<std::string> labelNames) {
 
 PlayersOwnText::~PlayersOwnText() { OwnTextLabels().clear(); }
 
-LookSurface::LookSurface() : surface_(std::make_unique<engine::SoftwareSurface>(1280, 592)) {
+LookSurface::LookSurface() : surface_(std::make_unique<LookedAtSurface>(1280, 592)) {
   engine::Engine::SetRenderer(surface_.get());
 }
 

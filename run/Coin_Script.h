@@ -10,7 +10,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 
-class Coin_Script : public engine::Component {
+class Coin_Script final : public engine::Component {
  public:
   static constexpr int kSpinFrames = 7;    // entries 0..6 spin
   static constexpr int kDoubleSprite = 7;  // entry 7: the double-value coin

@@ -9,7 +9,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Component.h"
 
-class LayerOrder_Script : public engine::Component {
+class LayerOrder_Script final : public engine::Component {
  public:
   int laneID = 0;
   int secondLandeID = 0, thirdLaneID = 0;

@@ -12,7 +12,7 @@ class LayerOrder_Script;
 class Coin_Script;
 class JumpSlideDetector_Script;
 
-class Obstacle_Script : public engine::Component {
+class Obstacle_Script final : public engine::Component {
  public:
   static constexpr float kCentreDelay = 0.1f;
 

@@ -4,8 +4,10 @@
 // the middle of the tutorial, and the whole tutorial played on the keys on the real track, with
 // its texts on one line each and clear of the buttons.
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 #include "tests/run/Autopilot.h"
 #include "tests/run/RunSceneFixture.h"
@@ -374,7 +376,8 @@ TEST_F(TutorialTest, APlayerOnTheKeysGetsThroughEveryStepOnTheRealTrack) {
         if (t.tutorialStep != steps.back()) steps.push_back(t.tutorialStep);
         if (t.tutorialStep > 0 && t.tutorialStep < 6)
           lowestHealth = std::min(lowestHealth, gl.health);
-        return Stored().tutorialPassed || gl.gameOver;
+        // The stored flag follows the record's (read back only once the record has it).
+        return (SaveSystem::saveData->tutorialPassed && Stored().tutorialPassed) || gl.gameOver;
       },
       60 * 240);
   ASSERT_GT(took, 0) << "stuck in step " << t.tutorialStep;
@@ -419,6 +422,19 @@ TEST_F(TutorialTest, ItsTextsFitTheirLinesAndNoButtonCoversThem) {
       return std::nullopt;
     };
     std::set<std::string> seen, wrapped, covered;
+    // A label's lines are laid out once for each text, size and width it shows with.
+    std::map<std::tuple<std::string, float, float>, LayoutResult> layouts;
+    auto layoutOf = [&](const Label& l) -> const LayoutResult& {
+      const auto key = std::make_tuple(l.text(), static_cast<float>(l.fontSize), l.size.x);
+      auto it = layouts.find(key);
+      if (it == layouts.end()) {
+        TextStyle style;
+        style.fontSize = l.fontSize;
+        style.boxWidth = l.size.x;
+        it = layouts.emplace(key, LayoutText(l.text(), style)).first;
+      }
+      return it->second;
+    };
     Autopilot pilot;
     RunUntil(
         [&] {
@@ -427,10 +443,7 @@ TEST_F(TutorialTest, ItsTextsFitTheirLinesAndNoButtonCoversThem) {
               buttonRect(t.jumpButton), buttonRect(t.slideButton), buttonRect(gl.dashButton)};
           for (Label* l : labels) {
             const std::string& name = l->gameObject()->name;
-            TextStyle style;
-            style.fontSize = l->fontSize;
-            style.boxWidth = l->size.x;
-            const LayoutResult layout = LayoutText(l->text(), style);
+            const LayoutResult& layout = layoutOf(*l);
             if (layout.lines.size() > 1) wrapped.insert(name + ": " + l->text());
             if (!l->gameObject()->activeInHierarchy() || l->text().empty()) continue;
             if (l->gameObject()->transform().localScale.x < 0.99f) continue;
@@ -445,7 +458,7 @@ TEST_F(TutorialTest, ItsTextsFitTheirLinesAndNoButtonCoversThem) {
               if (b && x < b->x + b->w && b->x < x + w && r.y < b->y + b->h && b->y < r.y + r.h)
                 covered.insert(name + ": " + l->text());
           }
-          return Stored().tutorialPassed || gl.gameOver;
+          return (SaveSystem::saveData->tutorialPassed && Stored().tutorialPassed) || gl.gameOver;
         },
         60 * 240);
     EXPECT_TRUE(wrapped.empty()) << *wrapped.begin();

@@ -76,13 +76,14 @@ class World {
  private:
   // Components in creation order that a pass runs: each entry is one that is woken, enabled, on
   // an active object and (for the three passes) started and not yet shown to have no body for
-  // the pass. Leaving marks the entry empty (compacted after the pass); an entry joining ahead
-  // of the pass's place is reached in the same pass, as it would be by a scan.
+  // the pass. Leaving empties the entry (compacted after the pass): its call becomes one that
+  // does nothing, so the pass calls every entry without looking at it first. An entry joining
+  // ahead of the pass's place is reached in the same pass, as it would be by a scan.
   struct RunList {
     struct Entry {
+      PassCalls::Call call;  // the body, called directly, or a call of the virtual one
+      Component* c;          // null for an empty entry
       int order;
-      Component* c;
-      PassCalls::Call call;  // the direct body, or null for the virtual call
     };
     std::vector<Entry> items;
     size_t holes = 0;
@@ -98,8 +99,14 @@ class World {
     void Compact();
   };
   void DeleteObject(GameObject* g);
-  template <class F>
-  void RunPass(RunList& list, unsigned bit, F&& call);
+  void RunPass(RunList& list);
+  void RunPassFrom(RunList& list, size_t from);  // the rest of a pass whose entries moved
+  static void EmptyEntry(Component*) {}
+  // The virtual bodies, for a type whose own one cannot be named; the default body running takes
+  // the component out of the pass.
+  static void VirtualUpdate(Component* c);
+  static void VirtualFixedUpdate(Component* c);
+  static void VirtualLateUpdate(Component* c);
 
   std::vector<GameObject*> objects_;                 // owning pointers, roots and children
   std::vector<Component*> components_;               // creation order

@@ -198,7 +198,9 @@ uint64_t FileWriter::Queue(const std::filesystem::path& file, std::function<void
             std::atexit(&WaitAtExit);
         }
         number = ++w.queued;
-        Writer::Item item{file, number};
+        Writer::Item item;
+        item.file = file;
+        item.number = number;
         item.quietFrames = std::max(quietFrames, 0);
         item.dueFrame = w.frames + 1 + static_cast<uint64_t>(item.quietFrames);
         item.latestFrame = w.frames + 1 + static_cast<uint64_t>(std::max(longestFrames, item.quietFrames));

@@ -23,39 +23,40 @@ void World::Register(Component* c) {
 }
 
 void World::RunList::Join(Component* c, PassCalls::Call call) {
-  auto it = std::lower_bound(items.begin(), items.end(), c->order_,
-                             [](const Entry& e, int order) { return e.order < order; });
-  if (it != items.end() && it->order == c->order_) {
-    it->c = c;  // its own empty entry, still in place
-    it->call = call;
+  const size_t at = IndexOf(c->order_);
+  if (at < orders.size() && orders[at] == c->order_) {
+    items[at] = {call, c};  // its own empty entry, still in place
     --holes;
     return;
   }
   // Joining behind the pass's place shifts the running entry along; the pass finds it again.
-  items.insert(it, Entry{call, c, c->order_});
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), Entry{call, c});
+  orders.insert(orders.begin() + static_cast<std::ptrdiff_t>(at), c->order_);
   ++inserts;
 }
 
 size_t World::RunList::IndexOf(int order) const {
-  return static_cast<size_t>(
-      std::lower_bound(items.begin(), items.end(), order,
-                       [](const Entry& e, int o) { return e.order < o; }) -
-      items.begin());
+  return static_cast<size_t>(std::lower_bound(orders.begin(), orders.end(), order) - orders.begin());
 }
 
 void World::RunList::Leave(Component* c) {
-  auto it = std::lower_bound(items.begin(), items.end(), c->order_,
-                             [](const Entry& e, int order) { return e.order < order; });
-  if (it == items.end() || it->c != c) return;
-  it->c = nullptr;
-  it->call = &World::EmptyEntry;
+  const size_t at = IndexOf(c->order_);
+  if (at >= orders.size() || items[at].c != c) return;
+  items[at] = {&World::EmptyEntry, nullptr};
   ++holes;
 }
 
 void World::RunList::Compact() {
   if (running || holes == 0) return;
-  items.erase(std::remove_if(items.begin(), items.end(), [](const Entry& e) { return !e.c; }),
-              items.end());
+  size_t kept = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].c) continue;
+    items[kept] = items[i];
+    orders[kept] = orders[i];
+    ++kept;
+  }
+  items.resize(kept);
+  orders.resize(kept);
   holes = 0;
 }
 
@@ -166,7 +167,7 @@ void World::StartPass() {
   for (size_t i = 0; i < list.items.size(); ++i) {
     Component* c = list.items[i].c;
     if (!c) continue;
-    const int order = list.items[i].order;
+    const int order = list.orders[i];
     c->started_ = true;
     Refresh(c);
     c->Start();
@@ -184,12 +185,13 @@ void World::RunPass(RunList& list) {
   size_t n = list.items.size();
   const unsigned inserts = list.inserts;
   for (size_t i = 0; i < n; ++i) {
-    const int order = items[i].order;
-    items[i].call(items[i].c);
+    Component* c = items[i].c;
+    items[i].call(c);
     if (list.inserts != inserts) [[unlikely]] {
-      // Entries joined ahead of this one: go on from where it stands now.
+      // Entries joined ahead of this one (only a call can add them, so it is a component, whose
+      // memory lasts until the frame's end): go on from where it stands now.
       list.running = false;
-      RunPassFrom(list, list.IndexOf(order) + 1);
+      RunPassFrom(list, list.IndexOf(c->order_) + 1);
       return;
     }
   }
@@ -200,7 +202,7 @@ void World::RunPass(RunList& list) {
 void World::RunPassFrom(RunList& list, size_t from) {
   list.running = true;
   for (size_t i = from; i < list.items.size(); ++i) {
-    const int order = list.items[i].order;
+    const int order = list.orders[i];
     const unsigned inserts = list.inserts;
     list.items[i].call(list.items[i].c);
     if (list.inserts != inserts) i = list.IndexOf(order);

@@ -83,18 +83,18 @@ class World {
     struct Entry {
       PassCalls::Call call;  // the body, called directly, or a call of the virtual one
       Component* c;          // null for an empty entry
-      int order;
     };
+    // The entries, and beside them (same places) their components' creation order: the pass
+    // reads only the first, sixteen bytes an entry, so more of them stay in the cache.
     std::vector<Entry> items;
+    std::vector<int> orders;
     size_t holes = 0;
     unsigned inserts = 0;  // counts insertions, so a pass sees when its entries moved
     bool running = false;
     void Join(Component* c, PassCalls::Call call);
     size_t IndexOf(int order) const;
     // Whether entries joined ahead of the one at `i` (of `order`) while it ran.
-    bool Shifted(size_t i, int order) const {
-      return i >= items.size() || items[i].order != order;
-    }
+    bool Shifted(size_t i, int order) const { return i >= orders.size() || orders[i] != order; }
     void Leave(Component* c);
     void Compact();
   };

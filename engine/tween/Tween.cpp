@@ -9,12 +9,12 @@ namespace engine {
 
 namespace {
 
-// What a step reads comes first, so most steps touch one or two cache lines of the entry.
-struct TweenData {
+// What a step within a play reads fills the entry's first cache line (the start of `to` is the
+// one number on the second); the rest is read at a play's ends and by the settings.
+struct alignas(64) TweenData {
   Handle<GameObject> target;
   double elapsed = 0;
   float duration = 0;
-  float delay = 0;
   TweenProperty prop;
   Ease ease = Ease::Linear;
   bool realtime = false;
@@ -23,9 +23,11 @@ struct TweenData {
   bool forward = true;
   // Started, of a transform, with no callback on each step: the common step needs nothing else.
   bool plain = false;
+  Vec3 from{};
+  Vec3 to{};
+  float delay = 0;
   int loops = 1;
   int played = 0;
-  Vec3 from{}, to{};
   LoopType loopType = LoopType::Restart;
   int id;
   engine::Color fromColor{}, toColor{};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -180,11 +181,13 @@ std::string DateTime::ToIso8601() const {
     CivilFromDays(ticks / TicksPerDay - kUnixEpochDays, y, mo, d);
     const int64_t fraction = ticks % TicksPerSecond;
     const int h = Hour(), mi = Minute(), sec = Second();
-    const int off = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
+    const bool local = kind == DateTimeKind::Local;
+    const int64_t offAbs = local ? std::abs(static_cast<int64_t>(offsetMinutes)) : 0;
     char buf[48];
     // Saves write a dozen of these per record: the usual ones digit by digit, the rest (outside
     // the years 0-9999, before the epoch of ticks, offsets of a hundred hours) as printf has them.
-    if (y >= 0 && y <= 9999 && fraction >= 0 && h >= 0 && mi >= 0 && sec >= 0 && off / 60 < 100) {
+    if (y >= 0 && y <= 9999 && fraction >= 0 && h >= 0 && mi >= 0 && sec >= 0 && offAbs / 60 < 100) {
+        const int off = static_cast<int>(offAbs);
         char* p = PutDigits(buf, y, 4);
         *p++ = '-';
         p = PutDigits(p, mo, 2);
@@ -200,7 +203,7 @@ std::string DateTime::ToIso8601() const {
         p = PutDigits(p, fraction, 7);
         if (kind == DateTimeKind::Utc) {
             *p++ = 'Z';
-        } else if (kind == DateTimeKind::Local) {
+        } else if (local) {
             *p++ = offsetMinutes < 0 ? '-' : '+';
             p = PutDigits(p, off / 60, 2);
             *p++ = ':';
@@ -213,7 +216,8 @@ std::string DateTime::ToIso8601() const {
     std::string out(buf, static_cast<size_t>(n));
     if (kind == DateTimeKind::Utc) {
         out += 'Z';
-    } else if (kind == DateTimeKind::Local) {
+    } else if (local) {
+        const int off = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
         n = std::snprintf(buf, sizeof buf, "%c%02d:%02d", offsetMinutes < 0 ? '-' : '+', off / 60, off % 60);
         out.append(buf, static_cast<size_t>(n));
     }

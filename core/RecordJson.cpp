@@ -157,24 +157,29 @@ void AppendText(std::string& out, const engine::DateTime& v) {
 }
 // Arrays of ints and flags, the bulk of a record, are written through one pointer into room made
 // first: an entry takes at most 11 characters ("-2147483648") or 5 ("false"), and its comma.
+// Flags are written without a branch on each (they come in no pattern a predictor could learn):
+// both words are copied as eight bytes, and the pointer moves on by the one's length.
 template <class T>
   requires std::is_same_v<T, int> || std::is_same_v<T, bool>
 void AppendText(std::string& out, const std::vector<T>& values) {
   constexpr size_t widest = std::is_same_v<T, int> ? 12 : 6;
+  constexpr size_t slack = 8;  // room for the last flag's whole eight bytes
   const size_t start = out.size();
-  out.resize(start + 2 + values.size() * widest);
+  out.resize(start + 2 + values.size() * widest + slack);
   char* p = out.data() + start;
   *p++ = '[';
-  for (size_t i = 0; i < values.size(); ++i) {
-    if (i) *p++ = ',';
-    if constexpr (std::is_same_v<T, int>) {
+  if constexpr (std::is_same_v<T, int>) {
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (i) *p++ = ',';
       p = std::to_chars(p, p + widest, values[i]).ptr;
-    } else if (values[i]) {
-      std::memcpy(p, "true", 4);
-      p += 4;
-    } else {
-      std::memcpy(p, "false", 5);
-      p += 5;
+    }
+  } else {
+    static constexpr char kFirst[2][8] = {"false", "true"};
+    static constexpr char kNext[2][8] = {",false", ",true"};
+    for (size_t i = 0; i < values.size(); ++i) {
+      const bool on = values[i];
+      std::memcpy(p, i ? kNext[on] : kFirst[on], 8);
+      p += (i ? 6 : 5) - on;
     }
   }
   *p++ = ']';

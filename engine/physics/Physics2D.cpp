@@ -15,9 +15,15 @@ Physics2D& Physics2D::Get() {
   return p;
 }
 
+namespace {
+constexpr float kAway = std::numeric_limits<float>::infinity();
+}  // namespace
+
+void Physics2D::Register(Collider2D* c) { entries_.push_back({{kAway, kAway, kAway, kAway}, c, nullptr}); }
+
 void Physics2D::Unregister(Collider2D* c) {
-  auto it = std::find(colliders_.begin(), colliders_.end(), c);
-  if (it != colliders_.end()) colliders_.erase(it);  // keeps the others' sorted order
+  auto it = std::find_if(entries_.begin(), entries_.end(), [c](const Entry& e) { return e.c == c; });
+  if (it != entries_.end()) entries_.erase(it);  // keeps the others' sorted order
 }
 
 void Physics2D::Clear() {
@@ -55,43 +61,73 @@ void Physics2D::SortByLeftEdge() {
   // Insertion sort, stable, nearly free on last step's order; a shuffled list (a scene's first
   // step) goes to the library sort instead of costing n squared.
   auto before = [](const Entry& a, const Entry& b) { return a.box.minX < b.box.minX; };
-  const size_t budget = 8 * scratch_.size() + 64;
+  const size_t budget = 8 * entries_.size() + 64;
   size_t moves = 0;
-  for (size_t i = 1; i < scratch_.size(); ++i) {
-    if (!before(scratch_[i], scratch_[i - 1])) continue;
-    Entry e = scratch_[i];
+  for (size_t i = 1; i < entries_.size(); ++i) {
+    if (!before(entries_[i], entries_[i - 1])) continue;
+    Entry e = entries_[i];
     size_t j = i;
-    while (j > 0 && before(e, scratch_[j - 1])) {
-      scratch_[j] = scratch_[j - 1];
+    while (j > 0 && before(e, entries_[j - 1])) {
+      entries_[j] = entries_[j - 1];
       --j;
       ++moves;
     }
-    scratch_[j] = e;
+    entries_[j] = e;
     if (moves > budget) {
-      std::stable_sort(scratch_.begin(), scratch_.end(), before);
+      std::stable_sort(entries_.begin(), entries_.end(), before);
       return;
     }
+  }
+}
+
+void Physics2D::AddPair(const Entry& a, const Entry& b) {
+  if (a.body == b.body) return;  // parts of one body do not touch each other
+  if (a.box.maxY <= b.box.minY || b.box.maxY <= a.box.minY) return;
+  if (!a.c->Overlaps(*b.c, a.box, b.box)) return;
+  const uint64_t lo = std::min(a.c->id(), b.c->id()), hi = std::max(a.c->id(), b.c->id());
+  next_.push_back({lo, hi, a.c, b.c});
+}
+
+void Physics2D::FindPairs(size_t live) {
+  // Only pairs with a moving body on one side count, and such bodies are few: the sweep goes
+  // from the right, keeping the bodies to the right of the place it has reached (nearest last).
+  // A collider without a body looks only at those bodies that start before its right edge ends;
+  // a body looks at everything that does. Each pair is found once, from its left member.
+  // The nearest body to the right starts first of them: a collider ending before it starts
+  // meets none of them, which is the answer for nearly every collider.
+  const Entry* e = entries_.data();
+  bodies_.clear();
+  float nearestBodyStart = std::numeric_limits<float>::infinity();
+  for (size_t i = live; i-- > 0;) {
+    const Entry& a = e[i];
+    if (a.body) [[unlikely]] {
+      for (size_t j = i + 1; j < live && e[j].box.minX < a.box.maxX; ++j) AddPair(a, e[j]);
+      bodies_.push_back(i);
+      nearestBodyStart = a.box.minX;
+      continue;
+    }
+    if (!(nearestBodyStart < a.box.maxX)) continue;
+    for (size_t k = bodies_.size(); k-- > 0 && e[bodies_[k]].box.minX < a.box.maxX;)
+      AddPair(a, e[bodies_[k]]);
   }
 }
 
 void Physics2D::ContactPass() {
   // The pairs found do not depend on the sort's order among equal edges: the contact list is
   // sorted by collider ids below, and events go out in that order.
-  constexpr float kAway = std::numeric_limits<float>::infinity();
-  const size_t count = colliders_.size();
-  scratch_.resize(count);
-  Entry* entries = scratch_.data();
+  const size_t count = entries_.size();
+  Entry* entries = entries_.data();
   size_t live = 0;
   for (size_t k = 0; k < count; ++k) {
-    Collider2D* c = colliders_[k];
     Entry& e = entries[k];
+    Collider2D* c = e.c;
     if (!c->IsAlive() || !c->enabled() || !c->gameObject()->activeInHierarchy()) {
-      e = {c, nullptr, {kAway, kAway, kAway, kAway}};  // sorts to the end
+      e.box = {kAway, kAway, kAway, kAway};  // sorts to the end
+      e.body = nullptr;
       continue;
     }
     Rigidbody2D* rb = c->attachedRigidbody();
     if (rb && (!rb->simulated || !rb->enabled())) rb = nullptr;
-    e.c = c;
     e.body = rb;
     e.box = c->shape == Collider2D::Shape::Box
                 ? static_cast<const BoxCollider2D*>(c)->BoxCollider2D::Bounds()
@@ -99,21 +135,8 @@ void Physics2D::ContactPass() {
     ++live;
   }
   SortByLeftEdge();
-  Collider2D** order = colliders_.data();
-  for (size_t i = 0; i < count; ++i) order[i] = entries[i].c;
   next_.clear();
-  for (size_t i = 0; i < live; ++i) {
-    const Entry& a = entries[i];
-    for (size_t j = i + 1; j < live && entries[j].box.minX < a.box.maxX; ++j) {
-      const Entry& b = entries[j];
-      if (!a.body && !b.body) continue;
-      if (a.body == b.body) continue;  // parts of one body do not touch each other
-      if (a.box.maxY <= b.box.minY || b.box.maxY <= a.box.minY) continue;
-      if (!a.c->Overlaps(*b.c, a.box, b.box)) continue;
-      uint64_t lo = std::min(a.c->id(), b.c->id()), hi = std::max(a.c->id(), b.c->id());
-      next_.push_back({lo, hi, a.c, b.c});
-    }
-  }
+  FindPairs(live);
   auto less = [](const Contact& x, const Contact& y) {
     return x.lo < y.lo || (x.lo == y.lo && x.hi < y.hi);
   };

@@ -14,7 +14,7 @@ class Physics2D {
   static Physics2D& Get();
   void ContactPass();
   void OnComponentRemoved(Component* c);
-  void Register(Collider2D* c) { colliders_.push_back(c); }
+  void Register(Collider2D* c);
   void Unregister(Collider2D* c);
   void Clear();
   size_t ContactCount() const { return contacts_.size(); }
@@ -26,18 +26,22 @@ class Physics2D {
     Collider2D* a;  // never dangling: removal purges contacts before the memory goes
     Collider2D* b;
   };
+  // A collider as the pass sees it: its box and body as of the pass, or, for one not in play
+  // (destroyed, disabled, on an inactive object), a box far to the right, so it sorts last.
   struct Entry {
+    Aabb box;
     Collider2D* c;
     Rigidbody2D* body;
-    Aabb box;
   };
   static void Deliver(Collider2D* self, Collider2D* other, bool enter);
   void SortByLeftEdge();
+  void FindPairs(size_t live);
+  void AddPair(const Entry& a, const Entry& b);
 
-  // Every collider, in the order of their left edges at the last pass (new ones at the end):
-  // things move little between steps, so the next sort has little to do.
-  std::vector<Collider2D*> colliders_;
-  std::vector<Entry> scratch_;
+  // Every collider (new ones at the end), kept in the order of their left edges at the last
+  // pass: things move little between steps, so the next sort has little to do.
+  std::vector<Entry> entries_;
+  std::vector<size_t> bodies_;     // the pass's scratch: entries of moving bodies
   std::vector<Contact> contacts_;  // sorted by (lo, hi)
   std::vector<Contact> next_;
   std::vector<Contact> entered_, exited_;

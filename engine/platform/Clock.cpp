@@ -1,6 +1,7 @@
 #include "engine/platform/Clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -12,7 +13,7 @@ namespace {
 
 struct ClockState {
     std::mutex mutex;
-    bool fixed = false;
+    std::atomic<bool> fixed{false};  // set under the mutex; read every frame without it
     DateTime fixedNow;
     // Sub-tick remainder of Advance, so 60 steps of 1/60 s make exactly one second.
     double fractionTicks = 0;
@@ -88,11 +89,7 @@ void DeviceClock::Jump(double seconds) {
     }
 }
 
-bool DeviceClock::IsFixed() {
-    ClockState& s = TheClock();
-    std::lock_guard lock(s.mutex);
-    return s.fixed;
-}
+bool DeviceClock::IsFixed() { return TheClock().fixed.load(std::memory_order_acquire); }
 
 int DeviceClock::OffsetMinutes() {
     ClockState& s = TheClock();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -164,17 +165,58 @@ int DateTime::Compare(const DateTime& a, const DateTime& b) {
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
+namespace {
+// `count` decimal digits of `value` (0 <= value < 10^count) at `p`.
+char* PutDigits(char* p, int64_t value, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        p[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return p + count;
+}
+}  // namespace
+
 std::string DateTime::ToIso8601() const {
     int y, mo, d;
     CivilFromDays(ticks / TicksPerDay - kUnixEpochDays, y, mo, d);
     const int64_t fraction = ticks % TicksPerSecond;
+    const int h = Hour(), mi = Minute(), sec = Second();
+    const bool local = kind == DateTimeKind::Local;
+    const int64_t offAbs = local ? std::abs(static_cast<int64_t>(offsetMinutes)) : 0;
     char buf[48];
-    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld", y, mo, d, Hour(), Minute(),
-                          Second(), static_cast<long long>(fraction));
+    // Saves write a dozen of these per record: the usual ones digit by digit, the rest (outside
+    // the years 0-9999, before the epoch of ticks, offsets of a hundred hours) as printf has them.
+    if (y >= 0 && y <= 9999 && fraction >= 0 && h >= 0 && mi >= 0 && sec >= 0 && offAbs / 60 < 100) {
+        const int off = static_cast<int>(offAbs);
+        char* p = PutDigits(buf, y, 4);
+        *p++ = '-';
+        p = PutDigits(p, mo, 2);
+        *p++ = '-';
+        p = PutDigits(p, d, 2);
+        *p++ = 'T';
+        p = PutDigits(p, h, 2);
+        *p++ = ':';
+        p = PutDigits(p, mi, 2);
+        *p++ = ':';
+        p = PutDigits(p, sec, 2);
+        *p++ = '.';
+        p = PutDigits(p, fraction, 7);
+        if (kind == DateTimeKind::Utc) {
+            *p++ = 'Z';
+        } else if (local) {
+            *p++ = offsetMinutes < 0 ? '-' : '+';
+            p = PutDigits(p, off / 60, 2);
+            *p++ = ':';
+            p = PutDigits(p, off % 60, 2);
+        }
+        return std::string(buf, p);
+    }
+    int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld", y, mo, d, h, mi, sec,
+                          static_cast<long long>(fraction));
     std::string out(buf, static_cast<size_t>(n));
     if (kind == DateTimeKind::Utc) {
         out += 'Z';
-    } else if (kind == DateTimeKind::Local) {
+    } else if (local) {
         const int off = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
         n = std::snprintf(buf, sizeof buf, "%c%02d:%02d", offsetMinutes < 0 ? '-' : '+', off / 60, off % 60);
         out.append(buf, static_cast<size_t>(n));

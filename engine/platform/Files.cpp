@@ -16,6 +16,8 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,6 +82,13 @@ Writer& TheWriter() {
 }
 
 void WriterLoop() {
+#ifdef SCHED_BATCH
+    // A batch thread does not take the core from the thread that woke it: on a loaded machine the
+    // frame that hands over a save goes on, and the write runs on the next free turn.
+    sched_param batch{};
+    batch.sched_priority = 0;
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+#endif
     Writer& w = TheWriter();
     for (;;) {
         std::function<void()> job;
@@ -178,6 +187,7 @@ uint64_t FileWriter::Queue(const std::filesystem::path& file, std::function<void
     if (!work) return 0;
     Writer& w = TheWriter();
     uint64_t number = 0;
+    bool wake = false;
     {
         std::lock_guard lock(w.mutex);
         if (!w.started) {
@@ -188,7 +198,9 @@ uint64_t FileWriter::Queue(const std::filesystem::path& file, std::function<void
             std::atexit(&WaitAtExit);
         }
         number = ++w.queued;
-        Writer::Item item{file, number};
+        Writer::Item item;
+        item.file = file;
+        item.number = number;
         item.quietFrames = std::max(quietFrames, 0);
         item.dueFrame = w.frames + 1 + static_cast<uint64_t>(item.quietFrames);
         item.latestFrame = w.frames + 1 + static_cast<uint64_t>(std::max(longestFrames, item.quietFrames));
@@ -196,8 +208,11 @@ uint64_t FileWriter::Queue(const std::filesystem::path& file, std::function<void
         w.work.push_back(std::move(item));
         // Outside a frame, work runs at once, and whatever was queued before it first.
         if (!w.holding) w.released = w.queued;
+        wake = w.done < w.released;
     }
-    w.wake.notify_one();
+    // Work held for the frame's end gives the writer nothing to do yet: waking it would only
+    // cost the frame a system call, and on a busy machine the writer's turn on this core.
+    if (wake) w.wake.notify_one();
     return number;
 }
 
@@ -245,18 +260,22 @@ uint64_t FileWriter::HoldId() {
 
 void FileWriter::Release() {
     Writer& w = TheWriter();
+    bool wake = false;
     {
         std::lock_guard lock(w.mutex);
         w.holding = false;
         ++w.frames;
+        const uint64_t before = w.released;
         // In order: work waits behind earlier work that is not due yet.
         for (const Writer::Item& item : w.work) {
             if (item.number <= w.released) continue;
             if (item.dueFrame > w.frames) break;  // `frames` counts this frame's end already
             w.released = item.number;
         }
+        wake = w.released != before;
     }
-    w.wake.notify_one();
+    // Most frames release nothing; the writer sleeps on.
+    if (wake) w.wake.notify_one();
 }
 
 bool FileWriter::OnWriterThread() {

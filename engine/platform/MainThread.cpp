@@ -1,5 +1,6 @@
 #include "engine/platform/MainThread.h"
 
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace {
 struct Queue {
     std::mutex mutex;
     std::vector<std::function<void()>> pending;
+    std::atomic<bool> any{false};  // pending is not empty: read each frame without the lock
 };
 
 Queue& TheQueue() {
@@ -24,14 +26,19 @@ void MainThread::Post(std::function<void()> work) {
     Queue& q = TheQueue();
     std::lock_guard lock(q.mutex);
     q.pending.push_back(std::move(work));
+    q.any.store(true, std::memory_order_release);
 }
 
 void MainThread::RunPending() {
     Queue& q = TheQueue();
+    // Most frames nothing came; work posted after this look waits for the next frame, as it would
+    // after the batch was taken.
+    if (!q.any.load(std::memory_order_acquire)) return;
     std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(q.mutex);
         batch.swap(q.pending);
+        q.any.store(false, std::memory_order_relaxed);
     }
     for (auto& work : batch) work();
 }

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <atomic>
 #include <cmath>
 #include <mutex>
 
@@ -22,7 +23,9 @@ struct PrefsState {
     uint64_t generation = 0;
     std::filesystem::path path;
     bool blocked = false;  // an unreadable file could not be set aside
-    bool dirty = false;    // changed since it was last written or read
+    // Changed since it was last written or read. Set under the mutex; the frame loop asks every
+    // frame, without it.
+    std::atomic<bool> dirty{false};
 };
 
 PrefsState& ThePrefs() {
@@ -203,11 +206,7 @@ void PlayerPrefs::Save() {
     Store(Current());
 }
 
-bool PlayerPrefs::HasUnsavedChanges() {
-    PrefsState& s = ThePrefs();
-    std::lock_guard lock(s.mutex);
-    return s.dirty;
-}
+bool PlayerPrefs::HasUnsavedChanges() { return ThePrefs().dirty.load(std::memory_order_acquire); }
 
 void PlayerPrefs::Reload() {
     PrefsState& s = ThePrefs();

@@ -52,7 +52,8 @@ class Handle {
   Handle(T* p) { Reset(p); }
   Handle& operator=(T* p) { Reset(p); return *this; }
 
-  T* get() const { return (ptr_ && life_ && *life_) ? ptr_ : nullptr; }
+  // A handle has a life token exactly when it has a target.
+  T* get() const { return (life_ && *life_) ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Handle& o) const { return get() == o.get(); }

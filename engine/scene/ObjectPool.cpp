@@ -61,7 +61,9 @@ void* PoolAllocate(std::size_t bytes) {
     return b;
   }
   if (k.cursor == nullptr || static_cast<std::size_t>(k.end - k.cursor) < size) {
-    k.cursor = static_cast<char*>(::operator new(kSlabBytes));
+    // On a cache line, so objects of a size that is a multiple of one keep their first fields
+    // (what the frame's passes read) on a line of their own.
+    k.cursor = static_cast<char*>(::operator new(kSlabBytes, std::align_val_t{64}));
     k.end = k.cursor + kSlabBytes;
   }
   void* p = k.cursor;

@@ -23,38 +23,40 @@ void World::Register(Component* c) {
 }
 
 void World::RunList::Join(Component* c, PassCalls::Call call) {
-  auto it = std::lower_bound(items.begin(), items.end(), c->order_,
-                             [](const Entry& e, int order) { return e.order < order; });
-  if (it != items.end() && it->order == c->order_) {
-    it->c = c;  // its own empty entry, still in place
-    it->call = call;
+  const size_t at = IndexOf(c->order_);
+  if (at < orders.size() && orders[at] == c->order_) {
+    items[at] = {call, c};  // its own empty entry, still in place
     --holes;
     return;
   }
   // Joining behind the pass's place shifts the running entry along; the pass finds it again.
-  items.insert(it, Entry{c->order_, c, call});
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(at), Entry{call, c});
+  orders.insert(orders.begin() + static_cast<std::ptrdiff_t>(at), c->order_);
   ++inserts;
 }
 
 size_t World::RunList::IndexOf(int order) const {
-  return static_cast<size_t>(
-      std::lower_bound(items.begin(), items.end(), order,
-                       [](const Entry& e, int o) { return e.order < o; }) -
-      items.begin());
+  return static_cast<size_t>(std::lower_bound(orders.begin(), orders.end(), order) - orders.begin());
 }
 
 void World::RunList::Leave(Component* c) {
-  auto it = std::lower_bound(items.begin(), items.end(), c->order_,
-                             [](const Entry& e, int order) { return e.order < order; });
-  if (it == items.end() || it->c != c) return;
-  it->c = nullptr;
+  const size_t at = IndexOf(c->order_);
+  if (at >= orders.size() || items[at].c != c) return;
+  items[at] = {&World::EmptyEntry, nullptr};
   ++holes;
 }
 
 void World::RunList::Compact() {
   if (running || holes == 0) return;
-  items.erase(std::remove_if(items.begin(), items.end(), [](const Entry& e) { return !e.c; }),
-              items.end());
+  size_t kept = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (!items[i].c) continue;
+    items[kept] = items[i];
+    orders[kept] = orders[i];
+    ++kept;
+  }
+  items.resize(kept);
+  orders.resize(kept);
   holes = 0;
 }
 
@@ -77,9 +79,25 @@ void World::Refresh(Component* c) {
   };
   const PassCalls* calls = c->calls_;
   apply(Component::kStartList, startList_, nullptr);
-  apply(Component::kFixedPass, fixedList_, calls ? calls->fixed : nullptr);
-  apply(Component::kUpdatePass, updateList_, calls ? calls->update : nullptr);
-  apply(Component::kLatePass, lateList_, calls ? calls->late : nullptr);
+  apply(Component::kFixedPass, fixedList_,
+        calls && calls->fixed ? calls->fixed : &World::VirtualFixedUpdate);
+  apply(Component::kUpdatePass, updateList_,
+        calls && calls->update ? calls->update : &World::VirtualUpdate);
+  apply(Component::kLatePass, lateList_,
+        calls && calls->late ? calls->late : &World::VirtualLateUpdate);
+}
+
+void World::VirtualUpdate(Component* c) {
+  c->Update();
+  if (!(c->passes_ & Component::kUpdatePass)) Get().Refresh(c);
+}
+void World::VirtualFixedUpdate(Component* c) {
+  c->FixedUpdate();
+  if (!(c->passes_ & Component::kFixedPass)) Get().Refresh(c);
+}
+void World::VirtualLateUpdate(Component* c) {
+  c->LateUpdate();
+  if (!(c->passes_ & Component::kLatePass)) Get().Refresh(c);
 }
 
 void World::QueueAwake(GameObject* g) { pendingAwake_.push_back(g); }
@@ -149,7 +167,7 @@ void World::StartPass() {
   for (size_t i = 0; i < list.items.size(); ++i) {
     Component* c = list.items[i].c;
     if (!c) continue;
-    const int order = list.items[i].order;
+    const int order = list.orders[i];
     c->started_ = true;
     Refresh(c);
     c->Start();
@@ -159,46 +177,46 @@ void World::StartPass() {
   list.Compact();
 }
 
-template <class F>
-void World::RunPass(RunList& list, unsigned bit, F&& call) {
+void World::RunPass(RunList& list) {
   list.running = true;
-  // The list's storage is read again only when a call inserted into it.
+  // The list's storage is read again only when a call inserted into it. Every entry is called as
+  // it stands (an empty one does nothing), so the loop is the calls and nothing else.
   const RunList::Entry* items = list.items.data();
   size_t n = list.items.size();
-  unsigned inserts = list.inserts;
+  const unsigned inserts = list.inserts;
   for (size_t i = 0; i < n; ++i) {
     Component* c = items[i].c;
-    if (!c) continue;
-    const int order = items[i].order;
-    if (const PassCalls::Call direct = items[i].call) {
-      direct(c);
-    } else {
-      call(c);
-      if (!(c->passes_ & bit)) Refresh(c);  // the default body ran: no such pass for it
-    }
-    if (list.inserts != inserts) {
-      inserts = list.inserts;
-      items = list.items.data();
-      n = list.items.size();
-      i = list.IndexOf(order);
+    items[i].call(c);
+    if (list.inserts != inserts) [[unlikely]] {
+      // Entries joined ahead of this one (only a call can add them, so it is a component, whose
+      // memory lasts until the frame's end): go on from where it stands now.
+      list.running = false;
+      RunPassFrom(list, list.IndexOf(c->order_) + 1);
+      return;
     }
   }
   list.running = false;
   list.Compact();
 }
 
-void World::FixedUpdatePass() {
-  RunPass(fixedList_, Component::kFixedPass, [](Component* c) { c->FixedUpdate(); });
+void World::RunPassFrom(RunList& list, size_t from) {
+  list.running = true;
+  for (size_t i = from; i < list.items.size(); ++i) {
+    const int order = list.orders[i];
+    const unsigned inserts = list.inserts;
+    list.items[i].call(list.items[i].c);
+    if (list.inserts != inserts) i = list.IndexOf(order);
+  }
+  list.running = false;
+  list.Compact();
 }
 
-void World::UpdatePass() {
-  // A component woken during this frame's Update gets its Start, then Update, next frame.
-  RunPass(updateList_, Component::kUpdatePass, [](Component* c) { c->Update(); });
-}
+void World::FixedUpdatePass() { RunPass(fixedList_); }
 
-void World::LateUpdatePass() {
-  RunPass(lateList_, Component::kLatePass, [](Component* c) { c->LateUpdate(); });
-}
+// A component woken during this frame's Update gets its Start, then Update, next frame.
+void World::UpdatePass() { RunPass(updateList_); }
+
+void World::LateUpdatePass() { RunPass(lateList_); }
 
 void World::QueueDestroy(GameObject* g, float delay) {
   if (delay > 0) {

@@ -76,30 +76,37 @@ class World {
  private:
   // Components in creation order that a pass runs: each entry is one that is woken, enabled, on
   // an active object and (for the three passes) started and not yet shown to have no body for
-  // the pass. Leaving marks the entry empty (compacted after the pass); an entry joining ahead
-  // of the pass's place is reached in the same pass, as it would be by a scan.
+  // the pass. Leaving empties the entry (compacted after the pass): its call becomes one that
+  // does nothing, so the pass calls every entry without looking at it first. An entry joining
+  // ahead of the pass's place is reached in the same pass, as it would be by a scan.
   struct RunList {
     struct Entry {
-      int order;
-      Component* c;
-      PassCalls::Call call;  // the direct body, or null for the virtual call
+      PassCalls::Call call;  // the body, called directly, or a call of the virtual one
+      Component* c;          // null for an empty entry
     };
+    // The entries, and beside them (same places) their components' creation order: the pass
+    // reads only the first, sixteen bytes an entry, so more of them stay in the cache.
     std::vector<Entry> items;
+    std::vector<int> orders;
     size_t holes = 0;
     unsigned inserts = 0;  // counts insertions, so a pass sees when its entries moved
     bool running = false;
     void Join(Component* c, PassCalls::Call call);
     size_t IndexOf(int order) const;
     // Whether entries joined ahead of the one at `i` (of `order`) while it ran.
-    bool Shifted(size_t i, int order) const {
-      return i >= items.size() || items[i].order != order;
-    }
+    bool Shifted(size_t i, int order) const { return i >= orders.size() || orders[i] != order; }
     void Leave(Component* c);
     void Compact();
   };
   void DeleteObject(GameObject* g);
-  template <class F>
-  void RunPass(RunList& list, unsigned bit, F&& call);
+  void RunPass(RunList& list);
+  void RunPassFrom(RunList& list, size_t from);  // the rest of a pass whose entries moved
+  static void EmptyEntry(Component*) {}
+  // The virtual bodies, for a type whose own one cannot be named; the default body running takes
+  // the component out of the pass.
+  static void VirtualUpdate(Component* c);
+  static void VirtualFixedUpdate(Component* c);
+  static void VirtualLateUpdate(Component* c);
 
   std::vector<GameObject*> objects_;                 // owning pointers, roots and children
   std::vector<Component*> components_;               // creation order

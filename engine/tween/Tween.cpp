@@ -1,7 +1,6 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/loop/Time.h"
 #include "engine/tween/Tintable.h"
@@ -10,34 +9,51 @@ namespace engine {
 
 namespace {
 
-struct TweenData {
-  int id;
+// What a step within a play reads fills the entry's first cache line (the start of `to` is the
+// one number on the second); the rest is read at a play's ends and by the settings.
+struct alignas(64) TweenData {
   Handle<GameObject> target;
-  TweenProperty prop;
-  Vec3 from{}, to{};
-  engine::Color fromColor{}, toColor{};
-  float duration = 0;
-  float delay = 0;
   double elapsed = 0;
+  float duration = 0;
+  TweenProperty prop;
   Ease ease = Ease::Linear;
-  int loops = 1;
-  int played = 0;
-  LoopType loopType = LoopType::Restart;
   bool realtime = false;
   bool started = false;
   bool killed = false;
   bool forward = true;
+  // Started, of a transform, with no callback on each step: the common step needs nothing else.
+  bool plain = false;
+  Vec3 from{};
+  Vec3 to{};
+  float delay = 0;
+  int loops = 1;
+  int played = 0;
+  LoopType loopType = LoopType::Restart;
+  int id;
+  engine::Color fromColor{}, toColor{};
   std::function<void()> onComplete;
   std::function<void(float)> onUpdate;
 };
 
+// The tweens, held in place: a step works on its entry while callbacks run, so a tween made
+// during the pass waits in `made` and joins the list once the pass is over (it starts next frame
+// either way).
 struct Registry {
-  std::vector<std::unique_ptr<TweenData>> tweens;
+  std::vector<TweenData> tweens;
+  std::vector<TweenData> made;
+  bool updating = false;
   int nextId = 1;
   TweenData* Find(int id) {
     for (auto& t : tweens)
-      if (t->id == id && !t->killed) return t.get();
+      if (t.id == id && !t.killed) return &t;
+    for (auto& t : made)
+      if (t.id == id && !t.killed) return &t;
     return nullptr;
+  }
+  template <class F>
+  void Each(F&& f) {
+    for (auto& t : tweens) f(t);
+    for (auto& t : made) f(t);
   }
 };
 
@@ -54,15 +70,14 @@ T* FindIface(GameObject* g) {
 }
 
 TweenRef Make(GameObject* go, TweenProperty p, Vec3 to, float duration) {
-  auto t = std::make_unique<TweenData>();
-  t->id = Reg().nextId++;
-  t->target = go;
-  t->prop = p;
-  t->to = to;
-  t->duration = std::max(0.0f, duration);
-  int id = t->id;
-  Reg().tweens.push_back(std::move(t));
-  return TweenRef(id);
+  Registry& r = Reg();
+  TweenData& t = (r.updating ? r.made : r.tweens).emplace_back();
+  t.id = r.nextId++;
+  t.target = go;
+  t.prop = p;
+  t.to = to;
+  t.duration = std::max(0.0f, duration);
+  return TweenRef(t.id);
 }
 
 Vec3 Read(GameObject* g, TweenProperty p) {
@@ -91,30 +106,61 @@ Vec3 Read(GameObject* g, TweenProperty p) {
   }
 }
 
-void Apply(TweenData& t, GameObject* g, float k) {
-  Transform& tr = g->transform();
-  // Most properties are one number, which needs only the first axis worked out.
-  const bool threeAxes = t.prop == TweenProperty::Move || t.prop == TweenProperty::MoveLocal ||
-                         t.prop == TweenProperty::Scale;
+bool OfTransform(TweenProperty p) {
+  switch (p) {
+    case TweenProperty::Alpha:
+    case TweenProperty::Color:
+    case TweenProperty::Fill:
+    case TweenProperty::Value:
+    case TweenProperty::DelayedCall: return false;
+    default: return true;
+  }
+}
+
+// Progress along the curve; the linear curve as Evaluate has it, without the call.
+inline float Eased(Ease ease, float along) {
+  return ease != Ease::Linear ? Evaluate(ease, along)
+         : along <= 0         ? 0.0f
+         : along >= 1         ? 1.0f
+                              : along;
+}
+
+// Most properties are one number, which needs only the first axis worked out.
+inline Vec3 Between(const TweenData& t, float k) {
   Vec3 v;
-  if (threeAxes)
+  if (t.prop == TweenProperty::Move || t.prop == TweenProperty::MoveLocal ||
+      t.prop == TweenProperty::Scale)
     v = t.from + (t.to - t.from) * k;
   else
     v.x = t.from.x + (t.to.x - t.from.x) * k;
+  return v;
+}
+
+// The transform's part of a step at progress `k`: only the axes the property moves are worked out.
+// False when the property is not one of the transform's.
+inline bool ApplyToTransform(const TweenData& t, Transform& tr, float k) {
+  const float x = t.from.x + (t.to.x - t.from.x) * k;
   switch (t.prop) {
-    case TweenProperty::Move: tr.SetPosition(v); break;
-    case TweenProperty::MoveX: { Vec3 p = tr.position(); p.x = v.x; tr.SetPosition(p); break; }
-    case TweenProperty::MoveY: { Vec3 p = tr.position(); p.y = v.x; tr.SetPosition(p); break; }
-    case TweenProperty::MoveZ: { Vec3 p = tr.position(); p.z = v.x; tr.SetPosition(p); break; }
-    case TweenProperty::MoveLocal: tr.localPosition = v; break;
-    case TweenProperty::MoveLocalX: tr.localPosition.x = v.x; break;
-    case TweenProperty::MoveLocalY: tr.localPosition.y = v.x; break;
-    case TweenProperty::MoveLocalZ: tr.localPosition.z = v.x; break;
-    case TweenProperty::Scale: tr.localScale = v; break;
-    case TweenProperty::ScaleX: tr.localScale.x = v.x; break;
-    case TweenProperty::ScaleY: tr.localScale.y = v.x; break;
+    case TweenProperty::Move: tr.SetPosition(t.from + (t.to - t.from) * k); return true;
+    case TweenProperty::MoveX: { Vec3 p = tr.position(); p.x = x; tr.SetPosition(p); return true; }
+    case TweenProperty::MoveY: { Vec3 p = tr.position(); p.y = x; tr.SetPosition(p); return true; }
+    case TweenProperty::MoveZ: { Vec3 p = tr.position(); p.z = x; tr.SetPosition(p); return true; }
+    case TweenProperty::MoveLocal: tr.localPosition = t.from + (t.to - t.from) * k; return true;
+    case TweenProperty::MoveLocalX: tr.localPosition.x = x; return true;
+    case TweenProperty::MoveLocalY: tr.localPosition.y = x; return true;
+    case TweenProperty::MoveLocalZ: tr.localPosition.z = x; return true;
+    case TweenProperty::Scale: tr.localScale = t.from + (t.to - t.from) * k; return true;
+    case TweenProperty::ScaleX: tr.localScale.x = x; return true;
+    case TweenProperty::ScaleY: tr.localScale.y = x; return true;
     case TweenProperty::RotateZ:
-    case TweenProperty::RotateAround: tr.localRotationZ = v.x; break;
+    case TweenProperty::RotateAround: tr.localRotationZ = x; return true;
+    default: return false;
+  }
+}
+
+void Apply(TweenData& t, GameObject* g, float k) {
+  const Vec3 v = Between(t, k);
+  switch (t.prop) {
     case TweenProperty::Alpha:
       if (auto* c = FindIface<Tintable>(g)) {
         engine::Color col = c->GetColor();
@@ -134,18 +180,19 @@ void Apply(TweenData& t, GameObject* g, float k) {
       break;
     case TweenProperty::Value: break;
     case TweenProperty::DelayedCall: break;
+    default: ApplyToTransform(t, g->transform(), k); break;
   }
   if (t.onUpdate) t.onUpdate(t.prop == TweenProperty::Value ? v.x : k);
 }
 
 void Begin(TweenData& t, GameObject* g) {
   t.started = true;
+  t.plain = OfTransform(t.prop) && !t.onUpdate;
   // A tween of the same property on the same target gives way to this one.
   if (t.prop != TweenProperty::Value && t.prop != TweenProperty::DelayedCall) {
     for (auto& o : Reg().tweens)
-      if (o.get() != &t && !o->killed && o->started && o->prop == t.prop &&
-          o->target.get() == g)
-        o->killed = true;
+      if (&o != &t && !o.killed && o.started && o.prop == t.prop && o.target.get() == g)
+        o.killed = true;
   }
   if (t.prop == TweenProperty::Value || t.prop == TweenProperty::DelayedCall) return;
   if (t.prop == TweenProperty::Color) {
@@ -172,18 +219,23 @@ bool Step(TweenData& t) {
     Begin(t, g);
     if (t.killed) return false;
   }
+  if (t.plain) {
+    // Within a play: the same numbers as below, without the ends' and callbacks' questions.
+    const double elapsed = t.elapsed + dt;
+    if (elapsed + 1e-6 < t.duration) {
+      t.elapsed = elapsed;
+      const float k = static_cast<float>(elapsed / t.duration);
+      ApplyToTransform(t, g->transform(), Eased(t.ease, t.forward ? k : 1 - k));
+      return true;
+    }
+  }
   t.elapsed += dt;
   for (;;) {
     // Frames of 1/60 s add up to the duration only within rounding: finish when close enough.
     float k = (t.duration <= 0 || t.elapsed + 1e-6 >= t.duration)
                   ? 1.0f
                   : static_cast<float>(t.elapsed / t.duration);
-    const float along = t.forward ? k : 1 - k;
-    const float e = t.ease != Ease::Linear ? Evaluate(t.ease, along)
-                    : along <= 0              ? 0.0f
-                    : along >= 1              ? 1.0f
-                                              : along;  // as Evaluate has it, without the call
-    Apply(t, g, e);
+    Apply(t, g, Eased(t.ease, t.forward ? k : 1 - k));
     if (t.killed) return false;
     // Only a callback (the tween's own, or a component's colour or fill) can take the target.
     const bool calledOut = t.onUpdate || t.prop == TweenProperty::Alpha ||
@@ -236,7 +288,10 @@ TweenRef& TweenRef::OnComplete(std::function<void()> fn) {
   return *this;
 }
 TweenRef& TweenRef::OnUpdate(std::function<void(float)> fn) {
-  if (auto* t = Reg().Find(id_)) t->onUpdate = std::move(fn);
+  if (auto* t = Reg().Find(id_)) {
+    t->onUpdate = std::move(fn);
+    t->plain = t->started && OfTransform(t->prop) && !t->onUpdate;
+  }
   return *this;
 }
 void TweenRef::Kill() {
@@ -291,37 +346,53 @@ TweenRef Tween::DelayedCall(GameObject* go, float delay, std::function<void()> f
 }
 
 void Tween::Kill(GameObject* go) {
-  for (auto& t : Reg().tweens)
-    if (t->target.get() == go) t->killed = true;
+  Reg().Each([go](TweenData& t) {
+    if (t.target.get() == go) t.killed = true;
+  });
 }
 void Tween::Kill(GameObject* go, TweenProperty p) {
-  for (auto& t : Reg().tweens)
-    if (t->target.get() == go && t->prop == p) t->killed = true;
+  Reg().Each([go, p](TweenData& t) {
+    if (t.target.get() == go && t.prop == p) t.killed = true;
+  });
 }
 bool Tween::IsTweening(GameObject* go) {
-  for (auto& t : Reg().tweens)
-    if (!t->killed && t->target.get() == go) return true;
-  return false;
+  bool found = false;
+  Reg().Each([go, &found](TweenData& t) { found = found || (!t.killed && t.target.get() == go); });
+  return found;
 }
 size_t Tween::ActiveCount() {
   size_t n = 0;
-  for (auto& t : Reg().tweens) n += !t->killed;
+  Reg().Each([&n](TweenData& t) { n += !t.killed; });
   return n;
 }
 
 void Tween::Update() {
-  auto& v = Reg().tweens;
-  size_t n = v.size();  // tweens made during this pass start next frame
+  Registry& r = Reg();
+  auto& v = r.tweens;
+  r.updating = true;
   bool ended = false;
-  for (size_t i = 0; i < n; ++i) {
-    TweenData& t = *v[i];
+  for (TweenData& t : v) {
     if (!t.killed && !Step(t)) t.killed = true;
     ended |= t.killed;
   }
+  r.updating = false;
   if (ended)
-    v.erase(std::remove_if(v.begin(), v.end(), [](const auto& t) { return t->killed; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [](const TweenData& t) { return t.killed; }), v.end());
+  if (!r.made.empty()) {
+    for (TweenData& t : r.made) v.push_back(std::move(t));
+    r.made.clear();
+  }
 }
 
-void Tween::Clear() { Reg().tweens.clear(); }
+void Tween::Clear() {
+  Registry& r = Reg();
+  if (r.updating) {
+    // Called back from a step: the entries stay until the pass is over.
+    r.Each([](TweenData& t) { t.killed = true; });
+    return;
+  }
+  r.tweens.clear();
+  r.made.clear();
+}
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 #include "engine/loop/Time.h"
 #include "engine/scene/World.h"
 
+#include <algorithm>
+#include <random>
+
 using namespace engine;
 
 namespace {
@@ -118,4 +121,75 @@ TEST_F(ContactTest, NoContactWhilePaused) {
   Time::timeScale = 1;
   Engine::RunFrames(2);
   EXPECT_EQ(s.p->log.size(), 1u);
+}
+
+// A crowd of boxes and circles of many sizes, some on moving bodies (one body with two colliders,
+// one collider on a child of its body), shuffled about, switched off and on between frames: after
+// every fixed step the contact list holds exactly the pairs a check of every pair finds.
+TEST_F(ContactTest, ContactsMatchACheckOfEveryPairAsACrowdMoves) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> place(-12.0f, 12.0f), size(0.2f, 6.0f), step(-1.5f, 1.5f);
+  std::vector<Collider2D*> colliders;
+  std::vector<GameObject*> movers;
+  auto addBox = [&](GameObject* g, float w, float h) {
+    colliders.push_back(g->AddComponent<BoxCollider2D>(Vec2{w, h}));
+  };
+  for (int i = 0; i < 4; ++i) {
+    auto* body = GameObject::Create("body" + std::to_string(i));
+    body->AddComponent<Rigidbody2D>();
+    body->transform().localPosition = {place(rng), place(rng) * 0.3f, 0};
+    if (i == 3)
+      colliders.push_back(body->AddComponent<CircleCollider2D>(1.0f));
+    else
+      addBox(body, size(rng), size(rng));
+    if (i == 0) addBox(body, 2.0f, 0.5f);  // a second collider of the same body
+    if (i == 1) {
+      auto* hand = GameObject::Create("hand", body);
+      hand->transform().localPosition = {1.5f, 0, 0};
+      addBox(hand, 1.0f, 1.0f);
+    }
+    movers.push_back(body);
+  }
+  for (int i = 0; i < 40; ++i) {
+    auto* g = GameObject::Create("thing" + std::to_string(i));
+    g->transform().localPosition = {place(rng), place(rng) * 0.3f, 0};
+    if (i % 5 == 0)
+      colliders.push_back(g->AddComponent<CircleCollider2D>(size(rng) * 0.5f));
+    else
+      addBox(g, i % 7 == 0 ? 20.0f : size(rng), size(rng));  // now and then a very wide one
+    movers.push_back(g);
+  }
+  auto inPlay = [](Collider2D* c) {
+    return c->enabled() && c->gameObject()->activeInHierarchy();
+  };
+  auto body = [](Collider2D* c) -> Rigidbody2D* { return c->attachedRigidbody(); };
+  int checked = 0, touching = 0;
+  for (int frame = 0; frame < 240; ++frame) {
+    for (GameObject* g : movers) {
+      Vec3& p = g->transform().localPosition;
+      p.x = std::clamp(p.x + step(rng), -14.0f, 14.0f);
+      p.y = std::clamp(p.y + step(rng) * 0.3f, -4.0f, 4.0f);
+    }
+    Collider2D* flip = colliders[rng() % colliders.size()];
+    flip->SetEnabled(!flip->enabled());
+    GameObject* hide = movers[4 + rng() % 40];
+    hide->SetActive(!hide->activeSelf());
+    const float fixedBefore = Time::fixedTime;
+    Engine::Step();
+    if (Time::fixedTime == fixedBefore) continue;
+    for (size_t i = 0; i < colliders.size(); ++i)
+      for (size_t j = i + 1; j < colliders.size(); ++j) {
+        Collider2D* a = colliders[i];
+        Collider2D* b = colliders[j];
+        const bool expected = inPlay(a) && inPlay(b) && (body(a) || body(b)) &&
+                              body(a) != body(b) && a->Overlaps(*b);
+        ASSERT_EQ(Physics2D::Get().Touching(a, b), expected)
+            << "frame " << frame << ": " << a->gameObject()->name << " and "
+            << b->gameObject()->name;
+        ++checked;
+        touching += expected;
+      }
+  }
+  EXPECT_GT(touching, 200);  // the crowd does meet
+  EXPECT_GT(checked, 100000);
 }

@@ -1,5 +1,7 @@
 // Easing curves and tween semantics: timing, replacement, target loss, loops, real time.
 
+#include <functional>
+
 #include "EngineFixture.h"
 #include "engine/loop/Time.h"
 #include "engine/render/SpriteRenderer.h"
@@ -108,4 +110,42 @@ TEST_F(TweenTest, FadesAColour) {
   Tween::Alpha(g, 0, 1.0f);
   Engine::RunFrames(60);
   EXPECT_NEAR(sr->color.a, 0, 1e-4);
+}
+
+// Callbacks that change the tweens while they are being stepped: a tween started from a callback
+// plays from the next frame, one killed from a callback stops at once, and clearing all of them
+// from a callback ends the pass without harm.
+TEST_F(TweenTest, CallbacksThatStartKillOrClearTweensMidPass) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject* g, GameObject* other)> onFirstEnd;
+    float xAfter;      // where g stands a second later
+    float otherAfter;  // and the other object
+    size_t left;       // tweens still running then
+  };
+  const Case cases[] = {
+      {"start a tween of its own target",
+       [](GameObject* g, GameObject*) { Tween::MoveX(g, 0, 0.5f); }, 0, 4, 0},
+      {"start a long one that is still running",
+       [](GameObject* g, GameObject*) { Tween::ScaleX(g, 3, 5.0f); }, 1, 4, 1},
+      {"kill the other's tween", [](GameObject*, GameObject* o) { Tween::Kill(o); }, 1, -1, 0},
+      {"clear every tween", [](GameObject*, GameObject*) { Tween::Clear(); }, 1, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Engine::Reset();
+    auto* g = GameObject::Create("g");
+    auto* other = GameObject::Create("other");
+    Tween::MoveX(g, 1, 0.5f).OnComplete([&c, g, other] { c.onFirstEnd(g, other); });
+    // Stepped after g's tween in the same pass, so a kill or a clear lands mid-pass.
+    Tween::MoveX(other, 4, 0.75f);
+    Engine::RunFrames(30);
+    EXPECT_NEAR(g->transform().localPosition.x, 1, 1e-4);
+    const float otherAtEnd = other->transform().localPosition.x;
+    Engine::RunFrames(60);
+    EXPECT_NEAR(g->transform().localPosition.x, c.xAfter, 1e-4);
+    EXPECT_NEAR(other->transform().localPosition.x, c.otherAfter < 0 ? otherAtEnd : c.otherAfter,
+                1e-4);
+    EXPECT_EQ(Tween::ActiveCount(), c.left);
+  }
 }

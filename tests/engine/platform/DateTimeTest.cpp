@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iomanip>
+#include <random>
+#include <sstream>
+
 using engine::DateTime;
 using engine::DateTimeKind;
 
@@ -73,6 +77,9 @@ TEST(DateTime, Iso8601RoundTrip) {
         {DateTime::FromParts(2026, 1, 2, 3, 4, 5, 0, DateTimeKind::Local, 210), "2026-01-02T03:04:05.0000000+03:30"},
         {DateTime::FromParts(1999, 7, 1, 0, 0, 0, 0, DateTimeKind::Local, -330), "1999-07-01T00:00:00.0000000-05:30"},
         {DateTime::FromParts(1, 1, 1).AddTicks(1), "0001-01-01T00:00:00.0000001"},
+        {DateTime::FromParts(42, 3, 9, 10, 7, 8, 0, DateTimeKind::Local, 840), "0042-03-09T10:07:08.0000000+14:00"},
+        {DateTime::FromParts(9999, 12, 31, 23, 59, 59, 999, DateTimeKind::Utc).AddTicks(9999),
+         "9999-12-31T23:59:59.9999999Z"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -82,6 +89,25 @@ TEST(DateTime, Iso8601RoundTrip) {
         EXPECT_EQ(back->ticks, c.t.ticks);
         EXPECT_EQ(back->kind, c.t.kind);
         EXPECT_EQ(back->offsetMinutes, c.t.offsetMinutes);
+    }
+}
+
+// Any instant of the calendar, of each kind, reads back from its text as it was.
+TEST(DateTime, Iso8601RoundTripsAcrossTheCalendar) {
+    std::mt19937_64 rng(5);
+    const int64_t last = DateTime::FromParts(9999, 12, 31, 23, 59, 59, 999).ticks;
+    std::uniform_int_distribution<int64_t> when(0, last);
+    std::uniform_int_distribution<int> offset(-14 * 60, 14 * 60);
+    for (int i = 0; i < 3000; ++i) {
+        const auto kind = static_cast<DateTimeKind>(i % 3);
+        const DateTime t = DateTime::FromTicks(when(rng), kind, kind == DateTimeKind::Local ? offset(rng) : 0);
+        const std::string text = t.ToIso8601();
+        const auto back = DateTime::ParseIso8601(text);
+        ASSERT_TRUE(back.has_value()) << text;
+        EXPECT_EQ(back->ticks, t.ticks) << text;
+        EXPECT_EQ(back->kind, t.kind) << text;
+        EXPECT_EQ(back->offsetMinutes, t.offsetMinutes) << text;
+        EXPECT_EQ(text.substr(0, 4), (std::ostringstream() << std::setw(4) << std::setfill('0') << t.Year()).str());
     }
 }
 

@@ -41,7 +41,7 @@ MAIN_SHOTS := menu:menu run:run results:results shop:shop events-daily:events \
   team-match:teammatch snowy-zone:snowy
 screenshots: build
 	rm -rf $(ROAD_SHOTS) && mkdir -p $(ROAD_SHOTS) $(SHOTS)
-	cd $(BUILD) && VELKARA_SHOTS_DIR=$(ROAD_SHOTS) ctest -R 'Road\.' -j $(JOBS) --output-on-failure
+	cd $(BUILD) && VELKARA_SHOTS_DIR=$(ROAD_SHOTS) ctest -R '^test_roads/' -j $(JOBS) --output-on-failure
 	@for pair in $(MAIN_SHOTS); do shot=$${pair%%:*}; name=$${pair##*:}; \
 	  cp $(ROAD_SHOTS)/$$shot.png $(SHOTS)/$$name.png || exit 1; done
 	@echo "docs/screens: $(words $(MAIN_SHOTS)) pictures; every road picture in $(ROAD_SHOTS)"

@@ -6,54 +6,28 @@
 // pages one tap each), until the menu opens the event the road is about. Every dialog that the
 // menu opens over its buttons is closed with its own button, as a player closes it.
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
-#include <utility>
 
-#include "RoadSupport.h"
+#include "RunRoadPlay.h"
 #include "engine/loop/Time.h"
 #include "run/LayerOrder_Script.h"
-#include "run/Obstacle_Script.h"
 #include "run/Penalty_Script.h"
 #include "run/Player_Script.h"
 #include "run/Snowball_Script.h"
 
-class EventsRoad : public RoadTest {
+class EventsRoad : public RunRoadTest {
  public:
-  explicit EventsRoad(uint64_t seed = 23) : RoadTest(seed) {}
+  explicit EventsRoad(uint64_t seed = 23) : RunRoadTest(seed) {}
 
  protected:
-  // The menu's dialogs and the button that closes each.
-  static constexpr std::pair<const char*, const char*> kDialogs[] = {
-      {"NewVersionScreen", "NewVersionCloseBtn"},
-      {"UpdateScreen", "CloseUpdateScreenBtn"},
-      {"DailyEventIntroScreen", "DailyEventIntroClose"},
-      {"MatchEventIntroScreen", "MatchEventIntroClose"},
-      {"GoalFestWelcomeScreen", "GoalFestWelcomeButton"},
-      {"GoalFestOutroScreen", "GoalFestFinishButton"},
-      {"PlantedKickIntroScreen", "PlantedKickIntroButton"},
-      {"PlantedKickOutroScreen", "PlantedKickFinishButton"},
-      {"UnclaimedScreen", "ReceiveButton"},
-      {"PollingScreen", "PollCloseButton"},
-      {"LbPrizeScreen", "LbPrizeCloseElement"}};
-
-  // Closes the dialog over the menu that a finger can close now; true when one was closed. A
-  // road that answers a dialog itself names it in `answeredByTheRoad`.
-  bool CloseADialog() const {
-    for (const auto& [screen, close] : kDialogs)
-      if (screen != answeredByTheRoad && Shown(screen) && CanPress(close)) {
-        Press(close);
-        return true;
-      }
-    return false;
-  }
-  // Waits in the menu until `button` can be pressed, closing the dialogs that come over it.
+  // Waits in the menu until `button` can be pressed, closing the dialogs that come over it, one
+  // at a time, but the one the road answers itself (`answeredByTheRoad`).
   bool MenuButtonFree(const std::string& button, int limit = 1800) const {
     return Until(
         [&] {
-          CloseADialog();
+          CloseMenuDialogs(true, answeredByTheRoad);
           return CanPress(button);
         },
         limit);
@@ -62,7 +36,7 @@ class EventsRoad : public RoadTest {
   // One frame of play as a player plays it: the shooting bar by taps when the handle is in the
   // middle of its target, the snowy zone's tip pages and mini-game by taps, the way to a ball by
   // the lane keys, the rest by the keyboard autopilot.
-  void PlayOneFrame() {
+  void PlayOneFrame() override {
     GameLogic* gl = GameLogic::instance;
     if (!gl || !InScene("MainScene")) {
       engine::Engine::Step();
@@ -99,23 +73,13 @@ class EventsRoad : public RoadTest {
     pilot_.Step();
     engine::Engine::Step();
   }
-  bool Play(const std::function<bool()>& done, int limit) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      PlayOneFrame();
-    }
-    return done();
-  }
 
   // The first launch to the menu through the first-run tutorial, its results and the menu again.
   bool PastTheTutorial() {
     Launch();
     if (!ToMenu()) return false;
     EXPECT_FALSE(SaveSystem::saveData2->developerTools);
-    if (!Press("PlayButton") || !Until(Playing, 1800)) return false;
-    if (!Drive([] { return Logged("Tutorial: passed and saved"); }, 60 * 240)) return false;
-    Frames(30);
-    return EndTheRunToTheMenu();
+    return PlayTheTutorial();
   }
 
   // From the menu's play button into a run that plays.
@@ -131,25 +95,6 @@ class EventsRoad : public RoadTest {
     if (!Playing() && !Press("StartButton")) return false;
     return Until(Playing, 1200);
   }
-  // The run ended from its pause menu while it still runs, the results' pages, the menu.
-  bool EndTheRunToTheMenu() {
-    if (InScene("MainScene") && Playing()) {
-      if (!Until([] { return !Playing() || (CanPress("PauseButton") && GameLogic::instance->obstaclesSwitch &&
-                                            !GameLogic::instance->eventManager->criticalMoment); },
-                 60 * 60))
-        return false;
-      if (Playing() && (!Press("PauseButton") || !Press("EndRunButton"))) return false;
-    }
-    if (!WaitForScene("FinishScene", 60 * 60)) return false;
-    Until(
-        [] {
-          if (InScene("FinishScene") && CanPress("NextPageButton")) Press("NextPageButton");
-          return !InScene("FinishScene");
-        },
-        60 * 120);
-    return WaitForScene("MainMenu_Scene", 2400);
-  }
-
   // Ordinary runs, each played until it has a goal or has lasted `seconds`, then ended, until
   // `done` holds in the menu (at most `runs` runs).
   bool RunsUntil(const std::function<bool()>& done, int runs, int seconds = 90) {
@@ -206,18 +151,6 @@ class EventsRoad : public RoadTest {
     }
     return lane;
   }
-  // No obstacle in `lane` from just behind the player to `ahead` units in front.
-  static bool Clear(int lane, float px, float ahead) {
-    for (Obstacle_Script* o : engine::World::Get().FindObjectsOfType<Obstacle_Script>()) {
-      if (!o->gameObject()->activeInHierarchy() || o->laneID != lane) continue;
-      const float dx = o->transform().position().x - px;
-      if (dx > -1.5f && dx < ahead) return false;
-    }
-    return true;
-  }
-
-  int taps_ = 0;
-  int busyUntil_ = 0;
 
  protected:
   std::string answeredByTheRoad;

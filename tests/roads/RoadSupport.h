@@ -149,25 +149,51 @@ class RoadTest : public test_support::FreshEngineTest, public test_support::Scre
   // of the file; the ScreenDriver's).
   // Whether a finger could press it now (nothing is tapped).
   static bool CanPress(const std::string& name) { return Tappable(name); }
-  // Whatever the menu opens over its buttons at a launch or after a run (announcements, the
-  // daily event's intro, the what's-new screen) closed as a player closes it, until `name` can
-  // be pressed; false when it never can.
+  // What the menu opens over its buttons at a launch or after a run (announcements, the events'
+  // intros and outros, the what's-new screen, prizes), each with the button that closes it.
+  static constexpr std::pair<const char*, const char*> kMenuDialogs[] = {
+      {"NewVersionScreen", "NewVersionCloseBtn"},
+      {"UpdateScreen", "CloseUpdateScreenBtn"},
+      {"DailyEventIntroScreen", "DailyEventIntroClose"},
+      {"MatchEventIntroScreen", "MatchEventIntroClose"},
+      {"GoalFestWelcomeScreen", "GoalFestWelcomeButton"},
+      {"GoalFestOutroScreen", "GoalFestFinishButton"},
+      {"PlantedKickIntroScreen", "PlantedKickIntroButton"},
+      {"PlantedKickOutroScreen", "PlantedKickFinishButton"},
+      {"UnclaimedScreen", "ReceiveButton"},
+      {"PollingScreen", "PollCloseButton"},
+      {"LbPrizeScreen", "LbPrizeCloseElement"}};
+  // Closes the menu's dialogs a finger can close now, as a player closes them (only the first
+  // when `justOne`), all but the one named `leave`; true when one was closed.
+  static bool CloseMenuDialogs(bool justOne, const std::string& leave = "") {
+    bool closed = false;
+    for (const auto& [screen, close] : kMenuDialogs)
+      if (screen != leave && Shown(screen) && CanPress(close)) {
+        Press(close);
+        closed = true;
+        if (justOne) break;
+      }
+    return closed;
+  }
+  // The menu's dialogs closed until `name` can be pressed; false when it never can.
   static bool MenuClearFor(const std::string& name, int limit = 1800) {
-    static const std::pair<const char*, const char*> dialogs[] = {
-        {"NewVersionScreen", "NewVersionCloseBtn"},
-        {"DailyEventIntroScreen", "DailyEventIntroClose"},
-        {"MatchEventIntroScreen", "MatchEventIntroClose"},
-        {"GoalFestWelcomeScreen", "GoalFestWelcomeButton"},
-        {"GoalFestOutroScreen", "GoalFestFinishButton"},
-        {"PlantedKickIntroScreen", "PlantedKickIntroButton"}};
     return Until(
         [&] {
           if (CanPress(name)) return true;
-          for (const auto& [screen, close] : dialogs)
-            if (Shown(screen) && CanPress(close)) Press(close);
+          CloseMenuDialogs(false);
           return false;
         },
         limit);
+  }
+  // The results' pages, one tap each once its button has come, to the menu.
+  static bool ResultsToTheMenu() {
+    Until(
+        [] {
+          if (InScene("FinishScene") && CanPress("NextPageButton")) Press("NextPageButton");
+          return !InScene("FinishScene");
+        },
+        60 * 120);
+    return WaitForScene("MainMenu_Scene", 2400);
   }
   // A play key pressed and let go a frame later.
   static void Key(engine::KeyCode k) { test_support::TapKey(k); }

@@ -125,7 +125,7 @@ class RunRoadTest : public RoadTest {
 
   // One frame of play as a player plays it: the shooting bar and the mini-game by taps, the way
   // to a key item or to cold ground by the lane keys, the rest by the keyboard autopilot.
-  void PlayOneFrame() {
+  virtual void PlayOneFrame() {
     GameLogic* gl = GameLogic::instance;
     if (!gl || !InScene("MainScene")) {
       engine::Engine::Step();
@@ -211,32 +211,24 @@ class RunRoadTest : public RoadTest {
     if (!Playing() && !Press("StartButton")) return false;
     return Until(Playing, 1200);
   }
-  // The run ended from its pause menu (when it still runs), the results' pages, the menu.
+  // The run ended from its pause menu while it still runs (a run that ends by itself meanwhile
+  // is not paused), the results' pages, the menu.
   bool EndTheRunToTheMenu() {
     if (InScene("MainScene") && Playing()) {
-      if (!PauseWhenAllowed() || !Press("EndRunButton")) return false;
+      if (!Until([] { return !Playing() || PauseAllowed(); }, 60 * 60)) return false;
+      if (Playing() && (!Press("PauseButton") || !Press("EndRunButton"))) return false;
     }
     if (!WaitForScene("FinishScene", 60 * 60)) return false;
     return ResultsToTheMenu();
   }
+  // Whether the pause menu may end the run now: away from the ball's last metres and the
+  // scenery's changes.
+  static bool PauseAllowed() {
+    return CanPress("PauseButton") && GameLogic::instance->obstaclesSwitch &&
+           !GameLogic::instance->eventManager->criticalMoment;
+  }
   // The pause button pressed once the run may be ended from the pause menu.
-  bool PauseWhenAllowed() {
-    if (!Until([] { return CanPress("PauseButton") && GameLogic::instance->obstaclesSwitch &&
-                           !GameLogic::instance->eventManager->criticalMoment; },
-               60 * 60))
-      return false;
-    return Press("PauseButton");
-  }
-  // The results' pages, one tap each once its button has come.
-  bool ResultsToTheMenu() {
-    Until(
-        [] {
-          if (InScene("FinishScene") && CanPress("NextPageButton")) Press("NextPageButton");
-          return !InScene("FinishScene");
-        },
-        60 * 120);
-    return WaitForScene("MainMenu_Scene", 2400);
-  }
+  bool PauseWhenAllowed() { return Until(PauseAllowed, 60 * 60) && Press("PauseButton"); }
   // Runs, each ended from its pause menu once it has scored, until `goals` goals stand in the
   // records.
   bool RunsUntilGoals(int goals, int runs = 16) {

@@ -29,18 +29,7 @@ class ShopRoadTest : public RoadTest {
     }
     Frames(30);
     if (!Press("PauseButton") || !Press("EndRunButton") || !WaitForScene("FinishScene")) return false;
-    return ThroughTheResults();
-  }
-
-  // The results' pages, one tap each once its button has come, to the menu.
-  bool ThroughTheResults() {
-    Until(
-        [] {
-          if (InScene("FinishScene") && CanPress("NextPageButton")) Press("NextPageButton");
-          return !InScene("FinishScene");
-        },
-        60 * 120);
-    return WaitForScene("MainMenu_Scene", 2400);
+    return ResultsToTheMenu();
   }
 
   // A menu button pressed once the menu's dialogs are out of its way.
@@ -74,7 +63,7 @@ class ShopRoadTest : public RoadTest {
       if (InScene("MainScene") && !Press("PauseButton")) return -1;
       if (InScene("MainScene") && !Press("EndRunButton")) return -1;
     }
-    if (!WaitForScene("FinishScene", 60 * 60) || !ThroughTheResults()) return -1;
+    if (!WaitForScene("FinishScene", 60 * 60) || !ResultsToTheMenu()) return -1;
     Frames(120);  // the menu's count-up
     return SaveSystem::saveData->totalCoin - before;
   }

@@ -32,9 +32,7 @@ TEST_F(SnowyZoneTest, BearAtEachLevelHasItsHealthTimeAndLeavesOrIsDefeated) {
     ASSERT_TRUE(EnterZone(gl));
     Snowball_Script& s = Snow();
     SetSize(1.2f);
-    s.runTime = s.bearSpawnTime + 0.01f;
-    s.canSpawnBear = true;
-    ASSERT_GT(RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12), 0);
+    ASSERT_TRUE(BringTheBear());
     PolarBear_Script& bear = *s.bearScript.get();
     EXPECT_TRUE(s.pauseTheTime);
     EXPECT_TRUE(tracker->bearPresent);
@@ -84,9 +82,7 @@ TEST_F(SnowyZoneTest, HitRewardsFollowTheTableAndLateBombsCountTheDefeatOnce) {
   GameLogic& gl = Run(2);
   ASSERT_TRUE(EnterZone(gl));
   Snowball_Script& s = Snow();
-  s.runTime = s.bearSpawnTime + 0.01f;
-  s.canSpawnBear = true;
-  ASSERT_GT(RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12), 0);
+  ASSERT_TRUE(BringTheBear());
   PolarBear_Script& bear = *s.bearScript.get();
   const StableGameData& sd = *SaveSystem::saveData2;
   const int coins = gl.coinsCollected;
@@ -119,9 +115,7 @@ TEST_F(SnowyZoneTest, EachHitAtEachBandEdgeOfTheRewardTablePaysItsKind) {
   GameLogic& gl = Run(2);
   ASSERT_TRUE(EnterZone(gl));
   Snowball_Script& s = Snow();
-  s.runTime = s.bearSpawnTime + 0.01f;
-  s.canSpawnBear = true;
-  ASSERT_GT(RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12), 0);
+  ASSERT_TRUE(BringTheBear());
   PolarBear_Script& bear = *s.bearScript.get();
   const StableGameData& sd = *SaveSystem::saveData2;
   for (const Case& c : cases) {
@@ -144,9 +138,7 @@ TEST_F(SnowyZoneTest, ADashBreaksTheIceCubeOnlyInItsOwnLaneAndThrowsTheBomb) {
   GameLogic& gl = Run(2);
   ASSERT_TRUE(EnterZone(gl));
   Snowball_Script& s = Snow();
-  s.runTime = s.bearSpawnTime + 0.01f;
-  s.canSpawnBear = true;
-  ASSERT_GT(RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12), 0);
+  ASSERT_TRUE(BringTheBear());
   PolarBear_Script& bear = *s.bearScript.get();
   bear.spawnTimer = 1000;  // no placements of its own in the way
   const int cubeLane = gl.activeLane == 0 ? 2 : 0;
@@ -179,9 +171,7 @@ TEST_F(SnowyZoneTest, BearRewardsReachTheSaveThroughTheResultsScene) {
   ASSERT_TRUE(EnterZone(gl));
   Snowball_Script& s = Snow();
   s.bearGemReward = 3;
-  s.runTime = s.bearSpawnTime + 0.01f;
-  s.canSpawnBear = true;
-  ASSERT_GT(RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12), 0);
+  ASSERT_TRUE(BringTheBear());
   // Two hits that pay gems: roll the reward table's gem band.
   PolarBear_Script& bear = *s.bearScript.get();
   int gems = 0;
@@ -207,9 +197,7 @@ TEST_F(SnowyZoneTest, DeathWhileTheBearLeavesEndsTheRunOnce) {
   if (auto* c = gl.chasingDanger_Script.get()) c->SetEnabled(true);
   ASSERT_TRUE(EnterZone(gl));
   Snowball_Script& s = Snow();
-  s.runTime = s.bearSpawnTime + 0.01f;
-  s.canSpawnBear = true;
-  ASSERT_GT(RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12), 0);
+  ASSERT_TRUE(BringTheBear());
   s.bearScript->bearTime = 0.02f;
   Engine::RunFrames(3);  // leaving
   gl.chasingDanger_Script->chaseMeterAmount = 100;
@@ -272,9 +260,7 @@ TEST_F(SnowyZoneTest, ScreenshotsOfTheZoneTheMiniGameAndABear) {
   Engine::RunFrames(60);
   shoot("snowy_zone");
   Snowball_Script& s = Snow();
-  s.runTime = s.bearSpawnTime + 0.01f;
-  s.canSpawnBear = true;
-  ASSERT_GT(RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12), 0);
+  ASSERT_TRUE(BringTheBear());
   RunUntil([&] { return s.bearScript->throwersActive; }, 60 * 10);
   Engine::RunFrames(100);
   shoot("snowy_bear");

@@ -16,6 +16,7 @@
 #include "run/Snowball_Script.h"
 #include "run/UI_Manager.h"
 #include "tests/run/BallSceneFixture.h"
+#include "tests/run/SnowyZoneFixture.h"
 #include "tests/support/LookedAtSurface.h"
 
 using namespace engine;
@@ -82,26 +83,8 @@ int DrawIndex(const char* name) {
 
 }  // namespace
 
-class SnowyLookTest : public BallSceneTest {
+class SnowyLookTest : public SnowyZoneTest {
  protected:
-  GameLogic& Run(int level, const std::function<void(GameData&, StableGameData&)>& edit = {}) {
-    return StartRun([&](GameData& d, StableGameData& s) {
-      d.snowyPermited = true;
-      d.snowyTutorialDone = true;
-      d.snowyTimeTutDone = true;
-      d.bombTutorialDone = true;
-      d.snowyTest = true;
-      d.snowyDiffLevel = level;
-      d.bearDiffLevel = level;
-      d.timedBear = true;
-      if (edit) edit(d, s);
-    });
-  }
-  static bool EnterZone(GameLogic& gl) {
-    gl.StartCoroutine(gl.SnowyKeyItemPickedup(), "SnowyKeyItemPickedup");
-    return RunUntil([] { return Snow().eventActive; }, 60 * 4) > 0;
-  }
-  static void SetSize(float s) { Snow().ballSizePivot->transform().localScale = {s, s, s}; }
   // Runs the clock out with a ball of the target size and waits for the mini-game to open.
   static bool OpenMinigame() {
     SetSize(Snow().TargetSize());
@@ -164,7 +147,7 @@ TEST_F(SnowyLookTest, TheMiniGamesButtonsGoHoweverItEndsAndTheActionButtonsTakeT
   enum class End { Won, Lost, Death };
   for (End end : {End::Won, End::Lost, End::Death}) {
     SCOPED_TRACE(static_cast<int>(end));
-    GameLogic& gl = Run(1, [](GameData& d, StableGameData&) { d.consumableAmount[2] = 5; });
+    GameLogic& gl = Run(1, false, [](GameData& d, StableGameData&) { d.consumableAmount[2] = 5; });
     ASSERT_TRUE(EnterZone(gl));
     ASSERT_TRUE(OpenMinigame());
     EXPECT_EQ(ShownTapButtons(), 2);

@@ -35,6 +35,15 @@ class SnowyZoneTest : public BallSceneTest {
     return RunUntil([] { return Snow().eventActive; }, 60 * 4) > 0;
   }
 
+  // The zone's polar bear brought at once (the zone's clock at his time); false when he never
+  // comes.
+  static bool BringTheBear() {
+    Snowball_Script& s = Snow();
+    s.runTime = s.bearSpawnTime + 0.01f;
+    s.canSpawnBear = true;
+    return RunUntil([&] { return s.bearScript && s.bearScript->active; }, 60 * 12) > 0;
+  }
+
   static void SetSize(float s) {
     Snow().ballSizePivot->transform().localScale = {s, s, s};
   }
